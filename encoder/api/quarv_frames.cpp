@@ -1,0 +1,73 @@
+// Handing in frames, flushing, aborting and closing an encoder instance.
+#include <cstring>
+
+#include "encoder/api/allocator.h"
+#include "encoder/api/encoder_instance.h"
+#include "encoder/api/messages.h"
+#include "encoder/api/report.h"
+#include "encoder/api/stream_lock.h"
+#include "encoder/container/header_writer.h"
+#include "encoder/input/frame_convert.h"
+#include "encoder/platform/atomics.h"
+
+namespace {
+bool AcceptsFrames(EncoderInstance *e) {
+    return e && e->status.framesWritten != e->status.totalFrames && AtomicLoad32(&e->cancelState) == CANCEL_NONE &&
+           !e->status.errorFlag;
+}
+
+// Moves the finished temporary file onto the output name.
+void PublishOutput(EncoderInstance *e) {
+    EncoderStatus &s = e->status;
+    if (OsDeleteFile(s.outputName) == OS_DELETE_FAILED) {
+        ReportError(e->progress, &s, msg::kCannotOverwrite, s.outputName, s.tempName);
+        return;
+    }
+    if (!OsRenameFile(s.tempName, s.outputName)) ReportError(e->progress, &s, msg::kCannotRename);
+}
+}  // namespace
+
+extern "C" QUARV_API void QUARV_CALL QuarvMakePutVideo(EncoderInstance *e, uint32_t targetBytes, uint32_t maxBytes,
+                                                       int32_t keyFrame, const void *pixels) {
+    if (!AcceptsFrames(e) || !pixels) return;
+    ConvertFrame(e->queue[e->queuedCount], pixels, e->pitch, e->status.width, e->status.height);
+}
+
+extern "C" QUARV_API int32_t QUARV_CALL QuarvMakeFlush(EncoderInstance *e) {
+    if (!e || !RewriteHeader(e)) return 0;
+    AcquireStreamUser(e);
+    StreamFlush(e->stream, true);
+    ReleaseStreamUser(e);
+    return 1;
+}
+
+extern "C" QUARV_API void QUARV_CALL QuarvMakeAbort(EncoderInstance *e) {
+    if (e) AtomicStore32(&e->cancelState, CANCEL_ABORT);
+}
+
+extern "C" QUARV_API uint64_t QUARV_CALL QuarvMakeClose(EncoderInstance *e, int32_t discard) {
+    if (!e) return 0;
+    bool failed = e->status.errorFlag != 0;
+    if (!failed && !discard) QuarvMakeFlush(e);
+    for (uint32_t t = 0; t < e->trackCount; ++t) FreeAudioTrack(&e->tracks[t]);
+
+    AcquireStreamUser(e);
+    uint64_t size = StreamSize(e->stream);
+    // A short write anywhere, the final header and buffer included, means the
+    // file on disk is not the file described: never publish it.
+    bool complete = CloseFileStream(e->stream);
+    e->stream = nullptr;
+    if (!failed && !discard && !complete) {
+        ReportError(e->progress, &e->status, msg::kShortWrite, e->status.tempName);
+        failed = true;
+    }
+    if (failed || discard)
+        OsDeleteFile(e->status.tempName);
+    else
+        PublishOutput(e);
+    ReleaseStreamUser(e);
+
+    memset(e, 0, sizeof *e);
+    AlignedFree(e);
+    return failed ? 0 : size;
+}

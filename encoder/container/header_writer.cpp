@@ -1,0 +1,60 @@
+#include "encoder/container/header_writer.h"
+
+#include <cstring>
+
+#include "encoder/api/stream_lock.h"
+#include "encoder/container/container_format.h"
+
+namespace {
+ContainerHeader HeaderOf(const EncoderInstance *e) {
+    ContainerHeader h{};
+    memcpy(h.magic, kQuarvMagic, 4);
+    h.capacity = e->status.totalFrames;
+    h.width = e->status.width;
+    h.height = e->status.height;
+    h.rateNum = e->status.rateNum;
+    h.rateDen = e->status.rateDen;
+    h.videoFlags = (e->scalingMode & 15) << kVideoScalingShift | e->status.formatFlags;
+    h.trackCount = e->trackCount;
+    return h;
+}
+
+void WriteTrackTable(EncoderInstance *e) {
+    for (uint32_t t = 0; t < e->trackCount; ++t) StreamWriteWord(e->stream, e->tracks[t].maxPacketPcmBytes);
+    for (uint32_t t = 0; t < e->trackCount; ++t) StreamWriteWord(e->stream, e->tracks[t].rateAndFlags);
+    for (uint32_t t = 0; t < e->trackCount; ++t) StreamWriteWord(e->stream, e->tracks[t].trackId);
+}
+
+// The index lives in memory in file byte order on little-endian machines;
+// write it word by word elsewhere.
+void WriteIndex(EncoderInstance *e) {
+    uint32_t entries = e->status.totalFrames + 1;
+    for (uint32_t i = 0; i < entries; ++i) StreamWriteWord(e->stream, e->frameIndex[i]);
+}
+}  // namespace
+
+void WriteProvisionalHeader(EncoderInstance *e) {
+    AcquireStreamUser(e);
+    uint8_t header[kHeaderBytes];
+    SerializeHeader(HeaderOf(e), header);
+    StreamWrite(e->stream, header, kHeaderBytes);
+    WriteTrackTable(e);
+    WriteIndex(e);
+    ReleaseStreamUser(e);
+}
+
+bool RewriteHeader(EncoderInstance *e) {
+    if (!AcquireStreamRewrite(e, kRewriteTimeoutMs)) return false;
+    uint64_t size = StreamSize(e->stream);
+    uint64_t resume = StreamPosition(e->stream);
+    StreamSeek(e->stream, 4);
+    StreamWriteWord(e->stream, static_cast<uint32_t>(size - 8));
+    StreamWriteWord(e->stream, e->status.framesWritten);
+    StreamWriteWord(e->stream, e->largestFrame);
+    StreamSeek(e->stream, kHeaderBytes);
+    WriteTrackTable(e);
+    WriteIndex(e);
+    StreamSeek(e->stream, resume);
+    ReleaseStreamRewrite(e);
+    return true;
+}

@@ -1,0 +1,11 @@
+// Conversion of 32-bit BGRA pixels to padded planar YCbCr plus alpha.
+#pragma once
+
+#include <cstdint>
+
+#include "encoder/input/plane_set.h"
+
+// pixels points at the top row; rows lie pitch bytes apart (negative for
+// bottom-up buffers). Fills all four planes of target, margins included.
+void ConvertFrame(const PlaneSet &target, const void *pixels, int32_t pitch, uint32_t width,
+                  uint32_t height);
