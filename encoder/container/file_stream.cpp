@@ -68,7 +68,9 @@ void SwitchToReading(FileStream *s) {
 FileStream *CreateFileStream(uint32_t bufferSize, const char *name, bool shareRead) {
     OsFile file = OsCreateFile(name, shareRead);
     if (file == kOsNoFile) return nullptr;
-    return NewStream(file, bufferSize, name, STREAM_WRITING);
+    FileStream *s = NewStream(file, bufferSize, name, STREAM_WRITING);
+    if (!s) OsDeleteFile(name);  // nothing of a failed creation stays behind
+    return s;
 }
 
 FileStream *OpenFileStream(uint32_t bufferSize, const char *name) {
