@@ -1,0 +1,8 @@
+#include "shell/util/timer.h"
+
+#include <chrono>
+
+uint32_t OzmTimerRead() {
+    auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
