@@ -1,5 +1,26 @@
 #include "encoder/audio/audio_track.h"
 
+#include "encoder/audio/audio_coder.h"
+
+namespace {
+
+// PCM bytes for the whole video, rounded up to whole 32-bit words. Past 4 GB
+// the count stays at the largest word multiple instead of wrapping round to
+// a short track.
+uint32_t ExpectedPcmBytes(uint32_t totalFrames, uint32_t bytesPerSecond, uint32_t rateNum, uint32_t rateDen) {
+    constexpr uint64_t kLargest = 0xFFFFFFFCu;
+    if (rateNum == 0) return 0;
+    // pcm * rateDen / rateNum, split so that no product leaves 64 bits.
+    uint64_t pcm = uint64_t{totalFrames} * bytesPerSecond;
+    uint64_t whole = pcm / rateNum, rest = pcm % rateNum;
+    if (whole > kLargest) return kLargest;
+    uint64_t bytes = whole * rateDen + rest * rateDen / rateNum;
+    bytes = (bytes + 3) & ~uint64_t{3};
+    return bytes > kLargest ? static_cast<uint32_t>(kLargest) : static_cast<uint32_t>(bytes);
+}
+
+}  // namespace
+
 bool InitAudioTrack(const AudioTrackDesc &desc, AudioTrackState *s, uint32_t totalFrames,
                     uint32_t rateNum, uint32_t rateDen) {
     s->trackId = desc.trackId;
@@ -15,14 +36,16 @@ bool InitAudioTrack(const AudioTrackDesc &desc, AudioTrackState *s, uint32_t tot
     s->leadBytes = s->bytesPerSecond * 3 / 4;
     s->consumedBytes = 0;
     s->compressionLevel = desc.compression % 100;
-    s->coder = nullptr;  // the transform coder arrives with the audio coder
-    uint64_t pcm = uint64_t{totalFrames} * s->bytesPerSecond;
-    s->remainingBytes = rateNum ? static_cast<uint32_t>((pcm * rateDen / rateNum + 3) & ~uint64_t{3}) : 0;
+    s->remainingBytes = ExpectedPcmBytes(totalFrames, s->bytesPerSecond, rateNum, rateDen);
     s->pcmBytesSeen = 45;
     s->packedBytes = 10;
     s->maxPacketPcmBytes = 0;
     s->leadingSilence = 0;
-    return true;
+    s->coder = CreateAudioCoder(desc.sampleRate, desc.channels, desc.compression < 100);
+    return s->coder != nullptr;
 }
 
-void FreeAudioTrack(AudioTrackState *s) { s->coder = nullptr; }
+void FreeAudioTrack(AudioTrackState *s) {
+    FreeAudioCoder(s->coder);
+    s->coder = nullptr;
+}

@@ -1,0 +1,168 @@
+#include "encoder/audio/audio_bit_writer.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "encoder/audio/audio_tables.h"
+
+namespace {
+
+constexpr uint32_t kGroupSize = 8;
+constexpr uint32_t kMaxGroups = kMaxAudioTransform / kGroupSize + 1;
+// Bits of one run before its coefficients: a long-run header and a width.
+constexpr uint32_t kRunHeaderBits = 1 + 4 + 4;
+// |q| <= 32767 takes at most 15 bits, plus a sign bit.
+constexpr uint32_t kMaxCoefficientBits = 16;
+
+uint32_t BitLength(uint32_t x) {
+    uint32_t bits = 0;
+    while (x != 0) {
+        ++bits;
+        x >>= 1;
+    }
+    return bits;
+}
+
+void StoreWord(AudioBitWriter *w, uint32_t word) {
+    if (w->length + 4 > w->capacity) {
+        w->overflow = true;
+        return;
+    }
+    uint8_t *p = w->out + w->length;
+    p[0] = static_cast<uint8_t>(word);
+    p[1] = static_cast<uint8_t>(word >> 8);
+    p[2] = static_cast<uint8_t>(word >> 16);
+    p[3] = static_cast<uint8_t>(word >> 24);
+    w->length += 4;
+}
+
+uint32_t GroupWidth(const int16_t *q, uint32_t count) {
+    uint32_t width = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t bits = BitLength(static_cast<uint32_t>(std::abs(q[i])));
+        if (bits > width) width = bits;
+    }
+    return width;
+}
+
+// How many groups from `first` the run starting there covers, and its long-run
+// code (-1 for a single group): the longest run length of the table whose
+// groups all share the first group's width.
+uint32_t RunCover(const uint8_t *widths, uint32_t first, uint32_t groupCount, int *code) {
+    uint32_t remaining = groupCount - first;
+    uint32_t covered = 1;
+    *code = -1;
+    for (uint32_t r = 0; r < kRunGroupCount && covered < remaining; ++r) {
+        uint32_t end = kRunGroups[r] < remaining ? kRunGroups[r] : remaining;
+        for (uint32_t g = covered; g < end; ++g) {
+            if (widths[first + g] != widths[first]) return covered;
+        }
+        *code = static_cast<int>(r);
+        covered = end;
+    }
+    return covered;
+}
+
+void PutCoefficient(AudioBitWriter *w, int16_t value, uint32_t width) {
+    uint32_t magnitude = static_cast<uint32_t>(std::abs(value));
+    PutAudioBits(w, magnitude, width);
+    if (magnitude != 0) PutAudioBits(w, value < 0 ? 1 : 0, 1);
+}
+
+}  // namespace
+
+void StartAudioBits(AudioBitWriter *w, uint8_t *out, uint32_t capacity) {
+    *w = AudioBitWriter{};
+    w->out = out;
+    w->capacity = capacity;
+}
+
+void PutAudioBits(AudioBitWriter *w, uint32_t value, uint32_t count) {
+    uint64_t mask = (uint64_t{1} << count) - 1;
+    w->pending |= (value & mask) << w->pendingBits;
+    w->pendingBits += count;
+    if (w->pendingBits >= 32) {
+        StoreWord(w, static_cast<uint32_t>(w->pending));
+        w->pending >>= 32;
+        w->pendingBits -= 32;
+    }
+}
+
+uint32_t FinishAudioBits(AudioBitWriter *w) {
+    if (w->pendingBits > 0) StoreWord(w, static_cast<uint32_t>(w->pending));
+    w->pending = 0;
+    w->pendingBits = 0;
+    return w->length;
+}
+
+uint32_t Float29Word(float x) {
+    float magnitude = std::fabs(x);
+    // Coefficients of 16-bit PCM stay far below 2^31; larger values would
+    // not fit the 5-bit exponent (2^31 - 256 is the largest float whose
+    // mantissa still fits).
+    if (!(magnitude < 2147483392.0f)) magnitude = 2147483392.0f;
+    uint32_t rounded = static_cast<uint32_t>(std::lround(magnitude));
+    uint32_t exponent = rounded >= 32768 ? BitLength(rounded >> 15) + 15 : BitLength(rounded);
+    uint32_t mantissa = static_cast<uint32_t>(std::lround(std::ldexp(magnitude, 23 - static_cast<int>(exponent))));
+    // From 2^23 on, the rounding of the mantissa can carry into bit 24.
+    if (mantissa > 0x7FFFFFu) mantissa = 0x7FFFFFu;
+    return exponent | mantissa << 5 | (x < 0 ? 1u << 28 : 0u);
+}
+
+float Float29Value(uint32_t word) {
+    uint32_t exponent = word & 31u;
+    uint32_t mantissa = (word >> 5) & 0x7FFFFFu;
+    float magnitude = std::ldexp(static_cast<float>(mantissa), static_cast<int>(exponent) - 23);
+    return (word >> 28) & 1u ? -magnitude : magnitude;
+}
+
+void PutCoefficientRuns(AudioBitWriter *w, const int16_t *q, uint32_t count) {
+    uint8_t widths[kMaxGroups];
+    uint32_t groupCount = (count + kGroupSize - 1) / kGroupSize;
+    for (uint32_t g = 0; g < groupCount; ++g) {
+        uint32_t start = g * kGroupSize;
+        uint32_t size = count - start < kGroupSize ? count - start : kGroupSize;
+        widths[g] = static_cast<uint8_t>(GroupWidth(q + start, size));
+    }
+    for (uint32_t g = 0; g < groupCount;) {
+        int code;
+        uint32_t covered = RunCover(widths, g, groupCount, &code);
+        if (code < 0) {
+            PutAudioBits(w, 0, 1);
+        } else {
+            PutAudioBits(w, 1, 1);
+            PutAudioBits(w, static_cast<uint32_t>(code), 4);
+        }
+        uint32_t width = widths[g];
+        PutAudioBits(w, width, 4);
+        uint32_t start = g * kGroupSize;
+        uint32_t end = (g + covered) * kGroupSize;
+        if (end > count) end = count;
+        if (width != 0) {
+            for (uint32_t i = start; i < end; ++i) PutCoefficient(w, q[i], width);
+        }
+        g += covered;
+    }
+}
+
+uint32_t WriteAudioBlockBits(const AudioLayout &layout, const AudioBlockValues &values, uint8_t *out,
+                             uint32_t capacity) {
+    AudioBitWriter w;
+    StartAudioBits(&w, out, capacity);
+    if (layout.useDct) PutAudioBits(&w, 0, 2);
+    for (uint32_t t = 0; t < layout.transforms; ++t) {
+        PutAudioBits(&w, Float29Word(values.x0[t]), 29);
+        PutAudioBits(&w, Float29Word(values.x1[t]), 29);
+        for (uint32_t i = 0; i < layout.bands; ++i) PutAudioBits(&w, values.bandIndex[t][i], 8);
+        PutCoefficientRuns(&w, values.q + t * layout.n + 2, layout.n - 2);
+    }
+    return FinishAudioBits(&w);
+}
+
+uint32_t MaxAudioBlockBytes(const AudioLayout &layout) {
+    uint32_t coefficients = layout.n - 2;
+    uint32_t groups = (coefficients + kGroupSize - 1) / kGroupSize;
+    uint32_t perTransform = 2 * 29 + 8 * layout.bands + groups * kRunHeaderBits + coefficients * kMaxCoefficientBits;
+    uint32_t bits = 2 + layout.transforms * perTransform;
+    return (bits + 31) / 32 * 4;
+}
