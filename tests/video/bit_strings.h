@@ -1,0 +1,38 @@
+// Helpers of the bit-plane coder tests: bit strings as lists of 0 and 1.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "encoder/video/bitstream/bit_reader.h"
+#include "encoder/video/bitstream/bit_writer.h"
+
+// A writer over a zeroed buffer that is large enough for any block.
+struct TestBitString {
+    uint8_t buffer[1024] = {};
+    BitWriter writer;
+
+    TestBitString() { BitWriterInit(&writer, buffer, sizeof buffer); }
+
+    size_t Bits() const { return BitWriterPosition(&writer); }
+
+    // Stores the pending bits; returns the length in bits.
+    size_t Flush()
+    {
+        const size_t bits = Bits();
+        BitWriterFinish(&writer);
+        return bits;
+    }
+
+    std::vector<int> Finish()
+    {
+        const size_t bits = Flush();
+        BitReader reader;
+        BitReaderInit(&reader, buffer, sizeof buffer);
+        std::vector<int> out;
+        for (size_t i = 0; i < bits; ++i) {
+            out.push_back(static_cast<int>(GetBit(&reader)));
+        }
+        return out;
+    }
+};
