@@ -1,0 +1,135 @@
+// Speed of the video coding kernels on fixed pseudo-random content.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "encoder/video/bitstream/bit_reader.h"
+#include "encoder/video/bitstream/bit_writer.h"
+#include "encoder/video/bitstream/coefficient_coder.h"
+#include "encoder/video/bitstream/forward_transform.h"
+#include "encoder/video/bitstream/inverse_transform.h"
+#include "encoder/video/bitstream/quant_tables.h"
+#include "encoder/video/bitstream/quantise.h"
+#include "encoder/video/bitstream/residue_coder.h"
+#include "encoder/video/kernels/block_sad.h"
+
+namespace {
+
+constexpr int kBlocks = 256;
+
+// Natural-looking 8x8 blocks: a gradient with some noise.
+std::vector<uint8_t> MakeBlocks()
+{
+    std::mt19937 rng(12345);
+    std::vector<uint8_t> blocks(kBlocks * 64);
+    for (int b = 0; b < kBlocks; ++b) {
+        const int base = static_cast<int>(rng() % 160) + 40;
+        const int dx = static_cast<int>(rng() % 11) - 5, dy = static_cast<int>(rng() % 11) - 5;
+        for (int i = 0; i < 64; ++i) {
+            blocks[b * 64 + i] = static_cast<uint8_t>(base + dx * (i % 8) + dy * (i / 8) + static_cast<int>(rng() % 16));
+        }
+    }
+    return blocks;
+}
+
+std::vector<int16_t> MakeQuantised(int quantiser)
+{
+    const std::vector<uint8_t> blocks = MakeBlocks();
+    std::vector<int16_t> quantised(kBlocks * 64);
+    for (int b = 0; b < kBlocks; ++b) {
+        int32_t coefficients[64];
+        ForwardTransformIntra(&blocks[b * 64], coefficients);
+        QuantiseIntra(quantiser, coefficients, &quantised[b * 64]);
+    }
+    return quantised;
+}
+
+void BM_ForwardTransformAndQuantise(benchmark::State &state)
+{
+    const std::vector<uint8_t> blocks = MakeBlocks();
+    int32_t coefficients[64];
+    int16_t quantised[64];
+    int b = 0;
+    for (auto _ : state) {
+        ForwardTransformIntra(&blocks[b * 64], coefficients);
+        QuantiseIntra(static_cast<int>(state.range(0)), coefficients, quantised);
+        benchmark::DoNotOptimize(quantised);
+        b = (b + 1) % kBlocks;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ForwardTransformAndQuantise)->Arg(0)->Arg(8);
+
+void BM_InverseTransform(benchmark::State &state)
+{
+    const int quantiser = static_cast<int>(state.range(0));
+    const std::vector<int16_t> quantised = MakeQuantised(quantiser);
+    uint8_t out[64];
+    int b = 0;
+    for (auto _ : state) {
+        InverseTransform(&quantised[b * 64], kDequantIntra[quantiser], out, 8);
+        benchmark::DoNotOptimize(out);
+        b = (b + 1) % kBlocks;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InverseTransform)->Arg(0)->Arg(8);
+
+void BM_CountCoefficientBits(benchmark::State &state)
+{
+    const std::vector<int16_t> quantised = MakeQuantised(static_cast<int>(state.range(0)));
+    int b = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CountCoefficientBits(&quantised[b * 64]));
+        b = (b + 1) % kBlocks;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CountCoefficientBits)->Arg(0)->Arg(8);
+
+void BM_CodeAndDecodeResidue(benchmark::State &state)
+{
+    // Small motion-compensation-like differences: -range/2 .. range/2 - 1.
+    const int range = static_cast<int>(state.range(0));
+    std::mt19937 rng(777);
+    std::vector<uint8_t> residues(kBlocks * 64);
+    for (uint8_t &d : residues) {
+        d = static_cast<uint8_t>(static_cast<int>(rng() % static_cast<uint32_t>(range)) - range / 2);
+    }
+    uint8_t buffer[kMaxResidueBits / 8 + 8];
+    uint8_t decoded[64];
+    int b = 0;
+    for (auto _ : state) {
+        BitWriter writer;
+        BitWriterInit(&writer, buffer, sizeof buffer);
+        CodeResidue(&residues[b * 64], &writer);
+        BitWriterFinish(&writer);
+        BitReader reader;
+        BitReaderInit(&reader, buffer, sizeof buffer);
+        benchmark::DoNotOptimize(DecodeResidue(&reader, 127, decoded));
+        b = (b + 1) % kBlocks;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CodeAndDecodeResidue)->Arg(8)->Arg(64);
+
+void BM_Sad8x8(benchmark::State &state)
+{
+    constexpr int kStride = 640;
+    std::mt19937 rng(99);
+    std::vector<uint8_t> plane(kStride * 48);
+    for (uint8_t &sample : plane) {
+        sample = static_cast<uint8_t>(rng());
+    }
+    int x = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Sad8x8(&plane[x], kStride, &plane[16 * kStride + 600 - x], kStride));
+        x = (x + 1) % 512;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Sad8x8);
+
+}  // namespace
