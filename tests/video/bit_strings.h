@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "encoder/video/bitstream/bit_reader.h"
@@ -35,4 +36,22 @@ struct TestBitString {
         }
         return out;
     }
+};
+
+// A reader over 0 to 63 random bytes: damaged input for the decoders.
+struct GarbageInput {
+    uint8_t bytes[64];
+    size_t size;
+    BitReader reader;
+
+    explicit GarbageInput(std::mt19937 &rng) : size(rng() % sizeof bytes)
+    {
+        for (size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<uint8_t>(rng());
+        }
+        BitReaderInit(&reader, bytes, size);
+    }
+
+    // The overrun flag must be set exactly when a decoder read past the bytes.
+    bool OverrunIsExact() const { return reader.overrun == (BitReaderPosition(&reader) > size * 8); }
 };

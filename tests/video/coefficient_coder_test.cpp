@@ -108,17 +108,11 @@ TEST(CoefficientCoder, DecoderStaysInBoundsOnGarbage)
 {
     std::mt19937 rng(8);
     for (int round = 0; round < 5000; ++round) {
-        uint8_t garbage[64];
-        const size_t bytes = rng() % sizeof garbage;
-        for (size_t i = 0; i < bytes; ++i) {
-            garbage[i] = static_cast<uint8_t>(rng());
-        }
-        BitReader reader;
-        BitReaderInit(&reader, garbage, bytes);
+        GarbageInput input(rng);
         int16_t decoded[64];
-        DecodeCoefficients(&reader, decoded);
-        ASSERT_LE(BitReaderPosition(&reader), static_cast<size_t>(kMaxCoefficientBits));
-        ASSERT_EQ(reader.overrun, BitReaderPosition(&reader) > bytes * 8);
+        DecodeCoefficients(&input.reader, decoded);
+        ASSERT_LE(BitReaderPosition(&input.reader), static_cast<size_t>(kMaxCoefficientBits));
+        ASSERT_TRUE(input.OverrunIsExact());
     }
 }
 

@@ -184,17 +184,11 @@ TEST(ResidueCoder, DecoderStaysInBoundsOnGarbage)
 {
     std::mt19937 rng(9);
     for (int round = 0; round < 5000; ++round) {
-        uint8_t garbage[64];
-        const size_t bytes = rng() % sizeof garbage;
-        for (size_t i = 0; i < bytes; ++i) {
-            garbage[i] = static_cast<uint8_t>(rng());
-        }
-        BitReader reader;
-        BitReaderInit(&reader, garbage, bytes);
+        GarbageInput input(rng);
         uint8_t decoded[64];
-        const size_t read = DecodeResidue(&reader, static_cast<int>(rng() % 128), decoded);
+        const size_t read = DecodeResidue(&input.reader, static_cast<int>(rng() % 128), decoded);
         ASSERT_LE(read, static_cast<size_t>(kMaxResidueBits));
-        ASSERT_EQ(reader.overrun, read > bytes * 8);
+        ASSERT_TRUE(input.OverrunIsExact());
     }
 }
 

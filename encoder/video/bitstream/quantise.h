@@ -13,14 +13,15 @@
 
 #include <cstdint>
 
-// Uses row quantiser of kQuantIntra.
-void QuantiseIntra(int quantiser, const int32_t coefficients[64], int16_t quantised[64]);
-
-// Uses row quantiser of kQuantInter. The DC is clamped to -1023..: it is sent
-// as a sign and a 10-bit magnitude, so -1024 (a flat difference of -128 at
-// quantiser 0) cannot be written; analysis and coding both see the clamped
-// value, so the reconstruction follows what is written.
-void QuantiseInter(int quantiser, const int32_t coefficients[64], int16_t quantised[64]);
-
 // The lowest inter DC the bit stream can carry.
 constexpr int16_t kMinInterDc = -1023;
+
+// Quantises with row `quantiser` of kQuantIntra.
+void QuantiseIntra(int quantiser, const int32_t coefficients[64], int16_t quantised[64]);
+
+// Quantises with row `quantiser` of kQuantInter and raises a DC below
+// kMinInterDc to it: the inter DC is sent as a sign and a 10-bit magnitude,
+// so -1024 (a flat difference of -128 at quantiser 0) cannot be written.
+// Analysis and coding both quantise here, so the reconstruction follows the
+// value that is written. The inter DC lies in -1023..1016.
+void QuantiseInter(int quantiser, const int32_t coefficients[64], int16_t quantised[64]);
