@@ -9,8 +9,9 @@ namespace {
 
 constexpr uint32_t kGroupSize = 8;
 constexpr uint32_t kMaxGroups = kMaxAudioTransform / kGroupSize + 1;
-// Bits of one run before its coefficients: a long-run header and a width.
-constexpr uint32_t kRunHeaderBits = 1 + 4 + 4;
+// Most run-header bits per group: a run of one group spends 1 + 4 bits, a
+// long run 1 + 4 + 4 bits on at least two groups.
+constexpr uint32_t kRunHeaderBitsPerGroup = 1 + 4;
 // |q| <= 32767 takes at most 15 bits, plus a sign bit.
 constexpr uint32_t kMaxCoefficientBits = 16;
 
@@ -162,7 +163,7 @@ uint32_t WriteAudioBlockBits(const AudioLayout &layout, const AudioBlockValues &
 uint32_t MaxAudioBlockBytes(const AudioLayout &layout) {
     uint32_t coefficients = layout.n - 2;
     uint32_t groups = (coefficients + kGroupSize - 1) / kGroupSize;
-    uint32_t perTransform = 2 * 29 + 8 * layout.bands + groups * kRunHeaderBits + coefficients * kMaxCoefficientBits;
+    uint32_t perTransform = 2 * 29 + 8 * layout.bands + groups * kRunHeaderBitsPerGroup + coefficients * kMaxCoefficientBits;
     uint32_t bits = 2 + layout.transforms * perTransform;
     return (bits + 31) / 32 * 4;
 }
