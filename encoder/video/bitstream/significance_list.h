@@ -12,8 +12,8 @@
 // where they are visited from the next plane on.
 //
 // The walk is written once over an Io policy that decides every flag: an
-// encoder computes the flag from the block's bit lengths and writes it (or
-// only counts it), a decoder reads it. An Io provides:
+// encoder computes the flag from the block's bit lengths and writes it, a
+// decoder reads it. An Io provides:
 //   bool EntryFlag(uint16_t entry, int plane)  - 1 when the entry is split
 //   bool PositionFlag(int k, int plane)        - true when k becomes significant
 //   bool Significant(int k, int plane)         - codes a newly significant k;
