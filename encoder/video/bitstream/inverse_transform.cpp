@@ -4,7 +4,7 @@ namespace {
 
 // The transform's 32-bit wrapping arithmetic is done on unsigned words, which
 // wrap without undefined behaviour; only products and shifts need the signed
-// view. Valid streams never come near the wrap.
+// view. Coefficients from the quantisers stay far from the wrap.
 using Word = uint32_t;
 
 inline int32_t Signed(Word a)
