@@ -10,6 +10,8 @@ need=()
 command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 command -v i686-w64-mingw32-g++ >/dev/null || need+=(g++-mingw-w64-i686 binutils-mingw-w64-i686)
+command -v x86_64-w64-mingw32-g++ >/dev/null || need+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64)
+command -v xdpyinfo >/dev/null || need+=(x11-utils)
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v import >/dev/null || need+=(imagemagick)
 [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest libgtest-dev)
@@ -26,5 +28,5 @@ if [ ${#need[@]} -gt 0 ] || [ $wine_ok -eq 0 ]; then
     need+=(wine wine32:i386)
   fi
   $SUDO apt-get update -q
-  $SUDO apt-get install -y -q --no-install-recommends "${need[@]}" xauth x11-utils
+  $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"
 fi

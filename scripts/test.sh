@@ -24,9 +24,17 @@ cmake -S . -B build-tsan -DQUARV_SANITIZE=thread -DQUARV_BUILD_BENCH=OFF \
 cmake --build build-tsan -j"$jobs"
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L threads
 
-echo "== 32-bit Windows build, tests under Wine"
+echo "== 32-bit Windows build (the deliverables) and its static checks"
 cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DQUARV_WERROR=ON \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-win32 -j"$jobs"
+ctest --test-dir build-win32 --output-on-failure -L static
+
+echo "== Windows programs under Wine"
 source scripts/wine-env.sh
-ctest --test-dir build-win32 --output-on-failure
+if [ "$QUARV_WINE_BUILD" = build-win64 ]; then
+  cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DQUARV_WERROR=ON \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-win64 -j"$jobs"
+fi
+ctest --test-dir "$QUARV_WINE_BUILD" --output-on-failure -L wine
