@@ -5,25 +5,12 @@
 
 namespace {
 
-using significance::EntryLargest;
-
 struct CoefficientEncoderIo {
     significance::EncoderMaxima maxima;
     BitWriter *writer;
 
-    bool EntryFlag(uint16_t entry, int plane)
-    {
-        const bool split = EntryLargest(entry) == plane;
-        PutBit(writer, split ? 1u : 0u);
-        return split;
-    }
-    // Bit 0 marks a significant position.
-    bool PositionFlag(int k, int plane)
-    {
-        const bool significant = maxima.block->length[k] == plane;
-        PutBit(writer, significant ? 0u : 1u);
-        return significant;
-    }
+    bool EntryFlag(uint16_t entry, int plane) { return significance::WriteEntryFlag(writer, entry, plane); }
+    bool PositionFlag(int k, int plane) { return significance::WritePositionFlag(writer, *maxima.block, k, plane); }
     bool Significant(int k, int plane)
     {
         const uint32_t belowLeadingOne = maxima.block->magnitude[k] & ((1u << (plane - 1)) - 1);

@@ -5,8 +5,6 @@
 
 namespace {
 
-using significance::EntryLargest;
-
 // Positions in the order they became significant: the refinement order.
 struct SignificantOrder {
     uint8_t positions[64];
@@ -18,19 +16,8 @@ struct ResidueEncoderIo {
     BitWriter *writer;
     SignificantOrder order;
 
-    bool EntryFlag(uint16_t entry, int plane)
-    {
-        const bool split = EntryLargest(entry) == plane;
-        PutBit(writer, split ? 1u : 0u);
-        return split;
-    }
-    // Bit 0 marks a significant position.
-    bool PositionFlag(int k, int plane)
-    {
-        const bool significant = maxima.block->length[k] == plane;
-        PutBit(writer, significant ? 0u : 1u);
-        return significant;
-    }
+    bool EntryFlag(uint16_t entry, int plane) { return significance::WriteEntryFlag(writer, entry, plane); }
+    bool PositionFlag(int k, int plane) { return significance::WritePositionFlag(writer, *maxima.block, k, plane); }
     bool Significant(int k, int)
     {
         PutBit(writer, maxima.block->negative[k]);

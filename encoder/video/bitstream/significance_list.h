@@ -26,6 +26,7 @@
 #include <cstdint>
 
 #include "encoder/video/bitstream/bit_length.h"
+#include "encoder/video/bitstream/bit_writer.h"
 #include "encoder/video/bitstream/coef_scan.h"
 
 namespace significance {
@@ -157,6 +158,21 @@ struct EncoderMaxima {
     int GroupMax(int s) const { return block->group[s / 4]; }
     int PositionMax(int k) const { return block->length[k]; }
 };
+
+// The two flags every encoder writes the same way: 1 when an entry splits at
+// this plane; 0 when a position of a group step becomes significant.
+inline bool WriteEntryFlag(BitWriter *writer, uint16_t entry, int plane)
+{
+    const bool split = EntryLargest(entry) == plane;
+    PutBit(writer, split ? 1u : 0u);
+    return split;
+}
+inline bool WritePositionFlag(BitWriter *writer, const ScanBlock &block, int k, int plane)
+{
+    const bool significant = block.length[k] == plane;
+    PutBit(writer, significant ? 0u : 1u);
+    return significant;
+}
 
 // A decoder knows no lengths; its entries carry 0.
 struct DecoderMaxima {
