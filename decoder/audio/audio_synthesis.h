@@ -1,6 +1,9 @@
 // Rebuilds a track's PCM from its coded blocks: dequantise, undo the
 // coder's scaling, invert the transform, and join consecutive blocks over
-// their shared overlap with a linear cross-fade.
+// their shared overlap with a linear cross-fade. The encoder keeps no
+// reconstruction of its own, so the result is judged by its signal-to-noise
+// ratio against the source; with step 1 in every band a block comes back
+// within 2.5 of each 16-bit sample.
 #pragma once
 
 #include <cstdint>

@@ -35,6 +35,7 @@ struct AudioTrackState {
     AudioSourceCallback source;
     AudioSourceCallback callerSource;
 };
+static_assert(sizeof(void *) != 4 || sizeof(AudioTrackState) == 76, "nineteen 32-bit fields on 32-bit targets");
 
 // Fills s from the descriptor for a file of totalFrames at rateNum/rateDen
 // frames per second and creates its coder. Returns false when the coder

@@ -117,7 +117,8 @@ TEST(AudioCoder, ShortBlockIsFilledWithItsLastSample) {
         // The samples of the last transform coded: the right channel with
         // the DCT, all interleaved samples with the real DFT.
         uint32_t count = useDct ? 100 : 200;
-        float last = useDct ? ramp[199] : ramp[199];
+        // Sample 199 is the right channel's last, and the last of all.
+        float last = ramp[199];
         for (uint32_t i = 0; i < count; ++i) ASSERT_EQ(c->samples[i], useDct ? ramp[2 * i + 1] : ramp[i]) << i;
         for (uint32_t i = count; i < c->layout.n; ++i) ASSERT_EQ(c->samples[i], last) << i;
     }

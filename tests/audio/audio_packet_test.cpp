@@ -68,6 +68,25 @@ PacketFacts ParsePacket(const TrackRun &run, size_t frame, const AudioLayout &la
     return PacketFacts{p.blocksRead, p.pcmBytes, p.totalBytes, AudioPacketComplete(p)};
 }
 
+struct TrackTotals {
+    uint32_t pcmBytes;
+    uint32_t lastFrameWithAudio;
+};
+
+// Every frame's block must parse to its exact end and be as long as
+// WriteAudioPacket said.
+TrackTotals ParseEveryPacket(const TrackRun &run, const AudioLayout &layout) {
+    TrackTotals totals{0, 0};
+    for (size_t f = 0; f < run.packets.size(); ++f) {
+        PacketFacts facts = ParsePacket(run, f, layout);
+        EXPECT_TRUE(facts.complete) << "frame " << f;
+        EXPECT_EQ(facts.totalBytes, run.packets[f].returned == 0 ? 4u : run.packets[f].returned) << "frame " << f;
+        totals.pcmBytes += facts.pcmBytes;
+        if (facts.pcmBytes != 0) totals.lastFrameWithAudio = static_cast<uint32_t>(f);
+    }
+    return totals;
+}
+
 TEST(AudioPacket, FirstFrameCarriesTheLeadInEighteenBlocks) {
     std::vector<uint8_t> pcm = PcmBytes(MakeSignal(SIGNAL_TONES, 44100, 2, 2.0, 1));
     BufferSource source{pcm.data(), static_cast<uint32_t>(pcm.size()), 0, 0};
@@ -113,20 +132,13 @@ TEST(AudioPacket, ShortSourceIsPaddedWithSilenceToThePromisedLength) {
     TrackRun run = WriteTrack(desc, 100, 100, 30, 1);
     AudioLayout layout;
     ASSERT_TRUE(ComputeAudioLayout(44100, 2, false, &layout));
-    uint32_t total = 0, lastWithAudio = 0;
-    for (size_t f = 0; f < run.packets.size(); ++f) {
-        PacketFacts facts = ParsePacket(run, f, layout);
-        ASSERT_TRUE(facts.complete) << "frame " << f;
-        ASSERT_EQ(facts.totalBytes, run.packets[f].returned == 0 ? 4u : run.packets[f].returned) << f;
-        total += facts.pcmBytes;
-        if (facts.pcmBytes != 0) lastWithAudio = static_cast<uint32_t>(f);
-    }
-    EXPECT_EQ(total, 588000u);
+    TrackTotals totals = ParseEveryPacket(run, layout);
+    EXPECT_EQ(totals.pcmBytes, 588000u);
     EXPECT_EQ(run.state.consumedBytes, 588000u);
     EXPECT_EQ(run.state.remainingBytes, 0u);
     EXPECT_EQ(source.position, 176400u);
     // The audio runs 0.75 s ahead, so it is complete well before the video.
-    EXPECT_LT(lastWithAudio, 90u);
+    EXPECT_LT(totals.lastFrameWithAudio, 90u);
     EXPECT_EQ(WordAt(run.file, run.packets.back().offset), 0u);
 }
 
@@ -138,13 +150,7 @@ TEST(AudioPacket, SourceLongerThanTheVideoStopsAtThePromisedLength) {
     TrackRun run = WriteTrack(desc, 10, 10, 25, 1);
     AudioLayout layout;
     ASSERT_TRUE(ComputeAudioLayout(22050, 1, true, &layout));
-    uint32_t total = 0;
-    for (size_t f = 0; f < run.packets.size(); ++f) {
-        PacketFacts facts = ParsePacket(run, f, layout);
-        ASSERT_TRUE(facts.complete) << f;
-        total += facts.pcmBytes;
-    }
-    EXPECT_EQ(total, 17640u);
+    EXPECT_EQ(ParseEveryPacket(run, layout).pcmBytes, 17640u);
     EXPECT_EQ(run.state.remainingBytes, 0u);
     // An 8-bit track counts half the bytes it was given towards the ratio.
     EXPECT_EQ(run.state.pcmBytesSeen, 45u + source.position / 2);
