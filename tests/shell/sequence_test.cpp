@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <vector>
+
 #include "shell/launch/sequence.h"
 #include "shell/util/text.h"
 #include "tests/shell/shell_fixture.h"
@@ -33,37 +36,35 @@ TEST(SequenceFill, RightAlignedWithOverflowAtTheLeft) {
     for (const Case &c : cases) EXPECT_EQ(FillPlaceholders(c.templ, c.number), c.expected) << c.templ;
 }
 
-TEST_F(SequenceTest, FramesOneToTwelve) {
-    MakeRun("frame", 4, ".bmp", 1, 12);
-    EXPECT_EQ(Single("frame0005.bmp"), "frame00??.bmp*1-12");
+TEST_F(SequenceTest, SingleFileExamples) {
+    struct Run {
+        const char *prefix;
+        int width;
+        const char *suffix;
+        int first, last;
+    };
+    struct Case {
+        std::vector<Run> files;
+        const char *name, *expected;
+    } cases[] = {
+        {{{"frame", 4, ".bmp", 1, 12}}, "frame0005.bmp", "frame00??.bmp*1-12"},
+        {{{"img_", 3, ".tga", 118, 125}}, "img_120.tga", "img_1??.tga*18-25"},
+        // All digits count as one number; the shared higher placeholders are given back.
+        {{{"take2_", 4, ".bmp", 1, 10}}, "take2_0001.bmp", "take2_00??.bmp*1-10"},
+        // A number growing past its placeholders.
+        {{{"f", 0, ".bmp", 9, 12}}, "f9.bmp", "f?.bmp*9-12"},
+        // The search never goes below 0.
+        {{{"frame", 4, ".bmp", 0, 1}}, "frame0000.bmp", "frame000?.bmp*0-1"},
+        // As one number 17 shot1_a7 has no neighbour; with fewer digits the 7 stays literal.
+        {{{"shot", 0, "_a7.bmp", 1, 3}}, "shot1_a7.bmp", "shot?_a7.bmp*1-3"},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        for (const Run &r : c.files) MakeRun(r.prefix, r.width, r.suffix, r.first, r.last);
+        EXPECT_EQ(Single(c.name), c.expected) << c.name;
+    }
     EXPECT_EQ(port.waitCursorDepth, 0);
-}
-
-TEST_F(SequenceTest, SharedHighDigitsAreGivenBack) {
-    MakeRun("img_", 3, ".tga", 118, 125);
-    EXPECT_EQ(Single("img_120.tga"), "img_1??.tga*18-25");
-}
-
-TEST_F(SequenceTest, AllDigitsCountAsOneNumber) {
-    MakeRun("take2_", 4, ".bmp", 1, 10);
-    EXPECT_EQ(Single("take2_0001.bmp"), "take2_00??.bmp*1-10");
-}
-
-TEST_F(SequenceTest, NumberGrowingPastItsPlaceholders) {
-    MakeFile("f9.bmp");
-    MakeRun("f", 0, ".bmp", 10, 12);
-    EXPECT_EQ(Single("f9.bmp"), "f?.bmp*9-12");
-}
-
-TEST_F(SequenceTest, SearchStopsAtZero) {
-    MakeRun("frame", 4, ".bmp", 0, 1);
-    EXPECT_EQ(Single("frame0000.bmp"), "frame000?.bmp*0-1");
-}
-
-TEST_F(SequenceTest, FewerDigitsKeepTheRightmostLiteral) {
-    // shot1_a7.bmp has no neighbour as one number 17, but shot1..shot3 with a7 exist.
-    MakeRun("shot", 0, "_a7.bmp", 1, 3);
-    EXPECT_EQ(Single("shot1_a7.bmp"), "shot?_a7.bmp*1-3");
 }
 
 TEST_F(SequenceTest, NoSequenceWithoutDigitsOrNeighbours) {
