@@ -15,3 +15,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR wine)
 # under Wine (or on a user's machine) with nothing beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# SSE2 floating point instead of the x87 stack, so that the audio coder and the
+# cost estimates round exactly as the native build does.
+set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
+set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
