@@ -1,0 +1,100 @@
+#include "decoder/file/frame_decoder.h"
+
+#include <cstdlib>
+
+#include "quarvdec.h"
+
+int InitFrameDecoder(FrameDecoder *d, uint32_t width, uint32_t height, uint32_t videoFlags, uint32_t trackCount,
+                     PlaneDecodeFn decodePlane) {
+    d->geometry = GeometryFor(width, height);
+    d->videoFlags = videoFlags;
+    d->trackCount = trackCount;
+    d->decodePlane = decodePlane;
+    for (int kind = 0; kind < PLANE_KINDS; ++kind) {
+        d->latest[kind] = 0;
+        d->buffers[kind][0] = d->buffers[kind][1] = nullptr;
+    }
+    // The sizes come from the file's header, so running out of memory is a
+    // failure to report, not a crash.
+    for (int kind = 0; kind < PLANE_KINDS; ++kind) {
+        if (!HasPlane(*d, kind)) continue;
+        size_t samples = size_t{PlaneWidth(*d, kind)} * PlaneHeight(*d, kind);
+        for (auto &buffer : d->buffers[kind]) {
+            buffer = static_cast<uint8_t *>(calloc(samples, 1));
+            if (!buffer) {
+                FreeFrameDecoder(d);
+                return QVXD_ERR_MEMORY;
+            }
+        }
+    }
+    return QVXD_OK;
+}
+
+void FreeFrameDecoder(FrameDecoder *d) {
+    for (auto &pair : d->buffers)
+        for (auto &buffer : pair) {
+            free(buffer);
+            buffer = nullptr;
+        }
+}
+
+bool HasPlane(const FrameDecoder &d, int kind) {
+    if (kind == PLANE_ALPHA) return (d.videoFlags & QVXD_FLAG_ALPHA) != 0;
+    if (kind == PLANE_CR || kind == PLANE_CB) return (d.videoFlags & QVXD_FLAG_GRAYSCALE) == 0;
+    return true;
+}
+
+uint32_t PlaneWidth(const FrameDecoder &d, int kind) {
+    return kind == PLANE_CR || kind == PLANE_CB ? d.geometry.chromaWidth : d.geometry.lumaWidth;
+}
+
+uint32_t PlaneHeight(const FrameDecoder &d, int kind) {
+    return kind == PLANE_CR || kind == PLANE_CB ? d.geometry.chromaHeight : d.geometry.lumaHeight;
+}
+
+const uint8_t *LatestPlane(const FrameDecoder &d, int kind) {
+    return d.buffers[kind][d.latest[kind]];
+}
+
+namespace {
+// Decodes bytes at data as plane kind; returns the bytes used, 0 on damage.
+size_t DecodeOnePlane(FrameDecoder *d, int kind, const uint8_t *data, size_t bytes) {
+    int next = 1 - d->latest[kind];
+    PlaneDecodeCall call{data, bytes, d->buffers[kind][d->latest[kind]], d->buffers[kind][next],
+                         PlaneWidth(*d, kind), PlaneHeight(*d, kind)};
+    size_t used = d->decodePlane(call);
+    if (used == 0 || used > bytes) return 0;
+    d->latest[kind] = next;
+    return used;
+}
+
+// Alpha and luma have their own length words; the payload must fit in them.
+int DecodeSizedPlane(FrameDecoder *d, int kind, const uint8_t *record, RecordSpan span) {
+    return DecodeOnePlane(d, kind, record + span.offset, span.size) ? QVXD_OK : QVXD_ERR_PLANE;
+}
+
+// Cr's end, and so Cb's start, is where the Cr bit stream stops.
+int DecodeChroma(FrameDecoder *d, const uint8_t *record, RecordSpan span) {
+    const uint8_t *data = record + span.offset;
+    size_t crBytes = DecodeOnePlane(d, PLANE_CR, data, span.size);
+    if (crBytes == 0) return QVXD_ERR_PLANE;
+    return DecodeOnePlane(d, PLANE_CB, data + crBytes, span.size - crBytes) ? QVXD_OK : QVXD_ERR_PLANE;
+}
+}  // namespace
+
+int DecodeFrameRecord(FrameDecoder *d, const uint8_t *record, uint32_t size) {
+    FrameRecordLayout layout;
+    int status = SplitFrameRecord(record, size, d->trackCount, d->videoFlags, &layout);
+    if (status != QVXD_OK) return status;
+    if (!d->decodePlane) return QVXD_ERR_NO_PLANE_DECODER;
+    int first = QVXD_OK;
+    // Every plane is tried, so one damaged plane does not stale the others.
+    if (HasPlane(*d, PLANE_ALPHA)) first = DecodeSizedPlane(d, PLANE_ALPHA, record, layout.alpha);
+    status = DecodeSizedPlane(d, PLANE_Y, record, layout.luma);
+    if (first == QVXD_OK) first = status;
+    if (HasPlane(*d, PLANE_CR)) {
+        status = DecodeChroma(d, record, layout.chroma);
+        if (first == QVXD_OK) first = status;
+    }
+    return first;
+}

@@ -1,0 +1,3 @@
+#include "decoder/file/plane_decoder_binding.h"
+
+PlaneDecodeFn BuiltInPlaneDecoder() { return nullptr; }

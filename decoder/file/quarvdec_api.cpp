@@ -1,0 +1,195 @@
+// The C interface of the decoder over the container reader and the frame
+// decoder.
+#include <cstdlib>
+#include <new>
+
+#include "decoder/file/byte_source.h"
+#include "decoder/file/container_reader.h"
+#include "decoder/file/frame_decoder.h"
+#include "decoder/file/quarvdec_internal.h"
+#include "quarvdec.h"
+
+struct QvxDecoder {
+    ByteSource source;
+    ContainerIndex container;
+    FrameDecoder frames;
+    uint32_t nextFrame;
+    uint8_t *record;  // read buffer for file sources
+    uint32_t recordCapacity;
+};
+
+namespace {
+void SetStatus(int *status, int value) {
+    if (status) *status = value;
+}
+
+QvxDecoder *Open(ByteSource source, int *status) {
+    QvxDecoder *d = new (std::nothrow) QvxDecoder{};
+    if (!d) {
+        CloseByteSource(&source);
+        SetStatus(status, QVXD_ERR_MEMORY);
+        return nullptr;
+    }
+    d->source = source;
+    int result = ReadContainer(d->source, &d->container);
+    if (result == QVXD_OK) {
+        const ContainerHeader &h = d->container.header;
+        result = InitFrameDecoder(&d->frames, h.width, h.height, h.videoFlags, h.trackCount, BuiltInPlaneDecoder());
+    } else {
+        d->frames = FrameDecoder{};
+    }
+    SetStatus(status, result);
+    if (result != QVXD_OK) {
+        QvxClose(d);
+        return nullptr;
+    }
+    return d;
+}
+
+// The record of frame f, from memory in place or read into the buffer.
+int LoadRecord(QvxDecoder *d, uint32_t f, const uint8_t **record, uint32_t *size) {
+    const ContainerIndex &c = d->container;
+    if (f >= c.framesPresent) return QVXD_ERR_TRUNCATED;
+    uint32_t start = c.recordStart[f];
+    *size = c.recordStart[f + 1] - start;
+    if (d->source.memory) {
+        *record = d->source.memory + start;
+        return QVXD_OK;
+    }
+    if (*size > d->recordCapacity) {
+        auto *grown = static_cast<uint8_t *>(realloc(d->record, *size));
+        if (!grown) return QVXD_ERR_MEMORY;
+        d->record = grown;
+        d->recordCapacity = *size;
+    }
+    if (!ReadAt(d->source, start, *size, d->record)) return QVXD_ERR_OPEN;
+    *record = d->record;
+    return QVXD_OK;
+}
+
+int DecodeFrame(QvxDecoder *d, uint32_t f) {
+    const uint8_t *record = nullptr;
+    uint32_t size = 0;
+    int status = LoadRecord(d, f, &record, &size);
+    return status == QVXD_OK ? DecodeFrameRecord(&d->frames, record, size) : status;
+}
+
+void FillPicture(const QvxDecoder *d, uint32_t f, QvxPicture *p) {
+    const FrameDecoder &fd = d->frames;
+    const ContainerHeader &h = d->container.header;
+    for (int kind = 0; kind < PLANE_KINDS; ++kind) {
+        bool chroma = kind == PLANE_CR || kind == PLANE_CB;
+        p->planes[kind] = LatestPlane(fd, kind);
+        p->stride[kind] = PlaneWidth(fd, kind);
+        p->width[kind] = chroma ? (h.width + 1) >> 1 : h.width;
+        p->height[kind] = chroma ? (h.height + 1) >> 1 : h.height;
+    }
+    p->frame = f;
+    p->key = d->container.key[f];
+}
+}  // namespace
+
+QvxDecoder *QvxOpenFile(const char *name, int *status) {
+    ByteSource source;
+    if (!name || !OpenFileSource(&source, name)) {
+        SetStatus(status, QVXD_ERR_OPEN);
+        return nullptr;
+    }
+    return Open(source, status);
+}
+
+QvxDecoder *QvxOpenMemory(const void *data, uint64_t size, int *status) {
+    ByteSource source;
+    OpenMemorySource(&source, data, size);
+    return Open(source, status);
+}
+
+void QvxClose(QvxDecoder *d) {
+    if (!d) return;
+    FreeFrameDecoder(&d->frames);
+    free(d->record);
+    CloseByteSource(&d->source);
+    delete d;
+}
+
+void QvxSetPlaneDecoder(QvxDecoder *d, PlaneDecodeFn decode) {
+    if (d) d->frames.decodePlane = decode;
+}
+
+int QvxGetInfo(const QvxDecoder *d, QvxInfo *info) {
+    if (!d || !info) return QVXD_ERR_ARGUMENT;
+    const ContainerIndex &c = d->container;
+    const ContainerHeader &h = c.header;
+    *info = QvxInfo{};
+    info->revision = h.magic[3];
+    info->width = h.width;
+    info->height = h.height;
+    info->rateNum = h.rateNum;
+    info->rateDen = h.rateDen;
+    info->frameCount = h.frameCount;
+    info->framesPresent = c.framesPresent;
+    info->capacity = h.capacity;
+    info->largestFrame = h.largestFrame;
+    info->videoFlags = h.videoFlags;
+    info->scalingMode = h.videoFlags >> 28;
+    info->trackCount = h.trackCount;
+    info->fileSize = c.fileSize;
+    info->declaredSize = uint64_t{h.sizeMinus8} + 8;
+    info->frameDataOffset = c.frameDataOffset;
+    return QVXD_OK;
+}
+
+int QvxGetTrack(const QvxDecoder *d, uint32_t track, QvxTrack *out) {
+    if (!d || !out || track >= d->container.tracks.size()) return QVXD_ERR_ARGUMENT;
+    const TrackEntry &t = d->container.tracks[track];
+    *out = QvxTrack{t.trackId, t.rateAndFlags & 0xFFFF, t.rateAndFlags, t.maxPacketPcmBytes};
+    return QVXD_OK;
+}
+
+int QvxGetFrame(const QvxDecoder *d, uint32_t frame, QvxFrame *out) {
+    if (!d || !out || frame >= d->container.header.frameCount) return QVXD_ERR_ARGUMENT;
+    const ContainerIndex &c = d->container;
+    *out = QvxFrame{c.recordStart[frame], c.recordStart[frame + 1] - c.recordStart[frame], c.key[frame],
+                    frame < c.framesPresent};
+    return QVXD_OK;
+}
+
+int QvxGetFrameParts(QvxDecoder *d, uint32_t frame, QvxFrameParts *out) {
+    if (!d || !out || frame >= d->container.header.frameCount) return QVXD_ERR_ARGUMENT;
+    const uint8_t *record = nullptr;
+    uint32_t size = 0;
+    int status = LoadRecord(d, frame, &record, &size);
+    if (status != QVXD_OK) return status;
+    FrameRecordLayout layout;
+    status = SplitFrameRecord(record, size, d->container.header.trackCount, d->container.header.videoFlags, &layout);
+    if (status != QVXD_OK) return status;
+    bool alpha = (d->container.header.videoFlags & QVXD_FLAG_ALPHA) != 0;
+    *out = QvxFrameParts{layout.audio.size, alpha ? layout.alpha.size + 4 : 0, layout.luma.size + 4,
+                         layout.chroma.size};
+    return QVXD_OK;
+}
+
+int QvxDecodeNextFrame(QvxDecoder *d, QvxPicture *picture) {
+    if (!d || !picture) return QVXD_ERR_ARGUMENT;
+    uint32_t f = d->nextFrame;
+    if (f >= d->container.header.frameCount) return QVXD_END;
+    d->nextFrame = f + 1;
+    int status = DecodeFrame(d, f);
+    if (status == QVXD_OK) FillPicture(d, f, picture);
+    return status;
+}
+
+int QvxSeekFrame(QvxDecoder *d, uint32_t frame) {
+    if (!d || frame > d->container.header.frameCount) return QVXD_ERR_ARGUMENT;
+    uint32_t start = frame;
+    while (start > 0 && (start == d->container.header.frameCount || !d->container.key[start])) --start;
+    for (uint32_t f = start; f < frame; ++f) {
+        int status = DecodeFrame(d, f);
+        if (status != QVXD_OK) {
+            d->nextFrame = f + 1;
+            return status;
+        }
+    }
+    d->nextFrame = frame;
+    return QVXD_OK;
+}

@@ -1,0 +1,155 @@
+/*
+ * quarvdec — reader and decoder of Quarv video files (.qvx).
+ *
+ * Open a file (QvxOpenFile) or bytes already in memory (QvxOpenMemory), read
+ * what the header, track table and index say (QvxGetInfo, QvxGetTrack,
+ * QvxGetFrame), then decode the frames in order with QvxDecodeNextFrame.
+ * Frames other than key frames are predicted from the previous frame, so the
+ * decoder keeps each plane's last reconstruction; QvxSeekFrame restarts at a
+ * frame by decoding from the key frame before it.
+ *
+ * Damaged or truncated input never makes a call read outside the file's
+ * bytes: every failure is a negative status (QVXD_ERR_...) that QvxStatusText
+ * turns into a sentence. A decoder whose frame failed stays usable; the next
+ * key frame decodes cleanly again.
+ *
+ * Revisions "QVXf" to "QVXi" are read. Frames are at most 4032 pixels wide and
+ * hold at most 4032 x 4032 luma samples.
+ *
+ * Not thread-safe per decoder; separate decoders are independent.
+ */
+#ifndef QUARVDEC_H
+#define QUARVDEC_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Status codes: 0 success, 1 the end of the frames, negative failures. */
+#define QVXD_OK 0
+#define QVXD_END 1                  /* no further frame to decode */
+#define QVXD_ERR_ARGUMENT (-1)      /* null decoder or output, frame number out of range */
+#define QVXD_ERR_OPEN (-2)          /* the file cannot be opened or read */
+#define QVXD_ERR_NOT_QUARV (-3)     /* the first bytes are not "QVX" */
+#define QVXD_ERR_REVISION (-4)      /* "QVX" of a revision other than f..i */
+#define QVXD_ERR_TRUNCATED (-5)     /* the file ends inside the header, table, index or a frame */
+#define QVXD_ERR_HEADER (-6)        /* impossible header values (size, rate, frame count) */
+#define QVXD_ERR_INDEX (-7)         /* frame index entries out of order or outside the file */
+#define QVXD_ERR_FRAME (-8)         /* a frame record's length words do not fit the record */
+#define QVXD_ERR_PLANE (-9)         /* a plane's bit stream is damaged */
+#define QVXD_ERR_MEMORY (-10)       /* memory for the planes could not be had */
+#define QVXD_ERR_NO_PLANE_DECODER (-11) /* this build cannot decode plane bit streams yet */
+
+/* Plane kinds of QvxPicture, in the encoder's order. */
+#define QVXD_PLANE_Y 0
+#define QVXD_PLANE_CR 1
+#define QVXD_PLANE_CB 2
+#define QVXD_PLANE_ALPHA 3
+
+/* Video flags of QvxInfo.videoFlags (the file header's word). */
+#define QVXD_FLAG_GRAYSCALE 0x20000u
+#define QVXD_FLAG_ALPHA 0x100000u
+
+/* Audio flags in QvxTrack.rateAndFlags above the 16-bit sample rate. */
+#define QVXD_AUDIO_DCT 0x10000000u
+#define QVXD_AUDIO_STEREO 0x20000000u
+#define QVXD_AUDIO_16BIT 0x40000000u
+#define QVXD_AUDIO_RDFT 0x80000000u
+
+typedef struct QvxDecoder QvxDecoder; /* opaque */
+
+typedef struct QvxInfo {
+    char revision;          /* 'f' .. 'i' */
+    uint32_t width, height; /* pixels */
+    uint32_t rateNum, rateDen;
+    uint32_t frameCount;    /* frame records the header declares */
+    uint32_t framesPresent; /* of those, records wholly inside the file (less when truncated) */
+    uint32_t capacity;      /* frames promised when the file was created */
+    uint32_t largestFrame;  /* as the header says, bytes */
+    uint32_t videoFlags;    /* QVXD_FLAG_..., bits 28..31 scaling mode */
+    uint32_t scalingMode;   /* 0..15 */
+    uint32_t trackCount;
+    uint64_t fileSize;      /* bytes actually present */
+    uint64_t declaredSize;  /* header size field + 8 (low 32 bits of the size when written) */
+    uint64_t frameDataOffset;
+} QvxInfo;
+
+typedef struct QvxTrack {
+    uint32_t trackId;
+    uint32_t sampleRate;        /* Hz, bits 0..15 of rateAndFlags */
+    uint32_t rateAndFlags;      /* QVXD_AUDIO_... */
+    uint32_t maxPacketPcmBytes; /* largest PCM byte count of one packet */
+} QvxTrack;
+
+typedef struct QvxFrame {
+    uint64_t offset;     /* of the record in the file */
+    uint32_t bytes;      /* record length, audio included */
+    int32_t key;         /* nonzero for a key frame */
+    int32_t present;     /* nonzero when the record lies wholly inside the file */
+} QvxFrame;
+
+/* Bytes of one record by part; filled by QvxGetFrameParts, which reads the
+ * record's length words. */
+typedef struct QvxFrameParts {
+    uint32_t audioBytes; /* all audio blocks, their length words included */
+    uint32_t alphaBytes; /* alpha length word and plane, 0 without alpha */
+    uint32_t lumaBytes;  /* luma length word and plane */
+    uint32_t chromaBytes; /* Cr and Cb planes together */
+} QvxFrameParts;
+
+/* A decoded frame. planes[k] is null for a plane the file does not have
+ * (chroma of a greyscale file, alpha without QVXD_FLAG_ALPHA). Every plane is
+ * stride[k] bytes per row; width[k] x height[k] samples are the picture (the
+ * rest is edge padding). Cr and Cb are half size, rounded up. The pointers
+ * stay valid until the next decode, seek or close. */
+typedef struct QvxPicture {
+    const uint8_t *planes[4]; /* indexed by QVXD_PLANE_... */
+    uint32_t stride[4];
+    uint32_t width[4], height[4];
+    uint32_t frame; /* number of this frame, from 0 */
+    int32_t key;
+} QvxPicture;
+
+/* Opens name for reading. Returns the decoder, or null with *status (may be
+ * null) set to the reason. */
+QvxDecoder *QvxOpenFile(const char *name, int *status);
+
+/* Reads a file already in memory. data must stay valid and unchanged until
+ * QvxClose; it is not copied and not freed. */
+QvxDecoder *QvxOpenMemory(const void *data, uint64_t size, int *status);
+
+/* Frees the decoder and closes its file; null is allowed. */
+void QvxClose(QvxDecoder *d);
+
+int QvxGetInfo(const QvxDecoder *d, QvxInfo *info);
+/* track: 0 .. trackCount - 1. */
+int QvxGetTrack(const QvxDecoder *d, uint32_t track, QvxTrack *out);
+/* frame: 0 .. frameCount - 1. */
+int QvxGetFrame(const QvxDecoder *d, uint32_t frame, QvxFrame *out);
+/* Reads the record of frame and splits it by its length words. */
+int QvxGetFrameParts(QvxDecoder *d, uint32_t frame, QvxFrameParts *out);
+
+/* Decodes the next frame (the first after open) into picture. Returns QVXD_OK,
+ * QVXD_END after the last present frame, or a failure; a failed frame is
+ * passed over, so the next call goes on with the frame after it. */
+int QvxDecodeNextFrame(QvxDecoder *d, QvxPicture *picture);
+
+/* Makes frame the next one QvxDecodeNextFrame returns, decoding from the key
+ * frame at or before it. */
+int QvxSeekFrame(QvxDecoder *d, uint32_t frame);
+
+/* Converts the visible picture to 32-bit pixels (byte 0 blue, 1 green, 2 red,
+ * 3 alpha; alpha 255 without an alpha plane), rows pitch bytes apart, the
+ * studio-range BT.601 inverse of the encoder's conversion. */
+void QvxPictureToBgra(const QvxPicture *picture, void *pixels, int32_t pitch);
+
+/* A sentence for a status code; never null. */
+const char *QvxStatusText(int status);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QUARVDEC_H */
