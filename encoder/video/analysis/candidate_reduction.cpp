@@ -1,0 +1,119 @@
+#include "encoder/video/analysis/candidate_reduction.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+bool Cheaper(const Candidate &a, const Candidate &b)
+{
+    return a.cost < b.cost || (a.cost == b.cost && a.error < b.error);
+}
+
+// Lowest cost, then lowest error, then the first: to position 0.
+void MoveCheapestToFront(Candidate *list, int n)
+{
+    int cheapest = 0;
+    for (int i = 1; i < n; ++i) {
+        if (Cheaper(list[i], list[cheapest])) {
+            cheapest = i;
+        }
+    }
+    std::swap(list[0], list[cheapest]);
+}
+
+// Whether a lies on a steeper line from p than b does (a and b both dearer
+// and more accurate than p). The slopes are compared as exact fractions:
+// error steps are below 2^17 and cost steps below 2^32, so the cross
+// products fit in 64 bits, and the choice cannot depend on how a platform
+// rounds a floating-point division.
+bool Steeper(const Candidate &p, const Candidate &a, const Candidate &b)
+{
+    const int64_t gainA = int64_t{p.error} - a.error;
+    const int64_t gainB = int64_t{p.error} - b.error;
+    const int64_t stepA = int64_t{a.cost} - p.cost;
+    const int64_t stepB = int64_t{b.cost} - p.cost;
+    const int64_t left = gainA * stepB;
+    const int64_t right = gainB * stepA;
+    return left > right || (left == right && stepA < stepB);
+}
+
+}  // namespace
+
+int SelectHull(Candidate *list, int n)
+{
+    MoveCheapestToFront(list, n);
+    int32_t smallestError = list[0].error;
+    for (int i = 1; i < n; ++i) {
+        smallestError = list[i].error < smallestError ? list[i].error : smallestError;
+    }
+    if (list[0].error == smallestError) {
+        return 1;
+    }
+    for (int k = 1;; ++k) {
+        const Candidate previous = list[k - 1];
+        int best = -1;
+        for (int i = k; i < n;) {
+            if (list[i].cost <= previous.cost || list[i].error >= previous.error) {
+                list[i] = list[--n];  // examined next
+                continue;
+            }
+            if (best < 0 || Steeper(previous, list[i], list[best])) {
+                best = i;
+            }
+            ++i;
+        }
+        // The most accurate entry always survives the scan, so this only
+        // guards against a list that breaks that (it cannot happen).
+        if (best < 0) {
+            return k;
+        }
+        std::swap(list[k], list[best]);
+        if (list[k].error == smallestError) {
+            return k + 1;
+        }
+    }
+}
+
+int SelectStaircase(Candidate *list, int n)
+{
+    if (n <= 1) {
+        return n;
+    }
+    MoveCheapestToFront(list, n);
+    for (int k = 1;; ++k) {
+        const Candidate previous = list[k - 1];
+        int next = -1;
+        for (int i = k; i < n;) {
+            if (list[i].cost < previous.cost || list[i].error > previous.error) {
+                list[i] = list[--n];  // examined next
+                continue;
+            }
+            const bool dearerAndBetter = list[i].cost > previous.cost && list[i].error < previous.error;
+            if (dearerAndBetter && (next < 0 || Cheaper(list[i], list[next]))) {
+                next = i;
+            }
+            ++i;
+        }
+        if (next < 0) {
+            return k;
+        }
+        std::swap(list[k], list[next]);
+        if (list[k].error == 0 || k + 1 == n) {
+            return k + 1;
+        }
+    }
+}
+
+int ThinCandidates(Candidate *list, int n, int limit)
+{
+    if (n <= limit) {
+        return n;
+    }
+    // Sources rise strictly and never fall below their destination, so the
+    // copy runs forwards in place.
+    for (int j = 1; j < limit; ++j) {
+        list[j] = list[j * (n - 1) / (limit - 1)];
+    }
+    return limit;
+}

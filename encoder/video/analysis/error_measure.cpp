@@ -1,0 +1,17 @@
+#include "encoder/video/analysis/error_measure.h"
+
+#include "encoder/video/kernels/block_sad.h"
+
+namespace {
+
+uint32_t BlockSad(const uint8_t reconstruction[64], const void *source)
+{
+    return Sad8x8(reconstruction, 8, static_cast<const uint8_t *>(source), 8);
+}
+
+}  // namespace
+
+ErrorMeasure BlockErrorMeasure(const uint8_t source[64])
+{
+    return ErrorMeasure{BlockSad, source};
+}

@@ -1,0 +1,87 @@
+#include "encoder/video/analysis/pattern_colors.h"
+
+#include <algorithm>
+
+namespace {
+
+int Abs(int v)
+{
+    return v < 0 ? -v : v;
+}
+
+// Median of sorted[0..i] (i + 1 values; an even count takes the rounded-down
+// mean of the middle two).
+int LowMedian(const uint8_t sorted[64], int i)
+{
+    const int m = i / 2;
+    return i % 2 == 0 ? sorted[m] : (sorted[m] + sorted[m + 1]) / 2;
+}
+
+// Median of sorted[i..63] (64 - i values).
+int HighMedian(const uint8_t sorted[64], int i)
+{
+    const int m = i + (63 - i) / 2;
+    return i % 2 == 1 ? sorted[m] : (sorted[m] + sorted[m + 1]) / 2;
+}
+
+// Sums of the sorted values and their prefixes: sum of sorted[0..k) at k.
+struct PrefixSums {
+    int at[65];
+};
+
+// Sum of |value - sorted[j]| over begin <= j < end: the values up to value
+// and those above it each form one run of the sorted order.
+int Deviation(const uint8_t sorted[64], const PrefixSums &sums, int begin, int end, int value)
+{
+    const int split = static_cast<int>(std::upper_bound(sorted + begin, sorted + end, value) - sorted);
+    const int below = value * (split - begin) - (sums.at[split] - sums.at[begin]);
+    const int above = (sums.at[end] - sums.at[split]) - value * (end - split);
+    return below + above;
+}
+
+}  // namespace
+
+bool FindPatternColors(const uint8_t sorted[64], PatternColors *colors)
+{
+    int first = 1;
+    while (first < 64 && sorted[first] == sorted[0]) {
+        ++first;
+    }
+    if (first == 64) {
+        return false;
+    }
+    PrefixSums sums;
+    sums.at[0] = 0;
+    for (int j = 0; j < 64; ++j) {
+        sums.at[j + 1] = sums.at[j] + sorted[j];
+    }
+    int bestError = -1;
+    PatternColors previous{-1, -1};
+    for (int i = first; i < 64; ++i) {
+        if (i != first && sorted[i] == sorted[i - 1]) {
+            continue;
+        }
+        const PatternColors split{LowMedian(sorted, i), HighMedian(sorted, i)};
+        if (split.lo == previous.lo && split.hi == previous.hi) {
+            continue;
+        }
+        previous = split;
+        const int error = Deviation(sorted, sums, 0, i, split.lo) + Deviation(sorted, sums, i, 64, split.hi);
+        if (bestError < 0 || error < bestError) {
+            bestError = error;
+            *colors = split;
+            if (error == 0) {
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+void MapToPatternColors(const uint8_t block[64], PatternColors colors, uint8_t out[64])
+{
+    for (int i = 0; i < 64; ++i) {
+        const bool nearerLo = Abs(colors.lo - block[i]) < Abs(colors.hi - block[i]);
+        out[i] = static_cast<uint8_t>(nearerLo ? colors.lo : colors.hi);
+    }
+}
