@@ -15,7 +15,7 @@ void Put(std::string *image, size_t at, uint32_t value, int size) {
 // A minimal 32-bit executable: headers, and one ".rsrc" section holding one
 // string-table block when units are given.
 std::string SmallExecutable(unsigned block, const std::vector<uint16_t> &units) {
-    std::string image;
+    std::string image(0x200, '\0');  // headers and section table
     Put(&image, 0, 0x5A4D, 2);    // "MZ"
     Put(&image, 60, 0x40, 4);     // e_lfanew
     Put(&image, 0x40, 0x4550, 4);  // "PE\0\0"

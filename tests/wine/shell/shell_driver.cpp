@@ -1,6 +1,7 @@
 // Drives the real ozmvideo.exe from outside, as a user would: finds its
 // window, types a name into the file-name box, presses ToolPanel buttons and
 // reads what the started stub tools recorded.
+//   shell_driver probe                          runs at all
 //   shell_driver prepare <data folder>          settings and media files
 //   shell_driver drive <program folder>         the checks of a running shell
 //   shell_driver close                          "Close", then waits for the end
@@ -184,6 +185,7 @@ int Settings(const char *dataFolder) {
 }  // namespace
 
 int main(int argc, char **argv) {
+    if (argc == 2 && strcmp(argv[1], "probe") == 0) return 0;
     if (argc == 3 && strcmp(argv[1], "prepare") == 0) return Prepare(argv[2]);
     if (argc == 3 && strcmp(argv[1], "drive") == 0) return Drive(argv[2]);
     if (argc == 2 && strcmp(argv[1], "close") == 0) return Close();
