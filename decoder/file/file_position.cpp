@@ -32,3 +32,10 @@ bool FileSize(FILE *file, uint64_t *size) {
     *size = static_cast<uint64_t>(end);
     return true;
 }
+
+bool FilePosition(FILE *file, uint64_t *position) {
+    int64_t at = Tell(file);
+    if (at < 0) return false;
+    *position = static_cast<uint64_t>(at);
+    return true;
+}

@@ -8,3 +8,4 @@
 bool SeekTo(FILE *file, uint64_t offset);
 // The file's size in bytes; leaves the position at the end.
 bool FileSize(FILE *file, uint64_t *size);
+bool FilePosition(FILE *file, uint64_t *position);

@@ -1,0 +1,168 @@
+#include "tools/quarv/frame_source.h"
+
+#include <cstring>
+
+#include "decoder/file/file_position.h"
+#include "tools/quarv/bmp_format.h"
+
+namespace {
+constexpr size_t kMaxHeaderLine = 4096;
+
+// A line up to '\n' (not included); false at the end of the file or when
+// the line is longer than any header has reason to be.
+bool ReadLine(FILE *f, std::string *line) {
+    line->clear();
+    for (;;) {
+        int c = getc(f);
+        if (c == EOF) return false;
+        if (c == '\n') return true;
+        if (line->size() >= kMaxHeaderLine) return false;
+        line->push_back(static_cast<char>(c));
+    }
+}
+
+// Walks the FRAME lines once so that the frame count is known before
+// compressing starts (the file's index is sized by it).
+bool IndexY4mFrames(FrameSource *s, uint64_t fileSize, std::string *error) {
+    uint64_t frameBytes = Y4mFrameBytes(s->y4m);
+    std::string line;
+    for (;;) {
+        if (!ReadLine(s->file, &line)) break;
+        if (line.compare(0, 5, "FRAME") != 0) {
+            *error = "Y4M stream is damaged: a frame does not start with FRAME.";
+            return false;
+        }
+        uint64_t at = 0;
+        if (!FilePosition(s->file, &at) || fileSize - at < frameBytes) {
+            s->partialLastFrame = true;
+            break;
+        }
+        s->frameData.push_back(at);
+        if (!SeekTo(s->file, at + frameBytes)) break;
+    }
+    s->frameCount = static_cast<uint32_t>(s->frameData.size());
+    return true;
+}
+
+bool OpenY4m(const std::string &name, FrameSource *s, std::string *error) {
+    s->kind = SourceKind::Y4M;
+    s->file = fopen(name.c_str(), "rb");
+    uint64_t size = 0;
+    if (!s->file || !FileSize(s->file, &size) || !SeekTo(s->file, 0)) {
+        *error = "cannot read '" + name + "'.";
+        return false;
+    }
+    std::string header;
+    if (!ReadLine(s->file, &header) || !ParseY4mHeader(header, &s->y4m, error)) {
+        if (error->empty()) *error = "Y4M header of '" + name + "' is cut short.";
+        return false;
+    }
+    s->width = s->y4m.width;
+    s->height = s->y4m.height;
+    s->rateNum = s->y4m.rateNum;
+    s->rateDen = s->y4m.rateDen;
+    return IndexY4mFrames(s, size, error);
+}
+
+bool OpenBmpRun(const std::string &name, FrameSource *s, std::string *error) {
+    s->kind = SourceKind::BMP;
+    if (!ParseSequencePattern(name, &s->sequence)) s->sequence = SequencePattern{name, 0, 0};
+    std::vector<uint8_t> bytes;
+    std::string first = SequenceFileName(s->sequence.name, s->sequence.first);
+    BmpPicture picture;
+    if (!ReadFileBytes(first, &bytes)) {
+        *error = "cannot read '" + first + "'.";
+        return false;
+    }
+    if (!ParseBmp(bytes.data(), bytes.size(), &picture, error)) {
+        *error = "'" + first + "': " + *error;
+        return false;
+    }
+    s->width = picture.width;
+    s->height = picture.height;
+    s->frameCount = s->sequence.last - s->sequence.first + 1;
+    return true;
+}
+
+bool ReadY4mFrame(FrameSource *s, uint32_t index, std::vector<uint32_t> *pixels, std::string *error) {
+    size_t bytes = static_cast<size_t>(Y4mFrameBytes(s->y4m));
+    s->frameBytes.resize(bytes);
+    if (!SeekTo(s->file, s->frameData[index]) || fread(s->frameBytes.data(), 1, bytes, s->file) != bytes) {
+        *error = "cannot read Y4M frame " + std::to_string(index) + ".";
+        return false;
+    }
+    pixels->resize(size_t{s->width} * s->height);
+    Y4mFrameToBgra(s->y4m, s->frameBytes.data(), pixels->data());
+    return true;
+}
+
+bool ReadBmpFrame(FrameSource *s, uint32_t index, std::vector<uint32_t> *pixels, std::string *error) {
+    std::string name = SequenceFileName(s->sequence.name, uint64_t{s->sequence.first} + index);
+    std::vector<uint8_t> bytes;
+    BmpPicture picture;
+    if (!ReadFileBytes(name, &bytes)) {
+        *error = "cannot read '" + name + "'.";
+        return false;
+    }
+    if (!ParseBmp(bytes.data(), bytes.size(), &picture, error)) {
+        *error = "'" + name + "': " + *error;
+        return false;
+    }
+    if (picture.width != s->width || picture.height != s->height) {
+        *error = "'" + name + "' is " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+                 ", unlike the first picture of the sequence.";
+        return false;
+    }
+    pixels->swap(picture.pixels);
+    return true;
+}
+
+bool StartsWith(const std::vector<uint8_t> &bytes, const char *text) {
+    size_t n = strlen(text);
+    return bytes.size() >= n && memcmp(bytes.data(), text, n) == 0;
+}
+}  // namespace
+
+bool ReadFileBytes(const std::string &name, std::vector<uint8_t> *bytes) {
+    bytes->clear();
+    FILE *f = fopen(name.c_str(), "rb");
+    if (!f) return false;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes->insert(bytes->end(), chunk, chunk + n);
+    bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+bool OpenFrameSource(const std::string &name, FrameSource *source, std::string *error) {
+    *source = FrameSource{};
+    SequencePattern pattern;
+    if (ParseSequencePattern(name, &pattern)) return OpenBmpRun(name, source, error);
+    FILE *f = fopen(name.c_str(), "rb");
+    if (!f) {
+        *error = "cannot open '" + name + "'.";
+        return false;
+    }
+    std::vector<uint8_t> start(10);
+    start.resize(fread(start.data(), 1, start.size(), f));
+    fclose(f);
+    if (StartsWith(start, "YUV4MPEG2")) return OpenY4m(name, source, error);
+    if (StartsWith(start, "BM")) return OpenBmpRun(name, source, error);
+    *error = "'" + name + "' is neither a Y4M stream nor a BMP picture.";
+    return false;
+}
+
+bool ReadSourceFrame(FrameSource *source, uint32_t index, std::vector<uint32_t> *pixels, std::string *error) {
+    if (index >= source->frameCount) {
+        *error = "frame " + std::to_string(index) + " is beyond the input.";
+        return false;
+    }
+    return source->kind == SourceKind::Y4M ? ReadY4mFrame(source, index, pixels, error)
+                                           : ReadBmpFrame(source, index, pixels, error);
+}
+
+void CloseFrameSource(FrameSource *source) {
+    if (source->file) fclose(source->file);
+    source->file = nullptr;
+}

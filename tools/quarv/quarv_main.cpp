@@ -1,0 +1,182 @@
+// quarv: compresses a Y4M stream, a BMP picture or a numbered BMP sequence
+// into a Quarv video file through the quarvmake library.
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "quarvmake.h"
+#include "tools/quarv/frame_source.h"
+#include "tools/quarv/picture_halving.h"
+#include "tools/quarv/progress_line.h"
+#include "tools/quarv/rate_plan.h"
+#include "tools/quarv/switches.h"
+
+namespace {
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr uint32_t kDefaultRateNum = 30;
+
+volatile sig_atomic_t gInterrupted = 0;
+
+void OnInterrupt(int) { gInterrupted = 1; }
+
+struct ProgressContext {
+    uint32_t total;
+    uint32_t startMs;
+    uint32_t rateNum, rateDen;
+};
+ProgressContext gProgress;
+
+int QUARV_CALL OnMessage(int code, void *status, const char *text) {
+    if (code == MSG_ERROR) {
+        fprintf(stderr, "\nquarv: %s\n", text);
+        return 0;
+    }
+    const auto *s = static_cast<const EncoderStatus *>(status);
+    if (s && s->currentFrame >= 0) {
+        ProgressFigures p{static_cast<uint32_t>(s->currentFrame), gProgress.total, OzmTimerRead() - gProgress.startMs,
+                          s->outputSize, gProgress.rateNum, gProgress.rateDen};
+        fprintf(stderr, "\r%s   ", ProgressLine(p).c_str());
+        fflush(stderr);
+    }
+    return gInterrupted ? 1 : 0;
+}
+
+int Fail(int code, const std::string &sentence) {
+    fprintf(stderr, "quarv: %s\n", sentence.c_str());
+    return code;
+}
+
+bool LoadHints(const QuarvOptions &o, std::vector<HintEntry> *hints, std::string *error) {
+    if (o.hintFile.empty()) return true;
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(o.hintFile, &bytes)) {
+        *error = "cannot read the hint file '" + o.hintFile + "'.";
+        return false;
+    }
+    // The tool shell writes a temporary hint file for each run and leaves it to us.
+    if (o.hintIsTemporary) remove(o.hintFile.c_str());
+    return ParseHints(std::string(bytes.begin(), bytes.end()), hints, error);
+}
+
+bool Exists(const std::string &name) {
+    FILE *f = fopen(name.c_str(), "rb");
+    if (f) fclose(f);
+    return f != nullptr;
+}
+
+struct Plan {
+    uint32_t first, count;
+    uint32_t rateNum, rateDen;
+    uint32_t width, height;
+    uint32_t formatCode;
+    uint64_t uncompressedFrameBytes;
+};
+
+bool MakePlan(const QuarvOptions &o, const FrameSource &source, Plan *plan, std::string *error) {
+    if (source.frameCount == 0) {
+        *error = "the input holds no frames.";
+        return false;
+    }
+    uint64_t last = source.frameCount - 1;
+    if (o.firstFrame > static_cast<int64_t>(last)) {
+        *error = "the start frame (/s" + std::to_string(o.firstFrame) + ") lies beyond the input's " +
+                 std::to_string(source.frameCount) + " frames.";
+        return false;
+    }
+    if (o.lastFrame >= 0 && static_cast<uint64_t>(o.lastFrame) < last) last = static_cast<uint64_t>(o.lastFrame);
+    plan->first = o.firstFrame > 0 ? static_cast<uint32_t>(o.firstFrame) : 0;
+    plan->count = static_cast<uint32_t>(last - plan->first + 1);
+    plan->rateNum = o.forceRate ? o.rateNum : source.rateNum ? source.rateNum : kDefaultRateNum;
+    plan->rateDen = o.forceRate ? o.rateDen : source.rateNum ? source.rateDen : 1;
+    HalvedSize(o.scalingMode, source.width, source.height, &plan->width, &plan->height);
+    plan->formatCode = o.scalingMode + (o.grayscale ? 100 : 0) + (o.keepAlpha ? 1000 : 0);
+    plan->uncompressedFrameBytes = uint64_t{plan->width} * plan->height * (o.keepAlpha ? 4 : 3);
+    return true;
+}
+
+int Compress(const QuarvOptions &o, FrameSource *source, const Plan &plan, const std::vector<HintEntry> &hints) {
+    gProgress = ProgressContext{plan.count, OzmTimerRead(), plan.rateNum, plan.rateDen};
+    EncoderInstance *e = QuarvMake(o.output.c_str(), static_cast<int32_t>(plan.width * 4), plan.width, plan.height,
+                                   plan.count, o.keyInterval, plan.formatCode, plan.rateNum, plan.rateDen, 0, nullptr,
+                                   o.lookAhead, OnMessage);
+    if (!e) return kExitFailed;
+    const auto *status = reinterpret_cast<const EncoderStatus *>(e);
+    std::vector<uint32_t> pixels, halved;
+    std::string error;
+    bool failed = false;
+    uint32_t handed = 0;
+    for (; handed < plan.count && !gInterrupted && !status->errorFlag; ++handed) {
+        if (!ReadSourceFrame(source, plan.first + handed, &pixels, &error)) {
+            failed = true;
+            break;
+        }
+        if (o.scalingMode != SCALE_NONE) {
+            HalvePicture(o.scalingMode, pixels, source->width, source->height, &halved);
+            pixels.swap(halved);
+        }
+        FrameBudget b = BudgetFor(SettingsForFrame(RateSettings{o.dataRate, o.peak}, hints, handed),
+                                  plan.uncompressedFrameBytes, plan.rateNum, plan.rateDen);
+        QuarvMakePutVideo(e, b.target, b.maximum, KeyRequested(hints, handed) ? 1 : 0, pixels.data());
+    }
+    uint32_t written = status->framesWritten;
+    bool encoderFailed = status->errorFlag != 0;
+    // A frame that cannot be read would leave a hole: the output is discarded.
+    uint64_t size = QuarvMakeClose(e, failed ? 1 : 0);
+    fprintf(stderr, "\n");
+    if (failed) return Fail(kExitFailed, error + " Nothing was written.");
+    if (encoderFailed || size == 0) return Fail(kExitFailed, "compression failed; nothing was written.");
+    if (gInterrupted) fprintf(stderr, "quarv: interrupted; the output holds the frames compressed so far.\n");
+    (void)written;
+    return 0;
+}
+
+void Report(const std::string &output) {
+    FILE *f = fopen(output.c_str(), "rb");
+    if (!f) return;
+    uint8_t header[44];
+    size_t got = fread(header, 1, sizeof header, f);
+    fseek(f, 0, SEEK_END);
+    long size = ftell(f);
+    fclose(f);
+    if (got != sizeof header) return;
+    auto word = [&](int at) {
+        return uint32_t{header[at]} | uint32_t{header[at + 1]} << 8 | uint32_t{header[at + 2]} << 16 |
+               uint32_t{header[at + 3]} << 24;
+    };
+    uint32_t frames = word(8), num = word(28), den = word(32);
+    double seconds = num ? static_cast<double>(frames) * den / num : 0;
+    printf("%s: %u frames, %ld bytes, %.0f bytes/s\n", output.c_str(), frames, size,
+           seconds > 0 ? static_cast<double>(size) / seconds : 0.0);
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+    QuarvOptions o;
+    std::string error;
+    switch (ParseCommandLine(argc, argv, &o, &error)) {
+    case ParseOutcome::HELP: fputs(QuarvUsage(), stdout); return 0;
+    case ParseOutcome::FAILED: return Fail(kExitUsage, error);
+    case ParseOutcome::RUN: break;
+    }
+    for (const std::string &note : o.notes) fprintf(stderr, "quarv: note: %s\n", note.c_str());
+    std::vector<HintEntry> hints;
+    if (!LoadHints(o, &hints, &error)) return Fail(kExitUsage, error);
+    if (!o.overwrite && Exists(o.output))
+        return Fail(kExitFailed, "'" + o.output + "' already exists; add /o to overwrite it.");
+    FrameSource source;
+    Plan plan;
+    if (!OpenFrameSource(o.input, &source, &error) || !MakePlan(o, source, &plan, &error)) {
+        CloseFrameSource(&source);
+        return Fail(kExitFailed, error);
+    }
+    if (source.partialLastFrame) fprintf(stderr, "quarv: note: the input ends inside a frame; that frame is left out\n");
+    if (o.keepAlpha && source.kind == SourceKind::Y4M)
+        fprintf(stderr, "quarv: note: Y4M input has no alpha; the alpha plane is opaque\n");
+    signal(SIGINT, OnInterrupt);
+    int result = Compress(o, &source, plan, hints);
+    CloseFrameSource(&source);
+    if (result == 0) Report(o.output);
+    return result;
+}

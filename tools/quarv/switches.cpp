@@ -1,0 +1,205 @@
+#include "tools/quarv/switches.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool ParseNumber(const std::string &text, double *value) {
+    if (text.empty() || isspace(static_cast<unsigned char>(text[0]))) return false;
+    char *end = nullptr;
+    errno = 0;
+    double v = strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+bool ParseInteger(const std::string &text, int64_t low, int64_t high, int64_t *value) {
+    if (text.empty() || !(isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) return false;
+    char *end = nullptr;
+    errno = 0;
+    long long v = strtoll(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    *value = v;
+    return true;
+}
+
+std::string Unquoted(const std::string &text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+    return text;
+}
+
+bool Fail(std::string *error, const std::string &sentence) {
+    *error = sentence;
+    return false;
+}
+
+bool ApplyRateSwitches(char letter, const std::string &value, const std::string &sw, QuarvOptions *o,
+                       std::string *error) {
+    double number = 0;
+    if (!ParseNumber(value, &number) || number <= 0)
+        return Fail(error, "switch " + sw + " needs a number above 0.");
+    if (letter == 'd') o->dataRate = number;
+    else o->peak = number;
+    return true;
+}
+
+bool ApplyIntegerSwitch(char letter, const std::string &value, const std::string &sw, QuarvOptions *o,
+                        std::string *error) {
+    int64_t n = 0;
+    switch (letter) {
+    case 'p':
+        if (!ParseInteger(value, 1, 1000, &n)) return Fail(error, "switch " + sw + " needs a frame count (2 to 64).");
+        o->lookAhead = static_cast<int32_t>(n);
+        return true;
+    case 'k':
+        if (!ParseInteger(value, 0, INT32_MAX, &n)) return Fail(error, "switch " + sw + " needs a frame count.");
+        o->keyInterval = static_cast<int32_t>(n);
+        return true;
+    case 'i':
+        if (!ParseInteger(value, 0, 199, &n) || n % 100 > 5)
+            return Fail(error, "switch " + sw + " needs a scaling mode 0 to 5, plus 100 for greyscale.");
+        o->scalingMode = static_cast<uint32_t>(n % 100);
+        o->grayscale = n >= 100;
+        return true;
+    case 'z':
+        if (!ParseInteger(value, 0, 1999, &n) || (n % 1000) % 100 != 0 || n % 1000 > 200)
+            return Fail(error, "switch " + sw + " needs 0, 100 or 200 (scaling type), plus 1000 to keep alpha.");
+        o->keepAlpha = n >= 1000;
+        o->scalingType = static_cast<uint32_t>(n % 1000);
+        if (o->scalingType != 0) o->notes.push_back(sw + ": the scaling type only matters for resizing, which quarv does not offer");
+        return true;
+    case 's':
+    case 'e':
+        if (!ParseInteger(value, 0, UINT32_MAX - 1, &n)) return Fail(error, "switch " + sw + " needs a frame number from 0.");
+        (letter == 's' ? o->firstFrame : o->lastFrame) = n;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Audio switches have nothing to act on: no input format quarv reads carries sound.
+bool IsAudioSwitch(char letter) { return letter == 'l' || letter == 'r' || letter == 'b' || letter == 'c'; }
+
+bool ApplySwitch(const std::string &sw, QuarvOptions *o, std::string *error) {
+    if (sw.size() < 2 || sw[0] != '/')
+        return Fail(error, "'" + sw + "' is not a switch (switches start with / and follow INPUT OUTPUT).");
+    char letter = static_cast<char>(tolower(static_cast<unsigned char>(sw[1])));
+    std::string value = Unquoted(sw.substr(2));
+    switch (letter) {
+    case 'd':
+    case 'm':
+        return ApplyRateSwitches(letter, value, sw, o, error);
+    case 'p':
+    case 'k':
+    case 'i':
+    case 'z':
+    case 's':
+    case 'e':
+        return ApplyIntegerSwitch(letter, value, sw, o, error);
+    case 'o':
+        if (!value.empty()) return Fail(error, "switch /o takes no value.");
+        o->overwrite = true;
+        return true;
+    case 'f':
+        o->forceRate = ParseFrameRate(value, &o->rateNum, &o->rateDen);
+        return o->forceRate || Fail(error, "switch " + sw + " needs a frame rate such as 30, 29.97 or 30000/1001.");
+    case '@':
+        o->hintIsTemporary = !value.empty() && value[0] == '*';
+        o->hintFile = o->hintIsTemporary ? value.substr(1) : value;
+        return !o->hintFile.empty() || Fail(error, "switch /@ needs the name of a hint file.");
+    case '#':
+        return true;  // the shell's window handle, for messages on Windows
+    default:
+        if (IsAudioSwitch(letter) && !(letter == 'l' && value == "-1")) {
+            o->notes.push_back(sw + " has no effect: quarv reads no audio yet");
+            return true;
+        }
+        if (letter == 'l') return true;  // /l-1: no audio, as it is
+        return Fail(error, "switch " + sw + " is not supported by this quarv.");
+    }
+}
+}  // namespace
+
+bool ParseFrameRate(const std::string &text, uint32_t *num, uint32_t *den) {
+    size_t split = text.find_first_of("/:");
+    if (split != std::string::npos) {
+        int64_t n = 0, d = 0;
+        if (!ParseInteger(text.substr(0, split), 1, UINT32_MAX, &n) ||
+            !ParseInteger(text.substr(split + 1), 1, UINT32_MAX, &d))
+            return false;
+        *num = static_cast<uint32_t>(n);
+        *den = static_cast<uint32_t>(d);
+        return true;
+    }
+    double rate = 0;
+    if (!ParseNumber(text, &rate) || rate <= 0 || rate > 1000000) return false;
+    // Decimal rates keep three decimals: 29.97 becomes 29970/1000, which the
+    // library reduces to 2997/100.
+    double scaled = std::floor(rate * 1000 + 0.5);
+    if (scaled < 1) return false;
+    *num = static_cast<uint32_t>(scaled);
+    *den = 1000;
+    return true;
+}
+
+ParseOutcome ParseCommandLine(int argc, const char *const *argv, QuarvOptions *options, std::string *error) {
+    *options = QuarvOptions{};
+    if (argc >= 2 && (strcmp(argv[1], "/?") == 0 || strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-?") == 0))
+        return ParseOutcome::HELP;
+    if (argc < 3) {
+        *error = "quarv needs an input and an output name (quarv /? shows the usage).";
+        return ParseOutcome::FAILED;
+    }
+    options->input = argv[1];
+    options->output = argv[2];
+    for (int i = 3; i < argc; ++i)
+        if (!ApplySwitch(argv[i], options, error)) return ParseOutcome::FAILED;
+    if (options->firstFrame >= 0 && options->lastFrame >= 0 && options->lastFrame < options->firstFrame) {
+        *error = "the end frame (/e) lies before the start frame (/s).";
+        return ParseOutcome::FAILED;
+    }
+    return ParseOutcome::RUN;
+}
+
+const char *QuarvUsage() {
+    return "usage: quarv INPUT OUTPUT [switches]\n"
+           "\n"
+           "Compresses INPUT into the Quarv video file OUTPUT (.qvx).\n"
+           "\n"
+           "INPUT is one of\n"
+           "  clip.y4m              YUV4MPEG2, 8-bit 4:2:0 (C420, C420jpeg, C420paldv, C420mpeg2) or 4:4:4 (C444)\n"
+           "  picture.bmp           one BMP picture (8, 24 or 32 bits; 32-bit alpha is kept with /z1000)\n"
+           "  frame00??.bmp*1-12    numbered BMP files: the number fills the ?s from the right, zeros to the\n"
+           "                        left, extra digits at the leftmost ? (frame0001.bmp ... frame0012.bmp)\n"
+           "\n"
+           "Switches (a letter and its value, no blank between):\n"
+           "  /dN   data rate: above 200 bytes per second, up to 200 percent of the uncompressed size\n"
+           "        (24-bit pixels, 32-bit with alpha kept); default 400000\n"
+           "  /mN   peak: up to 10 the largest frame as a multiple of the average frame, above 10 the\n"
+           "        largest data rate in bytes per second; default 3.0\n"
+           "  /pN   frames to look ahead for the data rate control, 2 to 64; default 8\n"
+           "  /kN   a key frame at least every N frames; default only the first\n"
+           "  /o    overwrite OUTPUT when it exists (without /o an existing OUTPUT is refused)\n"
+           "  /iN   picture halving for the player to double: 0 none, 1 height (rows averaged),\n"
+           "        2 height interlaced (even rows kept), 3 width, 4 width and height,\n"
+           "        5 width and height interlaced; plus 100 compresses in greyscale\n"
+           "  /zN   plus 1000 keeps the input's alpha channel (0, 100, 200: scaling type)\n"
+           "  /sN   first input frame to compress, from 0\n"
+           "  /eN   last input frame to compress\n"
+           "  /fR   frame rate (30, 29.97, 30000/1001) without adding or removing frames;\n"
+           "        BMP input is 30 frames per second otherwise\n"
+           "  /@F   hint file F (a leading * marks a temporary file, deleted after reading). Each line:\n"
+           "          start, end, rate, peak, key\n"
+           "        output frames start..end (from 0) get data rate `rate` and peak `peak` (as /d and /m;\n"
+           "        empty keeps the switch's value); key 1 makes frame start a key frame. The further\n"
+           "        hint fields (contrast, smooth, black, brightness, gamma, denoise) are refused.\n"
+           "        Lines starting with ; are comments.\n"
+           "  /#N   ignored (the tool shell's window)\n"
+           "Audio switches (/l /r /b /c) have no effect, as no input carries sound; other switches of the\n"
+           "toolkit are refused as not supported.\n";
+}

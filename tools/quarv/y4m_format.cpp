@@ -1,0 +1,97 @@
+#include "tools/quarv/y4m_format.h"
+
+#include <cstdlib>
+#include <sstream>
+
+#include "decoder/file/ycbcr_to_bgra.h"
+
+namespace {
+bool ParseDimension(const std::string &text, uint32_t *value) {
+    char *end = nullptr;
+    unsigned long v = strtoul(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v == 0 || v > 65535) return false;
+    *value = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool ParseRate(const std::string &text, uint32_t *num, uint32_t *den) {
+    size_t colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    char *end = nullptr;
+    unsigned long n = strtoul(text.c_str(), &end, 10);
+    if (end != text.c_str() + colon) return false;
+    unsigned long d = strtoul(text.c_str() + colon + 1, &end, 10);
+    if (*end != '\0' || n == 0 || d == 0 || n > UINT32_MAX || d > UINT32_MAX) return false;
+    *num = static_cast<uint32_t>(n);
+    *den = static_cast<uint32_t>(d);
+    return true;
+}
+
+bool ParseChroma(const std::string &text, Y4mChroma *chroma) {
+    if (text == "420" || text == "420jpeg" || text == "420paldv" || text == "420mpeg2") {
+        *chroma = Y4mChroma::C420;
+        return true;
+    }
+    if (text == "444") {
+        *chroma = Y4mChroma::C444;
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool ParseY4mHeader(const std::string &line, Y4mFormat *out, std::string *error) {
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word) || word != "YUV4MPEG2") {
+        *error = "not a YUV4MPEG2 stream.";
+        return false;
+    }
+    Y4mFormat f;
+    while (words >> word) {
+        std::string value = word.substr(1);
+        bool ok = true;
+        switch (word[0]) {
+        case 'W': ok = ParseDimension(value, &f.width); break;
+        case 'H': ok = ParseDimension(value, &f.height); break;
+        case 'F': ok = ParseRate(value, &f.rateNum, &f.rateDen); break;
+        case 'C':
+            if (!ParseChroma(value, &f.chroma)) {
+                *error = "Y4M colour format C" + value + " is not supported (8-bit 4:2:0 and 4:4:4 are).";
+                return false;
+            }
+            break;
+        default: break;  // interlacing, aspect and extensions do not change the samples
+        }
+        if (!ok) {
+            *error = "Y4M header field " + word + " is not valid.";
+            return false;
+        }
+    }
+    if (f.width == 0 || f.height == 0) {
+        *error = "Y4M header has no width or height.";
+        return false;
+    }
+    *out = f;
+    return true;
+}
+
+uint64_t Y4mFrameBytes(const Y4mFormat &format) {
+    uint64_t luma = uint64_t{format.width} * format.height;
+    if (format.chroma == Y4mChroma::C444) return 3 * luma;
+    return luma + 2 * (uint64_t{(format.width + 1) / 2} * ((format.height + 1) / 2));
+}
+
+void Y4mFrameToBgra(const Y4mFormat &format, const uint8_t *frame, uint32_t *pixels) {
+    const uint32_t w = format.width, h = format.height;
+    const bool full = format.chroma == Y4mChroma::C444;
+    const uint32_t cw = full ? w : (w + 1) / 2, ch = full ? h : (h + 1) / 2;
+    const uint8_t *luma = frame, *cb = frame + size_t{w} * h, *cr = cb + size_t{cw} * ch;
+    for (uint32_t r = 0; r < h; ++r) {
+        size_t chromaRow = size_t{full ? r : r / 2} * cw;
+        for (uint32_t c = 0; c < w; ++c) {
+            size_t at = chromaRow + (full ? c : c / 2);
+            pixels[size_t{r} * w + c] = YCbCrToBgra(luma[size_t{r} * w + c], cr[at], cb[at], 255);
+        }
+    }
+}
