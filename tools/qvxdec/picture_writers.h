@@ -1,0 +1,22 @@
+// Writers of decoded pictures: Y4M 4:2:0 streams and BMP files.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "quarvdec.h"
+
+// "YUV4MPEG2 W.. H.. F..:.. Ip A1:1 C420jpeg\n".
+bool WriteY4mHeader(FILE *f, uint32_t width, uint32_t height, uint32_t rateNum, uint32_t rateDen);
+
+// One FRAME of the picture's colour planes (Cb and Cr 128 for greyscale).
+bool WriteY4mFrame(FILE *f, const QvxPicture &picture);
+
+// One FRAME whose luma is the picture's alpha plane and whose chroma is 128,
+// so that any Y4M viewer shows the alpha as grey levels.
+bool WriteY4mAlphaFrame(FILE *f, const QvxPicture &picture);
+
+// A bottom-up BMP of width x height pixels (top row first in pixels): 32-bit
+// with alpha, 24-bit without.
+std::vector<uint8_t> EncodeBmp(const uint32_t *pixels, uint32_t width, uint32_t height, bool alpha);

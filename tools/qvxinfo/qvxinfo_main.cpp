@@ -1,0 +1,105 @@
+// qvxinfo: what a Quarv file's header, track table and index say, and the
+// size of every frame record.
+#include <cstdio>
+#include <cstring>
+
+#include "quarvdec.h"
+
+namespace {
+void PrintHeader(const char *name, const QvxInfo &i) {
+    printf("%s: Quarv revision %c\n", name, i.revision);
+    printf("  picture      %u x %u, %u/%u frames per second (%.3f)\n", i.width, i.height, i.rateNum, i.rateDen,
+           static_cast<double>(i.rateNum) / i.rateDen);
+    printf("  planes       %s%s, scaling mode %u (flags 0x%08X)\n",
+           (i.videoFlags & QVXD_FLAG_GRAYSCALE) ? "greyscale" : "colour",
+           (i.videoFlags & QVXD_FLAG_ALPHA) ? " with alpha" : "", i.scalingMode, i.videoFlags);
+    printf("  frames       %u of %u promised, %u present\n", i.frameCount, i.capacity, i.framesPresent);
+    printf("  file         %llu bytes (header says %llu), frames start at %llu\n",
+           static_cast<unsigned long long>(i.fileSize), static_cast<unsigned long long>(i.declaredSize),
+           static_cast<unsigned long long>(i.frameDataOffset));
+    printf("  largest      %u bytes\n", i.largestFrame);
+}
+
+void PrintTracks(const QvxDecoder *d, const QvxInfo &info) {
+    printf("  audio tracks %u\n", info.trackCount);
+    for (uint32_t t = 0; t < info.trackCount; ++t) {
+        QvxTrack track;
+        if (QvxGetTrack(d, t, &track) != QVXD_OK) continue;
+        uint32_t f = track.rateAndFlags;
+        printf("    track %u: id %u, %u Hz, %s, %s, %s coder, largest packet %u PCM bytes\n", t, track.trackId,
+               track.sampleRate, (f & QVXD_AUDIO_STEREO) ? "stereo" : "mono", (f & QVXD_AUDIO_16BIT) ? "16-bit" : "8-bit",
+               (f & QVXD_AUDIO_RDFT) ? "real-FFT" : (f & QVXD_AUDIO_DCT) ? "DCT" : "unknown", track.maxPacketPcmBytes);
+    }
+}
+
+// Returns the first damage status met, QVXD_OK when every record splits.
+int PrintFrames(QvxDecoder *d, const QvxInfo &info, bool listEach) {
+    uint64_t total = 0, video = 0;
+    uint32_t keys = 0, largest = 0;
+    int firstError = QVXD_OK;
+    if (listEach) printf("  frame       offset    bytes    audio    video  key\n");
+    for (uint32_t f = 0; f < info.frameCount; ++f) {
+        QvxFrame frame;
+        QvxFrameParts parts{};
+        QvxGetFrame(d, f, &frame);
+        int status = QvxGetFrameParts(d, f, &parts);
+        if (status != QVXD_OK && firstError == QVXD_OK) firstError = status;
+        keys += frame.key ? 1 : 0;
+        if (frame.present) {
+            total += frame.bytes;
+            video += frame.bytes - parts.audioBytes;
+            if (frame.bytes > largest) largest = frame.bytes;
+        }
+        if (listEach)
+            printf("  %5u %12llu %8u %8u %8u  %s%s\n", f, static_cast<unsigned long long>(frame.offset), frame.bytes,
+                   parts.audioBytes, frame.bytes - parts.audioBytes, frame.key ? "key" : "",
+                   status != QVXD_OK ? QvxStatusText(status) : "");
+    }
+    printf("  key frames   %u:", keys);
+    for (uint32_t f = 0; f < info.frameCount; ++f) {
+        QvxFrame frame;
+        if (QvxGetFrame(d, f, &frame) == QVXD_OK && frame.key) printf(" %u", f);
+    }
+    printf("\n");
+    uint32_t present = info.framesPresent;
+    double seconds = static_cast<double>(present) * info.rateDen / info.rateNum;
+    if (present > 0) {
+        printf("  data rate    %.0f bytes/s (video %.0f), average frame %.0f bytes, largest %u bytes\n",
+               static_cast<double>(total) / seconds, static_cast<double>(video) / seconds,
+               static_cast<double>(total) / present, largest);
+    }
+    return firstError;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+    bool listEach = true, help = false;
+    const char *name = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--summary") == 0) listEach = false;
+        else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "/?") == 0) help = true;
+        else name = argv[i];
+    }
+    if (help || !name) {
+        printf("usage: qvxinfo FILE.qvx [--summary]\n"
+               "Prints the header, audio tracks, key frames, per-frame sizes (unless --summary) and data rate.\n");
+        return help ? 0 : 2;
+    }
+    int status = QVXD_OK;
+    QvxDecoder *d = QvxOpenFile(name, &status);
+    if (!d) {
+        fprintf(stderr, "qvxinfo: %s: %s\n", name, QvxStatusText(status));
+        return 1;
+    }
+    QvxInfo info;
+    QvxGetInfo(d, &info);
+    PrintHeader(name, info);
+    PrintTracks(d, info);
+    status = PrintFrames(d, info, listEach);
+    QvxClose(d);
+    if (info.framesPresent < info.frameCount)
+        fprintf(stderr, "qvxinfo: %s: %s\n", name, QvxStatusText(QVXD_ERR_TRUNCATED));
+    else if (status != QVXD_OK)
+        fprintf(stderr, "qvxinfo: %s: %s\n", name, QvxStatusText(status));
+    return info.framesPresent < info.frameCount || status != QVXD_OK ? 1 : 0;
+}
