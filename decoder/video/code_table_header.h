@@ -1,0 +1,9 @@
+// Reading one code-table header of a plane payload (table index and symbol
+// map) into the per-symbol codes it describes.
+#pragma once
+
+#include "encoder/video/bitstream/bit_reader.h"
+#include "encoder/video/bitstream/symbol_codes.h"
+
+// False when the header is not a valid description (a symbol listed twice).
+bool ReadCodeTableHeader(BitReader *reader, SymbolCodes *codes);
