@@ -1,0 +1,29 @@
+// Motion search of 8x8 blocks against the previous frame's reconstruction.
+#pragma once
+
+#include <cstdint>
+
+#include "encoder/video/analysis/block_record.h"
+
+// The farthest a motion offset reaches in each direction (the offset streams
+// have codes for -15..15 only).
+constexpr int kMotionRange = 15;
+
+struct MotionOffset {
+    int x;
+    int y;
+};
+
+// The offset within range (and keeping the displaced block inside the plane)
+// whose reference block has the smallest SAD against the block of input at
+// (x, y). Offsets are visited dy = 0..max, then min..-1, and for each dy
+// dx = 0..max, then min..-1; the first smallest wins, so ties go to (0, 0)
+// and then to small positive offsets. Planes are width x height samples with
+// row stride width.
+MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
+                               int range);
+
+// Writes motionX and motionY of every 8x8 record of the plane, spread over
+// the analysis threads. width and height are multiples of 8.
+void SearchMotion(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
+                  int range);
