@@ -138,6 +138,27 @@ QUARV_API uint64_t QUARV_CALL QuarvMakeClose(EncoderInstance *e, int32_t discard
  * close. Safe from the progress callback and from another thread. */
 QUARV_API void QUARV_CALL QuarvMakeAbort(EncoderInstance *e);
 
+/* Rewrites the Quarv file inputName into outputName (which may be the same
+ * name) with different audio, copying the video and every untouched audio
+ * track byte for byte. startOffset: byte offset of the Quarv header inside
+ * inputName (a video inside another file). rateNum / rateDen: a new frame
+ * rate when both are nonzero. audioStart: n > 0 starts new and replaced
+ * tracks after n - 1 frames of silence, n < 0 after -n milliseconds, 0 at
+ * once. tracks: trackCount descriptors, read during the call: a descriptor
+ * with a source replaces the input track of its id or, when no input track
+ * has it, is appended; one without a source removes the track of its id.
+ * The result is written under outputName followed by ".tmp" and renamed
+ * when complete. Status pointers given to progress and to the sources are
+ * a MixStatus, valid during the call only.
+ * Returns the output size (low 32 bits, also after a cancel, when the
+ * output is deleted), or 0 when trackCount is 0 or after sending the reason
+ * with MSG_ERROR (input missing, not a Quarv file or damaged, temporary file
+ * not creatable, a short write, a failed rename). */
+QUARV_API uint32_t QUARV_CALL QuarvMix(const char *inputName, const char *outputName, uint32_t startOffset,
+                                       uint32_t rateNum, uint32_t rateDen, int32_t audioStart,
+                                       uint32_t trackCount, const AudioTrackDesc *tracks,
+                                       ProgressCallback progress);
+
 /* Sets the process-wide thread limit to count when it is 1..32; returns the
  * limit as it was before. Any other count only reads it. */
 QUARV_API int32_t QuarvMakeSetMaxCPUs(int32_t count);

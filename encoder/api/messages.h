@@ -28,4 +28,35 @@ constexpr const char kTooWide[] = "Quarv can't encode frames wider than 4032 pix
 // %s the temporary name.
 constexpr const char kShortWrite[] =
     "Quarv couldn't write the whole output file (is the disk full?), so it was discarded: '%s'.";
+
+// The mixer. Its temporary-file text names mixing where the encoder's names
+// compressing.
+constexpr const char kMixCannotOpenInput[] = "Couldn't open input Quarv file.";
+constexpr const char kMixNotQuarv[] = "Input file isn't a Quarv file.";
+constexpr const char kMixCannotCreateTemp[] =
+    "Couldn't create temporary file.\n\nSome possible reasons for this error include:\n"
+    "  1) mixing to a read-only drive (like a CD-ROM),\n"
+    "  2) mixing to a drive that is full (out of disk space), or\n"
+    "  3) mixing multiple files to the same Quarv output filename.";
+// Damaged input is refused before anything is written, or, for a record
+// found damaged while mixing, with the partial output deleted.
+constexpr const char kMixNothingAtOffset[] =
+    "Input file holds no Quarv file at the given offset: the offset lies beyond the end of the file.";
+constexpr const char kMixTruncated[] =
+    "Input Quarv file is damaged: it ends before the data its header and frame index describe.";
+constexpr const char kMixBadHeader[] =
+    "Input Quarv file is damaged: its header counts more frames than its frame index holds.";
+constexpr const char kMixBadRate[] =
+    "Input Quarv file is damaged: its frame rate is 0 (force a frame rate to mix into it).";
+constexpr const char kMixBadIndex[] = "Input Quarv file is damaged: its frame index is out of order.";
+constexpr const char kMixRecordTooLarge[] =
+    "Input Quarv file is damaged: a frame is larger than the largest frame size its header states.";
+// %s the frame number.
+constexpr const char kMixBadAudioBlock[] =
+    "Input Quarv file is damaged: an audio block of frame %s doesn't fit inside the frame.";
+constexpr const char kMixTooLarge[] =
+    "The mixed Quarv file would grow past 4 GB, which its frame index can't address.";
+// First %s the output name, second the input name.
+constexpr const char kMixTempIsInput[] =
+    "Quarv can't mix into '%s': its temporary file would overwrite the input '%s'.";
 }  // namespace msg

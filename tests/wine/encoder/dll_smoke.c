@@ -15,6 +15,8 @@ typedef uint64_t(QUARV_CALL *CloseFn)(EncoderInstance *, int32_t);
 typedef uint32_t(QUARV_CALL *TimerFn)(void);
 typedef void(QUARV_CALL *AbortFn)(EncoderInstance *);
 typedef int32_t (*SetMaxCpusFn)(int32_t);
+typedef uint32_t(QUARV_CALL *MixFn)(const char *, const char *, uint32_t, uint32_t, uint32_t, int32_t, uint32_t,
+                                    const AudioTrackDesc *, ProgressCallback);
 
 static int failures = 0;
 
@@ -46,6 +48,7 @@ int main(void) {
     TimerFn timer = (TimerFn)(void *)Resolve(dll, "_OzmTimerRead@0");
     AbortFn abortFn = (AbortFn)(void *)Resolve(dll, "_QuarvMakeAbort@4");
     SetMaxCpusFn setMax = (SetMaxCpusFn)(void *)Resolve(dll, "QuarvMakeSetMaxCPUs");
+    MixFn mix = (MixFn)(void *)Resolve(dll, "_QuarvMix@36");
     if (failures) return 1;
 
     Check(sizeof(void *) != 4 || sizeof(AudioTrackDesc) == 28, "AudioTrackDesc is 28 bytes on 32-bit");
@@ -73,6 +76,11 @@ int main(void) {
     Check(size == 44 + 12 + 4 * 3, "QuarvMakeClose returns the size");
     Check(GetFileAttributesA("smoke.qvx") != INVALID_FILE_ATTRIBUTES, "output renamed into place");
     Check(GetFileAttributesA("smoke.qvx.tmp") == INVALID_FILE_ATTRIBUTES, "temporary file gone");
+    /* Removing the one track leaves the header and the index of 2 + 1 entries. */
+    AudioTrackDesc removal = {1, 0, 0, 0, 0, NULL, NULL};
+    Check(mix("smoke.qvx", "mixed.qvx", 0, 0, 0, 0, 0, &removal, Progress) == 0, "QuarvMix of no tracks");
+    Check(mix("smoke.qvx", "mixed.qvx", 0, 0, 0, 0, 1, &removal, Progress) == 44 + 4 * 3, "QuarvMix removes");
+    DeleteFileA("mixed.qvx");
     DeleteFileA("smoke.qvx");
     FreeLibrary(dll);
     printf("%d failed\n", failures);
