@@ -1,0 +1,236 @@
+#include "decoder/video/block_decoding.h"
+
+#include <cstring>
+
+#include "encoder/video/bitstream/coefficient_coder.h"
+#include "encoder/video/bitstream/inverse_transform.h"
+#include "encoder/video/bitstream/pattern_block.h"
+#include "encoder/video/bitstream/quant_tables.h"
+#include "encoder/video/bitstream/residue_coder.h"
+#include "encoder/video/bitstream/run_block.h"
+#include "encoder/video/bitstream/slot_plan.h"
+#include "encoder/video/kernels/block_copy.h"
+#include "encoder/video/kernels/block_difference.h"
+#include "encoder/video/kernels/block_scale.h"
+
+namespace {
+
+constexpr int kQuantiserBits = 4;
+constexpr int kEventLimitBits = 7;
+
+struct Slot {
+    PlaneDecodeState *state;
+    int x;
+    int y;
+    ptrdiff_t offset;
+};
+
+int32_t Take(const Slot &slot, StreamId id)
+{
+    return TakeValue(&slot.state->streams[id], &slot.state->damaged);
+}
+
+uint8_t TakeColor(const Slot &slot)
+{
+    return static_cast<uint8_t>(Take(slot, STREAM_COLORS));
+}
+
+// The displaced reference block of the offsets that follow, or null (and
+// damaged) when it leaves the plane.
+const uint8_t *TakeDisplaced(const Slot &slot)
+{
+    PlaneDecodeState *state = slot.state;
+    const int x = slot.x + Take(slot, STREAM_X_OFFSETS);
+    const int y = slot.y + Take(slot, STREAM_Y_OFFSETS);
+    if (x < 0 || y < 0 || x > state->width - 8 || y > state->height - 8) {
+        state->damaged = true;
+        return nullptr;
+    }
+    return state->reference + static_cast<ptrdiff_t>(y) * state->width + x;
+}
+
+void DecodeRun(const Slot &slot, uint8_t block[64])
+{
+    BitReader *reader = &slot.state->reader;
+    const int pattern = static_cast<int>(GetBits(reader, kRunPatternBits));
+    uint8_t sequence[kRunSequenceLength] = {};
+    int i = 0;
+    while (i < kRunSequenceLength - 1 && !slot.state->damaged) {
+        const int length = Take(slot, STREAM_RUNS) + 1;
+        const bool fill = GetBit(reader) != 0;
+        if (length > kRunSequenceLength - i) {
+            slot.state->damaged = true;
+            return;
+        }
+        if (fill) {
+            memset(sequence + i, TakeColor(slot), static_cast<size_t>(length));
+        } else {
+            for (int k = 0; k < length; ++k) {
+                sequence[i + k] = TakeColor(slot);
+            }
+        }
+        i += length;
+    }
+    if (i == kRunSequenceLength - 1) {
+        sequence[i] = TakeColor(slot);
+    }
+    ScatterRunSequence(pattern, sequence, block);
+}
+
+// Coefficients and quantiser index from the inline bits; the DC from its
+// stream.
+int DecodeTransform(const Slot &slot, StreamId dcStream, int16_t coefficients[64])
+{
+    coefficients[0] = static_cast<int16_t>(Take(slot, dcStream));
+    DecodeCoefficients(&slot.state->reader, coefficients);
+    return static_cast<int>(GetBits(&slot.state->reader, kQuantiserBits));
+}
+
+void DecodeIntra(const Slot &slot, uint8_t *out, ptrdiff_t stride)
+{
+    int16_t coefficients[64];
+    const int quantiser = DecodeTransform(slot, STREAM_INTRA_DC, coefficients);
+    InverseTransform(coefficients, kDequantIntra[quantiser], out, stride);
+}
+
+void DecodePattern(const Slot &slot, uint8_t block[64])
+{
+    PatternBlockCode code;
+    for (uint8_t &row : code.rows) {
+        row = static_cast<uint8_t>(Take(slot, STREAM_PATTERNS));
+    }
+    code.colors[0] = TakeColor(slot);
+    code.colors[1] = TakeColor(slot);
+    ExpandPatternBlock(code, block);
+}
+
+void DecodeRaw(const Slot &slot, uint8_t block[64])
+{
+    for (int i = 0; i < 64; ++i) {
+        block[i] = TakeColor(slot);
+    }
+}
+
+// The block types whose 8x8 pixels come from the streams and inline bits
+// alone (full blocks and the half-resolution block of a scaled area).
+void DecodeSourceBlock(const Slot &slot, int type, uint8_t block[64])
+{
+    switch (type) {
+    case BLOCK_RUN:
+        DecodeRun(slot, block);
+        break;
+    case BLOCK_INTRA:
+        DecodeIntra(slot, block, 8);
+        break;
+    case BLOCK_FILL:
+        memset(block, TakeColor(slot), 64);
+        break;
+    case BLOCK_PATTERN:
+        DecodePattern(slot, block);
+        break;
+    default:  // BLOCK_RAW
+        DecodeRaw(slot, block);
+        break;
+    }
+}
+
+void DecodeScaled(const Slot &slot, int row, int column)
+{
+    PlaneDecodeState *state = slot.state;
+    if (row % 2 != 0) {
+        // The lower half: written with the area above it.
+        if (state->areaAbove[column] == 0) {
+            state->damaged = true;
+        }
+        return;
+    }
+    const int subType = Take(slot, STREAM_SUB_BLOCK_TYPES);
+    const bool fits = column % 2 == 0 && column + 1 < state->columns && row + 1 < state->rows;
+    if (!fits || !IsScaledSubType(subType)) {
+        state->damaged = true;
+        return;
+    }
+    uint8_t half[64];
+    DecodeSourceBlock(slot, subType, half);
+    Upscale8To16(half, state->plane + slot.offset, state->width);
+    state->areaHere[column] = 1;
+}
+
+void DecodeInter(const Slot &slot)
+{
+    PlaneDecodeState *state = slot.state;
+    const uint8_t *displaced = TakeDisplaced(slot);
+    int16_t coefficients[64];
+    const int quantiser = DecodeTransform(slot, STREAM_INTER_DC, coefficients);
+    if (displaced == nullptr) {
+        return;
+    }
+    uint8_t difference[64];
+    InverseTransform(coefficients, kDequantInter[quantiser], difference, 8);
+    AddBlockDifference(displaced, state->width, difference, 8, state->plane + slot.offset, state->width);
+}
+
+void DecodeResidueBlock(const Slot &slot)
+{
+    PlaneDecodeState *state = slot.state;
+    const uint8_t *displaced = TakeDisplaced(slot);
+    const int eventLimit = static_cast<int>(GetBits(&state->reader, kEventLimitBits));
+    uint8_t difference[64];
+    DecodeResidue(&state->reader, eventLimit, difference);
+    if (displaced != nullptr) {
+        AddBlockDifference(displaced, state->width, difference, 8, state->plane + slot.offset, state->width);
+    }
+}
+
+void CopyBlockFrom(const Slot &slot, const uint8_t *from)
+{
+    if (from == nullptr) {
+        return;
+    }
+    uint8_t block[64];
+    CopyBlock8(from, slot.state->width, block);
+    StoreBlock8(block, slot.state->plane + slot.offset, slot.state->width);
+}
+
+}  // namespace
+
+int DecodeSlot(PlaneDecodeState *state, int row, int column)
+{
+    const int x = column * 8, y = row * 8;
+    const Slot slot{state, x, y, static_cast<ptrdiff_t>(y) * state->width + x};
+    const int type = Take(slot, STREAM_BLOCK_TYPES);
+    switch (type) {
+    case BLOCK_SKIP:
+        CopyBlockFrom(slot, state->reference + slot.offset);
+        return 1;
+    case BLOCK_SCALED:
+        DecodeScaled(slot, row, column);
+        return 2;
+    case BLOCK_MOTION:
+        CopyBlockFrom(slot, TakeDisplaced(slot));
+        return 1;
+    case BLOCK_RESIDUE:
+        DecodeResidueBlock(slot);
+        return 1;
+    case BLOCK_INTER:
+        DecodeInter(slot);
+        return 1;
+    case BLOCK_RUN:
+    case BLOCK_INTRA:
+    case BLOCK_FILL:
+    case BLOCK_PATTERN:
+    case BLOCK_RAW: {
+        if (type == BLOCK_INTRA) {
+            DecodeIntra(slot, state->plane + slot.offset, state->width);
+            return 1;
+        }
+        uint8_t block[64];
+        DecodeSourceBlock(slot, type, block);
+        StoreBlock8(block, state->plane + slot.offset, state->width);
+        return 1;
+    }
+    default:
+        state->damaged = true;
+        return 1;
+    }
+}

@@ -1,0 +1,24 @@
+// Everything one plane decode works on.
+#pragma once
+
+#include <cstdint>
+
+#include "decoder/video/decoded_stream.h"
+#include "encoder/video/bitstream/bit_reader.h"
+
+struct PlaneDecodeState {
+    BitReader reader;
+    DecodedStream streams[kStreamCount];
+    PlaneDecodeTables tables;
+    int width;  // also the row stride of both planes
+    int height;
+    int columns;
+    int rows;
+    const uint8_t *reference;
+    uint8_t *plane;
+    // Per block column: a scaled area starts there in the previous row, or
+    // in this row. A lower half is only valid below an area.
+    uint8_t *areaAbove;
+    uint8_t *areaHere;
+    bool damaged;
+};

@@ -1,0 +1,297 @@
+#include "encoder/video/bitstream/block_coding.h"
+
+#include <cstring>
+
+#include "encoder/video/bitstream/coefficient_coder.h"
+#include "encoder/video/bitstream/forward_transform.h"
+#include "encoder/video/bitstream/inverse_transform.h"
+#include "encoder/video/bitstream/pattern_block.h"
+#include "encoder/video/bitstream/quant_tables.h"
+#include "encoder/video/bitstream/quantise.h"
+#include "encoder/video/bitstream/residue_coder.h"
+#include "encoder/video/bitstream/run_block.h"
+#include "encoder/video/kernels/block_copy.h"
+#include "encoder/video/kernels/block_difference.h"
+#include "encoder/video/kernels/block_scale.h"
+
+namespace {
+
+constexpr int kMotionRange = 15;
+constexpr int kQuantiserBits = 4;
+constexpr int kEventLimitBits = 7;
+
+// Room for the inline bits of any one block: the largest is a transform
+// block's coefficient code with its quantiser index.
+constexpr size_t kInlineScratchBytes = (kMaxCoefficientBits + kQuantiserBits + 31) / 32 * 4;
+static_assert(kEventLimitBits + kMaxResidueBits <= kInlineScratchBytes * 8, "residue bits fit the scratch");
+
+// The current slot: where its pixels are in the planes.
+struct Slot {
+    PlaneCodingState *state;
+    int x;  // top-left sample
+    int y;
+    ptrdiff_t offset;  // of (x, y) in every plane
+};
+
+struct InlineScratch {
+    alignas(4) uint8_t bytes[kInlineScratchBytes];
+    BitWriter writer;
+};
+
+void StartInlineScratch(InlineScratch *scratch)
+{
+    memset(scratch->bytes, 0, sizeof scratch->bytes);
+    BitWriterInit(&scratch->writer, scratch->bytes, sizeof scratch->bytes);
+}
+
+void KeepInlineBits(const Slot &slot, InlineListId list, InlineScratch *scratch, size_t bitLength)
+{
+    BitWriterFinish(&scratch->writer);
+    AddInlineBits(&slot.state->inlineBits[list], &slot.state->arena, scratch->bytes, bitLength);
+}
+
+void AppendBlockType(PlaneCodingState *state, int type)
+{
+    AppendValue(&state->streams[STREAM_BLOCK_TYPES], type);
+    CountRepeatedValue(&state->statistics.blockTypeRepeats, state->statistics.blockTypes, type);
+}
+
+void AppendSubBlockType(PlaneCodingState *state, int type)
+{
+    AppendValue(&state->streams[STREAM_SUB_BLOCK_TYPES], type);
+    CountRepeatedValue(&state->statistics.subBlockTypeRepeats, state->statistics.subBlockTypes, type);
+}
+
+void AppendColor(PlaneCodingState *state, int color)
+{
+    AppendValue(&state->streams[STREAM_COLORS], color);
+    CountColor(&state->statistics, color);
+}
+
+int Clamp(int value, int low, int high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+// The record's offset, held inside the motion range and the reference plane,
+// appended to the offset streams. Returns the displaced block's top-left.
+const uint8_t *AppendMotion(const Slot &slot, const BlockRecord &record)
+{
+    PlaneCodingState *state = slot.state;
+    const int dx = Clamp(record.motionX, slot.x > kMotionRange ? -kMotionRange : -slot.x,
+                         Clamp(state->width - 8 - slot.x, 0, kMotionRange));
+    const int dy = Clamp(record.motionY, slot.y > kMotionRange ? -kMotionRange : -slot.y,
+                         Clamp(state->height - 8 - slot.y, 0, kMotionRange));
+    AppendValue(&state->streams[STREAM_X_OFFSETS], dx);
+    AppendValue(&state->streams[STREAM_Y_OFFSETS], dy);
+    ++state->statistics.xOffsets[OffsetMagnitude(dx)];
+    ++state->statistics.yOffsets[OffsetMagnitude(dy)];
+    return state->reference + slot.offset + static_cast<ptrdiff_t>(dy) * state->width + dx;
+}
+
+void CodeRun(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t reconstruction[64], SlotPlan *plan)
+{
+    PlaneCodingState *state = slot.state;
+    RunBlockCode code;
+    CodeRunBlock(param, source, reconstruction, &code);
+    for (int r = 0; r < code.runCount; ++r) {
+        AppendValue(&state->streams[STREAM_RUNS], code.runValues[r]);
+        ++state->statistics.runs[code.runValues[r]];
+    }
+    for (int i = 0; i < code.colorCount; ++i) {
+        AppendColor(state, code.colors[i]);
+    }
+    InlineScratch scratch;
+    StartInlineScratch(&scratch);
+    WriteRunBlockBits(code, &scratch.writer);
+    KeepInlineBits(slot, INLINE_RUN, &scratch, BitWriterPosition(&scratch.writer));
+    plan->runValues = static_cast<uint8_t>(code.runCount);
+    plan->runColors = static_cast<uint8_t>(code.colorCount);
+}
+
+// Intra steps on a 64-sample block; the reconstruction goes to out (stride).
+void CodeIntra(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t *out, ptrdiff_t stride)
+{
+    const int quantiser = static_cast<int>(param & 0xf);
+    int32_t coefficients[64];
+    int16_t quantised[64];
+    ForwardTransformIntra(source, coefficients);
+    QuantiseIntra(quantiser, coefficients, quantised);
+    AppendValue(&slot.state->streams[STREAM_INTRA_DC], quantised[0]);
+    InlineScratch scratch;
+    StartInlineScratch(&scratch);
+    CodeCoefficients(quantised, &scratch.writer);
+    PutBits(&scratch.writer, static_cast<uint32_t>(quantiser), kQuantiserBits);
+    KeepInlineBits(slot, INLINE_INTRA, &scratch, BitWriterPosition(&scratch.writer));
+    InverseTransform(quantised, kDequantIntra[quantiser], out, stride);
+}
+
+void CodeInter(const Slot &slot, const BlockRecord &record)
+{
+    PlaneCodingState *state = slot.state;
+    const uint8_t *displaced = AppendMotion(slot, record);
+    const int quantiser = static_cast<int>(static_cast<uint32_t>(record.chosenParam) & 0xf);
+    uint8_t difference[64];
+    BlockDifference(state->source + slot.offset, state->width, displaced, state->width, difference, 8);
+    int32_t coefficients[64];
+    int16_t quantised[64];
+    ForwardTransformInter(difference, coefficients);
+    QuantiseInter(quantiser, coefficients, quantised);
+    AppendValue(&state->streams[STREAM_INTER_DC], quantised[0]);
+    InlineScratch scratch;
+    StartInlineScratch(&scratch);
+    CodeCoefficients(quantised, &scratch.writer);
+    PutBits(&scratch.writer, static_cast<uint32_t>(quantiser), kQuantiserBits);
+    KeepInlineBits(slot, INLINE_INTER, &scratch, BitWriterPosition(&scratch.writer));
+    InverseTransform(quantised, kDequantInter[quantiser], difference, 8);
+    AddBlockDifference(displaced, state->width, difference, 8, state->reconstruction + slot.offset, state->width);
+}
+
+// The inline bits are what a decoder reads: the limit and the residue code
+// up to the limit's cut.
+void CodeResidueBlock(const Slot &slot, const BlockRecord &record)
+{
+    PlaneCodingState *state = slot.state;
+    const uint8_t *displaced = AppendMotion(slot, record);
+    const int eventLimit = static_cast<int>(static_cast<uint32_t>(record.chosenParam) & 0x7f);
+    uint8_t difference[64];
+    BlockDifference(state->source + slot.offset, state->width, displaced, state->width, difference, 8);
+    InlineScratch scratch;
+    StartInlineScratch(&scratch);
+    PutBits(&scratch.writer, static_cast<uint32_t>(eventLimit), kEventLimitBits);
+    CodeResidue(difference, &scratch.writer);
+    BitWriterFinish(&scratch.writer);
+    BitReader reader;
+    BitReaderInit(&reader, scratch.bytes, sizeof scratch.bytes);
+    GetBits(&reader, kEventLimitBits);
+    const size_t residueBits = DecodeResidue(&reader, eventLimit, difference);
+    KeepInlineBits(slot, INLINE_RESIDUE, &scratch, kEventLimitBits + residueBits);
+    AddBlockDifference(displaced, state->width, difference, 8, state->reconstruction + slot.offset, state->width);
+}
+
+void CodePattern(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t reconstruction[64])
+{
+    PlaneCodingState *state = slot.state;
+    PatternBlockCode code;
+    CodePatternBlock(param, source, reconstruction, &code);
+    for (const uint8_t row : code.rows) {
+        AppendValue(&state->streams[STREAM_PATTERNS], row);
+        CountPatternByte(&state->statistics, row);
+    }
+    AppendColor(state, code.colors[0]);
+    AppendColor(state, code.colors[1]);
+}
+
+void CodeRaw(const Slot &slot, const uint8_t source[64])
+{
+    for (int i = 0; i < 64; ++i) {
+        AppendColor(slot.state, source[i]);
+    }
+}
+
+void CodeScaledArea(const Slot &slot, const BlockRecord &record, SlotPlan *plan)
+{
+    PlaneCodingState *state = slot.state;
+    const uint32_t param = static_cast<uint32_t>(record.chosenParam);
+    const ptrdiff_t stride = state->width;
+    AppendSubBlockType(state, plan->subType);
+    uint8_t half[64];
+    uint8_t decoded[64];
+    if (plan->subType == BLOCK_FILL) {
+        AppendColor(state, static_cast<int>(param & 0xff));
+        memset(decoded, static_cast<int>(param & 0xff), sizeof decoded);
+        Upscale8To16(decoded, state->reconstruction + slot.offset, stride);
+        return;
+    }
+    Downscale16To8(state->source + slot.offset, stride, half);
+    switch (plan->subType) {
+    case BLOCK_RUN:
+        CodeRun(slot, param, half, decoded, plan);
+        break;
+    case BLOCK_INTRA:
+        CodeIntra(slot, param, half, decoded, 8);
+        break;
+    case BLOCK_PATTERN:
+        CodePattern(slot, param, half, decoded);
+        break;
+    default:  // BLOCK_RAW
+        CodeRaw(slot, half);
+        memcpy(decoded, half, sizeof decoded);
+        break;
+    }
+    Upscale8To16(decoded, state->reconstruction + slot.offset, stride);
+}
+
+// The block types whose pixels come from the source block alone.
+void CodeSourceBlock(const Slot &slot, const BlockRecord &record, int type, SlotPlan *plan)
+{
+    PlaneCodingState *state = slot.state;
+    const uint32_t param = static_cast<uint32_t>(record.chosenParam);
+    uint8_t *target = state->reconstruction + slot.offset;
+    uint8_t source[64];
+    uint8_t decoded[64];
+    CopyBlock8(state->source + slot.offset, state->width, source);
+    switch (type) {
+    case BLOCK_RUN:
+        CodeRun(slot, param, source, decoded, plan);
+        StoreBlock8(decoded, target, state->width);
+        break;
+    case BLOCK_INTRA:
+        CodeIntra(slot, param, source, target, state->width);
+        break;
+    case BLOCK_PATTERN:
+        CodePattern(slot, param, source, decoded);
+        StoreBlock8(decoded, target, state->width);
+        break;
+    default:  // BLOCK_RAW
+        CodeRaw(slot, source);
+        StoreBlock8(source, target, state->width);
+        break;
+    }
+}
+
+void CopyReferenceBlock(const Slot &slot, const uint8_t *from)
+{
+    uint8_t block[64];
+    CopyBlock8(from, slot.state->width, block);
+    StoreBlock8(block, slot.state->reconstruction + slot.offset, slot.state->width);
+}
+
+}  // namespace
+
+void CodeSlot(PlaneCodingState *state, const BlockRecord &record, SlotPlan *plan, int row, int column)
+{
+    const int x = column * 8, y = row * 8;
+    const Slot slot{state, x, y, static_cast<ptrdiff_t>(y) * state->width + x};
+    AppendBlockType(state, plan->type);
+    switch (plan->type) {
+    case BLOCK_SKIP:
+        CopyReferenceBlock(slot, state->reference + slot.offset);
+        break;
+    case BLOCK_SCALED:
+        if (plan->subType != 0) {
+            CodeScaledArea(slot, record, plan);
+        }
+        break;
+    case BLOCK_MOTION:
+        CopyReferenceBlock(slot, AppendMotion(slot, record));
+        break;
+    case BLOCK_RESIDUE:
+        CodeResidueBlock(slot, record);
+        break;
+    case BLOCK_FILL: {
+        const int color = static_cast<int>(static_cast<uint32_t>(record.chosenParam) & 0xff);
+        AppendColor(state, color);
+        uint8_t block[64];
+        memset(block, color, sizeof block);
+        StoreBlock8(block, state->reconstruction + slot.offset, state->width);
+        break;
+    }
+    case BLOCK_INTER:
+        CodeInter(slot, record);
+        break;
+    default:  // run, intra, pattern, raw
+        CodeSourceBlock(slot, record, plan->type, plan);
+        break;
+    }
+}
