@@ -1,0 +1,80 @@
+#include "encoder/video/analysis/analyze_plane.h"
+
+#include "encoder/video/analysis/block_candidates.h"
+#include "encoder/video/analysis/candidate_reduction.h"
+#include "encoder/video/analysis/motion_search.h"
+#include "encoder/video/analysis/parallel_items.h"
+#include "encoder/video/kernels/block_copy.h"
+#include "encoder/video/kernels/block_difference.h"
+
+namespace {
+
+struct BlockJob {
+    BlockRecord *records;
+    const uint8_t *input;
+    const uint8_t *reference;
+    int width;
+    bool keyFrame;
+    const PlaneCostModel *model;
+};
+
+void StoreOptions(const Candidate *list, int n, int32_t blockTypeCost, BlockRecord *record)
+{
+    record->optionCount = static_cast<int8_t>(n);
+    for (int i = 0; i < n; ++i) {
+        record->optionType[i] = list[i].type;
+        record->optionParam[i] = list[i].param;
+        record->optionCost[i] = blockTypeCost + list[i].cost;
+        record->optionError[i] = list[i].error;
+    }
+}
+
+void AnalyzeBlock(const BlockJob &job, int32_t b, Candidate *list)
+{
+    BlockRecord *record = &job.records[b];
+    const int blocksPerRow = job.width / 8;
+    const int x = (b % blocksPerRow) * 8;
+    const int y = (b / blocksPerRow) * 8;
+    uint8_t cur[64];
+    uint8_t same[64];
+    uint8_t pred[64];
+    uint8_t resid[64];
+    CopyBlock8(job.input + y * job.width + x, job.width, cur);
+    if (!job.keyFrame) {
+        CopyBlock8(job.reference + y * job.width + x, job.width, same);
+        const uint8_t *displaced = job.reference + (y + record->motionY) * job.width + (x + record->motionX);
+        CopyBlock8(displaced, job.width, pred);
+        BlockDifference(cur, 8, pred, 8, resid, 8);
+    }
+    int n = BuildCandidates(cur, resid, pred, same, job.keyFrame, *job.model, list);
+    n = ThinCandidates(list, n, kMaxBlockOptions);
+    StoreOptions(list, n, job.model->blockTypeCost, record);
+}
+
+void BlockWorker(ParallelItems *items)
+{
+    const BlockJob &job = *static_cast<const BlockJob *>(items->context);
+    Candidate list[kCandidateCapacity];
+    for (int32_t b = TakeItem(items); b >= 0; b = TakeItem(items)) {
+        AnalyzeBlock(job, b, list);
+    }
+}
+
+}  // namespace
+
+void AnalyzeBlocks(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
+                   bool keyFrame, const PlaneCostModel &model)
+{
+    BlockJob job{records, input, reference, width, keyFrame, &model};
+    ParallelItems items{(width / 8) * (height / 8), 0, BlockWorker, &job};
+    RunParallelItems(&items);
+}
+
+void AnalyzePlane(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
+                  bool keyFrame, const PlaneCostModel &model)
+{
+    if (!keyFrame) {
+        SearchMotion(records, input, reference, width, height, kMotionRange);
+    }
+    AnalyzeBlocks(records, input, reference, width, height, keyFrame, model);
+}

@@ -1,0 +1,79 @@
+#include "encoder/video/analysis/block_candidates.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/analysis/candidate_reduction.h"
+#include "encoder/video/analysis/error_measure.h"
+#include "encoder/video/analysis/pattern_colors.h"
+#include "encoder/video/analysis/residue_candidates.h"
+#include "encoder/video/analysis/run_candidates.h"
+#include "encoder/video/analysis/transform_candidates.h"
+#include "encoder/video/kernels/block_sad.h"
+
+namespace {
+
+int32_t Sad(const uint8_t a[64], const uint8_t b[64])
+{
+    return static_cast<int32_t>(Sad8x8(a, 8, b, 8));
+}
+
+// At most one two-colour candidate; none for a flat block.
+int AppendPatternCandidate(const uint8_t cur[64], const uint8_t sorted[64], const PlaneCostModel &model,
+                           const ErrorMeasure &measure, Candidate *list)
+{
+    PatternColors colors;
+    if (!FindPatternColors(sorted, &colors)) {
+        return 0;
+    }
+    uint8_t mapped[64];
+    MapToPatternColors(cur, colors, mapped);
+    list[0] = Candidate{model.patternCost + 2 * model.colorCost, MeasureError(measure, mapped),
+                        static_cast<uint16_t>(colors.lo | colors.hi << 8), BLOCK_PATTERN};
+    return 1;
+}
+
+// The families that need the previous frame: residue, inter, plain motion.
+int AppendMotionFamilies(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64],
+                         const PlaneCostModel &model, Candidate *list)
+{
+    int n = AppendResidueCandidates(cur, resid, pred, model.motionCost, list);
+    n += AppendInterCandidates(cur, resid, pred, model.dcInterCost, model.motionCost, list + n);
+    list[n++] = Candidate{model.motionCost, Sad(cur, pred), 0, BLOCK_MOTION};
+    return n;
+}
+
+}  // namespace
+
+int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], const uint8_t same[64],
+                    bool keyFrame, const PlaneCostModel &model, Candidate *list)
+{
+    int n = 0;
+    if (!keyFrame) {
+        const int32_t skipError = Sad(cur, same);
+        list[n++] = Candidate{0, skipError, 0, BLOCK_SKIP};
+        if (skipError == 0) {
+            return n;
+        }
+    }
+    uint8_t sorted[64];
+    memcpy(sorted, cur, 64);
+    std::sort(sorted, sorted + 64);
+    const int fill = (sorted[31] + sorted[32]) / 2;
+    const int32_t fillError = static_cast<int32_t>(Sad8x8Value(cur, 8, static_cast<uint8_t>(fill)));
+    list[n++] = Candidate{model.colorCost, fillError, static_cast<uint16_t>(fill), BLOCK_FILL};
+    if (fillError == 0) {
+        return SelectHull(list, n);
+    }
+    const ErrorMeasure measure = BlockErrorMeasure(cur);
+    n += AppendPatternCandidate(cur, sorted, model, measure, list + n);
+    n += AppendRunCandidates(cur, model, measure, list + n);
+    n += AppendIntraCandidates(cur, model.dcIntraCost, measure, list + n);
+    if (!keyFrame) {
+        n += AppendMotionFamilies(cur, resid, pred, model, list + n);
+    }
+    // Raw is exact, so every list ends with an option of error 0.
+    list[n++] = Candidate{64 * model.colorCost, 0, 0, BLOCK_RAW};
+    return SelectHull(list, n);
+}
