@@ -48,6 +48,10 @@ struct EncoderInstance {
     uint32_t largestFrame;
     PlaneCostModel costModels[PLANE_KINDS];
 
+    // Test hook: called after each frame record is written and indexed.
+    void (*frameObserver)(void *context, const EncoderInstance *e, uint32_t frame);
+    void *observerContext;
+
     int32_t cancelState;  // CancelState; written by the callback or another thread
     ProgressCallback progress;
     uint32_t nextCheckpointSize;

@@ -7,6 +7,7 @@
 #include "encoder/api/report.h"
 #include "encoder/api/stream_lock.h"
 #include "encoder/container/header_writer.h"
+#include "encoder/driver/frame_driver.h"
 #include "encoder/input/frame_convert.h"
 #include "encoder/platform/atomics.h"
 
@@ -31,6 +32,7 @@ extern "C" QUARV_API void QUARV_CALL QuarvMakePutVideo(EncoderInstance *e, uint3
                                                        int32_t keyFrame, const void *pixels) {
     if (!AcceptsFrames(e) || !pixels) return;
     ConvertFrame(e->queue[e->queuedCount], pixels, e->pitch, e->status.width, e->status.height);
+    QueueFrame(e, keyFrame, targetBytes, maxBytes);
 }
 
 extern "C" QUARV_API int32_t QUARV_CALL QuarvMakeFlush(EncoderInstance *e) {
@@ -47,8 +49,12 @@ extern "C" QUARV_API void QUARV_CALL QuarvMakeAbort(EncoderInstance *e) {
 
 extern "C" QUARV_API uint64_t QUARV_CALL QuarvMakeClose(EncoderInstance *e, int32_t discard) {
     if (!e) return 0;
+    if (!e->status.errorFlag && !discard) {
+        if (AtomicLoad32(&e->cancelState) == CANCEL_NONE && e->queuedCount > 0) DriveFrames(e, true);
+        // A frame abandoned by an abort fails the instance; the rest is written.
+        if (!e->status.errorFlag) QuarvMakeFlush(e);
+    }
     bool failed = e->status.errorFlag != 0;
-    if (!failed && !discard) QuarvMakeFlush(e);
     for (uint32_t t = 0; t < e->trackCount; ++t) FreeAudioTrack(&e->tracks[t]);
 
     AcquireStreamUser(e);

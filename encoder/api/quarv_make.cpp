@@ -15,6 +15,10 @@ constexpr uint32_t kMaxLookAhead = 64;
 // Every later buffer computation (plane size x 11 / 10, twice a plane, the
 // frame index) must stay within 32 bits; 2 GB of reservations keeps it so.
 constexpr uint64_t kMaxReservedBytes = 0x7FFFFFFF;
+// A payload starts with its code-table headers and per-row chunk counts,
+// which a tenth of a small plane cannot hold: an 8x8 chroma plane coded raw
+// needs more than 70 bytes, and a frame whose plane does not fit fails.
+constexpr uint32_t kOutputHeadroom = 8192;
 
 uint32_t Gcd(uint32_t a, uint32_t b) {
     while (b) {
@@ -60,7 +64,7 @@ uint64_t ReservedBytes(const PlaneGeometry &g, uint32_t totalFrames, uint32_t lo
     uint64_t luma = uint64_t{g.lumaWidth} * g.lumaHeight;
     uint64_t chroma = uint64_t{g.chromaWidth} * g.chromaHeight;
     uint64_t set = 2 * luma + 2 * chroma;
-    uint64_t outputs = 2 * (luma * 11 / 10) + 2 * (chroma * 11 / 10);
+    uint64_t outputs = 2 * (luma * 11 / 10) + 2 * (chroma * 11 / 10) + 4 * kOutputHeadroom;
     uint64_t index = (uint64_t{totalFrames} + 1) * 4;
     return index + (lookAhead + 3) * set + outputs + uint64_t{trackCount} * sizeof(AudioTrackState) +
            (lookAhead * 4 + 20) * 1024;  // staggers
@@ -88,7 +92,7 @@ bool ReserveInstanceBuffers(EncoderInstance *image) {
         for (int i = 0; ok && i < 2; ++i)
             ok = ReserveBuffer(reinterpret_cast<void **>(&image->recon[kind][i]), PlaneBytes(g, kind));
     for (int kind = 0; ok && kind < PLANE_KINDS; ++kind) {
-        image->outputCapacity[kind] = PlaneBytes(g, kind) * 11 / 10;
+        image->outputCapacity[kind] = PlaneBytes(g, kind) * 11 / 10 + kOutputHeadroom;
         ok = ReserveBuffer(reinterpret_cast<void **>(&image->output[kind]), image->outputCapacity[kind]);
     }
     ok = ok && ReserveBuffer(reinterpret_cast<void **>(&image->tracks),
