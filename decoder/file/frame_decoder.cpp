@@ -14,6 +14,10 @@ int InitFrameDecoder(FrameDecoder *d, uint32_t width, uint32_t height, uint32_t 
         d->latest[kind] = 0;
         d->buffers[kind][0] = d->buffers[kind][1] = nullptr;
     }
+    // Chroma planes are narrower, and the scratch grows with the width.
+    d->workBytes = PlaneWorkBytes(d->geometry.lumaWidth);
+    d->work = d->workBytes ? malloc(d->workBytes) : nullptr;
+    if (d->workBytes && !d->work) return QVXD_ERR_MEMORY;
     // The sizes come from the file's header, so running out of memory is a
     // failure to report, not a crash.
     for (int kind = 0; kind < PLANE_KINDS; ++kind) {
@@ -31,6 +35,8 @@ int InitFrameDecoder(FrameDecoder *d, uint32_t width, uint32_t height, uint32_t 
 }
 
 void FreeFrameDecoder(FrameDecoder *d) {
+    free(d->work);
+    d->work = nullptr;
     for (auto &pair : d->buffers)
         for (auto &buffer : pair) {
             free(buffer);
@@ -60,8 +66,8 @@ namespace {
 // Decodes bytes at data as plane kind; returns the bytes used, 0 on damage.
 size_t DecodeOnePlane(FrameDecoder *d, int kind, const uint8_t *data, size_t bytes) {
     int next = 1 - d->latest[kind];
-    PlaneDecodeCall call{data, bytes, d->buffers[kind][d->latest[kind]], d->buffers[kind][next],
-                         PlaneWidth(*d, kind), PlaneHeight(*d, kind)};
+    PlaneDecodeCall call{data,          bytes, d->buffers[kind][d->latest[kind]], d->buffers[kind][next],
+                         PlaneWidth(*d, kind), PlaneHeight(*d, kind), d->work, d->workBytes};
     size_t used = d->decodePlane(call);
     if (used == 0 || used > bytes) return 0;
     d->latest[kind] = next;

@@ -15,6 +15,8 @@ struct FrameDecoder {
     uint32_t trackCount;
     PlaneDecodeFn decodePlane;
     uint8_t *buffers[PLANE_KINDS][2];  // owned; null for planes the file lacks
+    void *work;                        // owned scratch of the plane decoder
+    size_t workBytes;
     int latest[PLANE_KINDS];  // which buffer holds the last reconstruction
 };
 

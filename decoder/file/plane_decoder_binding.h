@@ -11,6 +11,8 @@ struct PlaneDecodeCall {
     const uint8_t *reference;  // the previous reconstruction of this plane kind
     uint8_t *output;           // width x height, row stride width
     uint32_t width, height;    // padded to multiples of 8
+    void *work;                // PlaneWorkBytes(width) bytes of scratch
+    size_t workBytes;
 };
 
 // Decodes one plane payload. Returns the bytes the payload occupies (a whole
@@ -20,3 +22,6 @@ typedef size_t (*PlaneDecodeFn)(const PlaneDecodeCall &call);
 
 // The decoder of this build; null while it has none.
 PlaneDecodeFn BuiltInPlaneDecoder();
+
+// Scratch bytes the built-in decoder needs for planes of width pixels.
+size_t PlaneWorkBytes(uint32_t width);

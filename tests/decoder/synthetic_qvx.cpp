@@ -9,13 +9,13 @@ void Append(std::vector<uint8_t> &out, uint32_t word) {
     out.insert(out.end(), bytes, bytes + 4);
 }
 
-void AppendPlane(std::vector<uint8_t> &out, uint8_t delta, bool lengthWord) {
-    std::vector<uint8_t> payload = FakePlanePayload(delta, delta % 3);
+void AppendPlane(std::vector<uint8_t> &out, const std::vector<uint8_t> &payload, bool lengthWord) {
     if (lengthWord) Append(out, static_cast<uint32_t>(payload.size()) + 4);
     out.insert(out.end(), payload.begin(), payload.end());
 }
 
-std::vector<uint8_t> Record(const SyntheticClip &clip, const SyntheticFrame &frame) {
+std::vector<uint8_t> Record(const SyntheticClip &clip, const SyntheticFrame &frame,
+                            const std::vector<std::vector<uint8_t>> &planes) {
     std::vector<uint8_t> out;
     for (size_t t = 0; t < clip.trackIds.size(); ++t) {
         const std::vector<uint32_t> *words = t < 1 ? &frame.audioWords : nullptr;
@@ -23,11 +23,11 @@ std::vector<uint8_t> Record(const SyntheticClip &clip, const SyntheticFrame &fra
         Append(out, 4 * count);
         for (uint32_t i = 0; i < count; ++i) Append(out, (*words)[i]);
     }
-    if (clip.videoFlags & 0x100000u) AppendPlane(out, frame.delta[3], true);
-    AppendPlane(out, frame.delta[0], true);
+    if (clip.videoFlags & 0x100000u) AppendPlane(out, planes[3], true);
+    AppendPlane(out, planes[0], true);
     if (!(clip.videoFlags & 0x20000u)) {
-        AppendPlane(out, frame.delta[1], false);
-        AppendPlane(out, frame.delta[2], false);
+        AppendPlane(out, planes[1], false);
+        AppendPlane(out, planes[2], false);
     }
     return out;
 }
@@ -52,11 +52,21 @@ size_t FakePlaneDecode(const PlaneDecodeCall &call) {
 }
 
 std::vector<uint8_t> BuildQvx(const SyntheticClip &clip) {
+    std::vector<std::vector<std::vector<uint8_t>>> payloads;
+    for (const SyntheticFrame &f : clip.frames) {
+        payloads.emplace_back();
+        for (uint8_t delta : f.delta) payloads.back().push_back(FakePlanePayload(delta, delta % 3));
+    }
+    return BuildQvxWithPayloads(clip, payloads);
+}
+
+std::vector<uint8_t> BuildQvxWithPayloads(const SyntheticClip &clip,
+                                          const std::vector<std::vector<std::vector<uint8_t>>> &payloads) {
     uint32_t tracks = static_cast<uint32_t>(clip.trackIds.size());
     uint32_t frames = static_cast<uint32_t>(clip.frames.size());
     uint32_t capacity = clip.capacity ? clip.capacity : frames;
     std::vector<std::vector<uint8_t>> records;
-    for (const SyntheticFrame &f : clip.frames) records.push_back(Record(clip, f));
+    for (size_t f = 0; f < clip.frames.size(); ++f) records.push_back(Record(clip, clip.frames[f], payloads[f]));
     uint32_t offset = static_cast<uint32_t>(FrameDataOffset(tracks, capacity));
     std::vector<uint32_t> index(capacity + 1, 0);
     uint32_t largest = 0;

@@ -26,6 +26,12 @@ struct SyntheticClip {
 
 std::vector<uint8_t> BuildQvx(const SyntheticClip &clip);
 
+// The same layout around given plane payloads (indexed Y, Cr, Cb, alpha;
+// those the flags leave out are ignored). clip.frames supplies the key flags
+// and audio.
+std::vector<uint8_t> BuildQvxWithPayloads(const SyntheticClip &clip,
+                                          const std::vector<std::vector<std::vector<uint8_t>>> &payloads);
+
 // A payload of the test format.
 std::vector<uint8_t> FakePlanePayload(uint8_t delta, uint32_t extraWords);
 

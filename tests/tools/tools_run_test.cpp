@@ -1,0 +1,175 @@
+// The command-line programs as a user runs them: exit codes, refusals, and
+// the files they write, read back through the decoder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "decoder/file/plane_decoder_binding.h"
+#include "quarvdec.h"
+#include "support/temp_dir.h"
+#include "tools/qvxdec/picture_writers.h"
+
+namespace {
+struct ToolRun {
+    int exitCode;
+    std::string out;  // stdout and stderr together
+};
+
+ToolRun RunTool(const std::string &tool, const std::string &arguments, const TempDir &dir) {
+    std::string log = dir.File("run.log");
+    std::string command = "cd '" + dir.path + "' && '" + tool + "' " + arguments + " > '" + log + "' 2>&1";
+    int status = system(command.c_str());
+    std::vector<uint8_t> text = ReadWholeFile(log);
+    return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(text.begin(), text.end())};
+}
+
+ToolRun Quarv(const std::string &arguments, const TempDir &dir) { return RunTool(QUARV_TOOL, arguments, dir); }
+
+// A 4:2:0 clip with a moving gradient.
+void WriteClip(const std::string &name, uint32_t w, uint32_t h, uint32_t frames) {
+    std::string text = "YUV4MPEG2 W" + std::to_string(w) + " H" + std::to_string(h) + " F25:1 Ip A1:1 C420jpeg\n";
+    for (uint32_t f = 0; f < frames; ++f) {
+        text += "FRAME\n";
+        for (uint32_t i = 0; i < w * h; ++i) text += static_cast<char>(16 + (i + 3 * f) % 200);
+        text += std::string(2 * ((w + 1) / 2) * ((h + 1) / 2), static_cast<char>(120));
+    }
+    WriteWholeFile(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+QvxInfo InfoOf(const std::string &name) {
+    int status = 0;
+    QvxDecoder *d = QvxOpenFile(name.c_str(), &status);
+    QvxInfo info{};
+    EXPECT_NE(d, nullptr) << name << ": " << QvxStatusText(status);
+    if (d) QvxGetInfo(d, &info);
+    QvxClose(d);
+    return info;
+}
+
+TEST(QuarvTool, UsageAndRefusals) {
+    TempDir dir;
+    for (const char *ask : {"'/?'", "--help"}) {
+        ToolRun r = Quarv(ask, dir);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_NE(r.out.find("usage: quarv INPUT OUTPUT"), std::string::npos) << r.out;
+    }
+    WriteClip(dir.File("c.y4m"), 16, 16, 2);
+    struct Case {
+        const char *arguments;
+        int exitCode;
+        const char *says;
+    } cases[] = {
+        {"", 2, "needs an input and an output"},
+        {"c.y4m out.qvx /w320", 2, "/w320 is not supported"},
+        {"c.y4m out.qvx /d", 2, "needs a number"},
+        {"missing.y4m out.qvx", 1, "cannot open 'missing.y4m'"},
+        {"c.y4m out.qvx /s5", 1, "beyond the input's 2 frames"},
+        {"'g??.bmp*1-2' out.qvx", 1, "cannot read 'g01.bmp'"},
+        {"c.y4m out.qvx /@nohints.txt", 2, "cannot read the hint file"},
+    };
+    for (const Case &c : cases) {
+        ToolRun r = Quarv(c.arguments, dir);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.arguments << "\n" << r.out;
+        EXPECT_FALSE(FileExists(dir.File("out.qvx"))) << c.arguments;
+    }
+}
+
+TEST(QuarvTool, ExistingOutputNeedsO) {
+    TempDir dir;
+    WriteClip(dir.File("c.y4m"), 16, 16, 2);
+    WriteWholeFile(dir.File("out.qvx"), {1, 2, 3});
+    ToolRun r = Quarv("c.y4m out.qvx", dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("already exists; add /o"), std::string::npos) << r.out;
+    EXPECT_EQ(ReadWholeFile(dir.File("out.qvx")).size(), 3u);
+    r = Quarv("c.y4m out.qvx /o", dir);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(InfoOf(dir.File("out.qvx")).width, 16u);
+}
+
+TEST(QuarvTool, SwitchesReachTheFile) {
+    TempDir dir;
+    WriteClip(dir.File("c.y4m"), 21, 13, 6);
+    struct Case {
+        const char *switches;
+        uint32_t width, height, frames, rateNum, rateDen, flags;
+    } cases[] = {
+        {"", 21, 13, 6, 25, 1, 0},
+        {"/s1 /e3", 21, 13, 3, 25, 1, 0},
+        {"/s4", 21, 13, 2, 25, 1, 0},
+        {"/e99", 21, 13, 6, 25, 1, 0},
+        {"/i4", 11, 7, 6, 25, 1, 4u << 28},
+        {"/i102", 21, 7, 6, 25, 1, (2u << 28) | QVXD_FLAG_GRAYSCALE},
+        {"/z1000 /k2 /p2", 21, 13, 6, 25, 1, QVXD_FLAG_ALPHA},
+        {"/f29.97", 21, 13, 6, 2997, 100, 0},
+        {"/F30000/1001 /d50 /m12000 /l-1 /#77", 21, 13, 6, 30000, 1001, 0},
+    };
+    for (const Case &c : cases) {
+        ToolRun r = Quarv(std::string("c.y4m out.qvx /o ") + c.switches, dir);
+        ASSERT_EQ(r.exitCode, 0) << c.switches << "\n" << r.out;
+        QvxInfo info = InfoOf(dir.File("out.qvx"));
+        EXPECT_EQ(info.width, c.width) << c.switches;
+        EXPECT_EQ(info.height, c.height) << c.switches;
+        EXPECT_EQ(info.capacity, c.frames) << c.switches;
+        EXPECT_EQ(info.rateNum, c.rateNum) << c.switches;
+        EXPECT_EQ(info.rateDen, c.rateDen) << c.switches;
+        EXPECT_EQ(info.videoFlags, c.flags) << c.switches;
+    }
+}
+
+TEST(QuarvTool, BmpSequenceWithAlphaAndATemporaryHintFile) {
+    TempDir dir;
+    for (int n = 1; n <= 12; ++n) {
+        std::vector<uint32_t> pixels(10 * 6, 0x80102030u + static_cast<uint32_t>(n));
+        char name[32];
+        snprintf(name, sizeof name, "frame%04d.bmp", n);
+        WriteWholeFile(dir.File(name), EncodeBmp(pixels.data(), 10, 6, true));
+    }
+    WriteWholeFile(dir.File("hint.tmp"), {'0', ',', '3', ',', '9', '0', '0', '0', '\n'});
+    ToolRun r = Quarv("'frame00??.bmp*1-12' seq.qvx /z1000 '/@*hint.tmp'", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_FALSE(FileExists(dir.File("hint.tmp")));
+    QvxInfo info = InfoOf(dir.File("seq.qvx"));
+    EXPECT_EQ(info.width, 10u);
+    EXPECT_EQ(info.height, 6u);
+    EXPECT_EQ(info.capacity, 12u);
+    EXPECT_EQ(info.rateNum, 30u);
+    EXPECT_EQ(info.videoFlags, QVXD_FLAG_ALPHA);
+    r = Quarv("frame0003.bmp one.qvx", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(InfoOf(dir.File("one.qvx")).capacity, 1u);
+}
+
+// qvxinfo and qvxdec on what quarv wrote. Decoding needs the plane decoder.
+TEST(QvxTools, InfoAndDecodeOfACompressedClip) {
+    TempDir dir;
+    WriteClip(dir.File("c.y4m"), 24, 16, 5);
+    ASSERT_EQ(Quarv("c.y4m c.qvx /k2", dir).exitCode, 0);
+    ToolRun info = RunTool(QVXINFO_TOOL, "c.qvx", dir);
+    EXPECT_EQ(info.exitCode, 0) << info.out;
+    EXPECT_NE(info.out.find("Quarv revision i"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("24 x 16, 25/1"), std::string::npos) << info.out;
+    ToolRun bad = RunTool(QVXINFO_TOOL, "c.y4m", dir);
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.out.find("not a Quarv video file"), std::string::npos) << bad.out;
+    QvxInfo header = InfoOf(dir.File("c.qvx"));
+    if (header.frameCount > 0 && !BuiltInPlaneDecoder()) GTEST_SKIP() << "no plane decoder in this build yet";
+    ToolRun dec = RunTool(QVXDEC_TOOL, "c.qvx back.y4m alpha.y4m", dir);
+    ASSERT_EQ(dec.exitCode, 0) << dec.out;
+    std::vector<uint8_t> back = ReadWholeFile(dir.File("back.y4m"));
+    std::string start(back.begin(), back.begin() + 40);
+    EXPECT_EQ(start.rfind("YUV4MPEG2 W24 H16 F25:1", 0), 0u) << start;
+    size_t frameBytes = 6 + 24 * 16 + 2 * 12 * 8;
+    size_t headerBytes = std::string(back.begin(), back.end()).find('\n') + 1;
+    EXPECT_EQ(back.size(), headerBytes + header.frameCount * frameBytes);
+    ToolRun bmp = RunTool(QVXDEC_TOOL, "c.qvx 'out??.bmp'", dir);
+    EXPECT_EQ(bmp.exitCode, 0) << bmp.out;
+    if (header.frameCount > 0) {
+        EXPECT_TRUE(FileExists(dir.File("out00.bmp")));
+    }
+    ToolRun noPlaceholder = RunTool(QVXDEC_TOOL, "c.qvx out.bmp", dir);
+    EXPECT_EQ(noPlaceholder.exitCode, header.frameCount > 1 ? 1 : 0) << noPlaceholder.out;
+}
+}  // namespace
