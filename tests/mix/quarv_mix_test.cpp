@@ -13,6 +13,7 @@
 #include "encoder/audio/audio_track.h"
 #include "encoder/platform/platform.h"
 #include "mix_test_support.h"
+#include "quarvdec.h"
 #include "quarvmake.h"
 #include "support/temp_dir.h"
 #include "synthetic_qvx.h"
@@ -288,5 +289,62 @@ TEST_F(QuarvMixTest, ATemporaryNameThatIsTheInputIsRefused) {
     EXPECT_EQ(MixErrors()[0], "Quarv can't mix into '" + out + "': its temporary file would overwrite the input '" +
                                   in + "'.");
     EXPECT_EQ(ReadWholeFile(in), original);
+}
+}  // namespace
+
+namespace {
+// Every decoded plane of every frame, for comparing two files' pictures.
+std::vector<std::vector<uint8_t>> DecodedPictures(const std::string &name) {
+    std::vector<std::vector<uint8_t>> pictures;
+    int status = 0;
+    QvxDecoder *d = QvxOpenFile(name.c_str(), &status);
+    if (!d) return pictures;
+    QvxPicture picture;
+    while ((status = QvxDecodeNextFrame(d, &picture)) == QVXD_OK) {
+        std::vector<uint8_t> planes;
+        for (int k = 0; k < 4; ++k) {
+            if (!picture.planes[k]) continue;
+            for (uint32_t y = 0; y < picture.height[k]; ++y) {
+                const uint8_t *row = picture.planes[k] + size_t{y} * picture.stride[k];
+                planes.insert(planes.end(), row, row + picture.width[k]);
+            }
+        }
+        pictures.push_back(planes);
+    }
+    if (status != QVXD_END) pictures.clear();
+    QvxClose(d);
+    return pictures;
+}
+
+TEST_F(QuarvMixTest, EncodedVideoDecodesIdenticallyAfterMixing) {
+    const uint32_t w = 96, h = 64, frames = 12;
+    std::vector<int16_t> signal = MakeSignal(SIGNAL_SPEECHLIKE, 22050, 1, frames / 30.0, 5);
+    std::vector<uint8_t> pcm = PcmBytes(signal);
+    BufferSource first{pcm.data(), static_cast<uint32_t>(pcm.size()), 0, 0};
+    AudioTrackDesc track = Sound(1, &first, 22050, 1, 20);
+    EncoderInstance *e = QuarvMake(in.c_str(), static_cast<int32_t>(w * 4), w, h, frames, 5, 0, 30, 1, 1, &track, 4,
+                                   nullptr);
+    ASSERT_NE(e, nullptr);
+    std::vector<uint32_t> pixels(w * h);
+    for (uint32_t f = 0; f < frames; ++f) {
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                pixels[y * w + x] = 0xFF000000u | ((x * 3 + f * 4) & 0xFF) << 16 | ((x ^ y) & 0xFF) << 8 | (y * 2 & 0xFF);
+        QuarvMakePutVideo(e, 3000, 12000, 0, pixels.data());
+    }
+    ASSERT_GT(QuarvMakeClose(e, 0), 0u);
+    std::vector<uint8_t> input = ReadWholeFile(in);
+    ASSERT_EQ(ParseQvx(input).words[H_FRAMES], frames);
+
+    BufferSource second{pcm.data(), static_cast<uint32_t>(pcm.size()), 0, 0};
+    ASSERT_GT(Mix({Sound(1, &second, 22050, 1, 110), Sound(2, &second, 22050, 1, 0)}), 0u);
+    std::vector<uint8_t> output = ReadWholeFile(out);
+    ExpectSameVideo(input, output);
+    std::vector<std::vector<uint8_t>> before = DecodedPictures(in), after = DecodedPictures(out);
+    EXPECT_EQ(before.size(), frames);
+    EXPECT_EQ(after, before);
+    std::vector<int16_t> decoded = DecodeTrackOfFile(output, 0);
+    ASSERT_EQ(decoded.size(), signal.size());
+    EXPECT_GE(SignalToNoiseDb(signal.data(), decoded.data(), signal.size()), 10.0);
 }
 }  // namespace

@@ -1,0 +1,169 @@
+#include "tools/quarvmix/mix_command_line.h"
+
+#include <cctype>
+#include <cstdint>
+
+const char kMixUsage[] =
+    "usage: quarvmix VIDEO SOUND OUTPUT [switches]\n"
+    "Rewrites the Quarv video VIDEO as OUTPUT with the sound of SOUND in one of its\n"
+    "audio tracks; the video and the other tracks are copied unchanged.\n"
+    "  VIDEO   a .qvx file, or FILE|OFFSET for a Quarv video at byte OFFSET of FILE\n"
+    "  SOUND   a WAV file (integer PCM, 1 or 2 channels), or - to remove the track\n"
+    "  OUTPUT  may be VIDEO itself (with /o)\n"
+    "switches:\n"
+    "  /o        overwrite OUTPUT when it exists\n"
+    "  /lN       sound compression level 0..99 (0 perceptually lossless, 4 barely\n"
+    "            lossy, 99 very lossy; default 4); 100..199 use the real-FFT coder\n"
+    "  /tN       the track id to replace, or to add when the video has none (default 1)\n"
+    "  /fR       force the frame rate: 25, 29.97 or 30000/1001\n"
+    "  /nN       start the sound at frame N (from 1); /n-M after M milliseconds\n"
+    "  /sM /eM   use the sound from M milliseconds on / up to M milliseconds\n"
+    "  /rN       resample the sound to N Hz (1..65535)\n"
+    "  /b8 /b16  store the sound as 8 or 16 bits per sample\n"
+    "  /c1 /c2   store the sound as mono or stereo\n"
+    "  /#N       the calling window (accepted and ignored here)\n"
+    "  /? --help this text\n"
+    "The shell's /p /d /i /k /y switches are not supported and are refused.\n"
+    "A word starting with / is a switch unless it holds a second /, so name a\n"
+    "file in the root folder as //name.\n";
+
+namespace {
+bool ParseUnsigned(const std::string &text, uint32_t *value) {
+    if (text.empty() || text.size() > 10) return false;
+    uint64_t v = 0;
+    for (char c : text) {
+        if (!isdigit(static_cast<unsigned char>(c))) return false;
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (v > UINT32_MAX) return false;
+    *value = static_cast<uint32_t>(v);
+    return true;
+}
+
+bool ParseSigned(const std::string &text, int32_t *value) {
+    bool negative = !text.empty() && text[0] == '-';
+    uint32_t magnitude;
+    if (!ParseUnsigned(negative ? text.substr(1) : text, &magnitude) || magnitude > INT32_MAX) return false;
+    *value = negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
+    return true;
+}
+
+uint32_t Gcd(uint32_t a, uint32_t b) {
+    while (b) {
+        uint32_t t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+bool InRange(uint32_t v, uint32_t lowest, uint32_t highest) { return v >= lowest && v <= highest; }
+
+const char *UnsupportedName(char letter) {
+    switch (letter) {
+        case 'p': return "/p (loop the input audio)";
+        case 'd': return "/d (override the input's sample rate)";
+        case 'i': return "/i (input from a track)";
+        case 'k': return "/k (skip into the input)";
+        case 'y': return "/y (treat the input as raw sound)";
+    }
+    return nullptr;
+}
+
+// One switch (without its slash). Empty on success.
+std::string ParseSwitch(const std::string &text, MixCommand *c) {
+    char letter = static_cast<char>(tolower(static_cast<unsigned char>(text[0])));
+    std::string value = text.substr(1);
+    std::string bad = "the switch /" + text + " needs ";
+    switch (letter) {
+        case 'o':
+            c->overwrite = true;
+            return value.empty() ? "" : "the switch /o takes no value.";
+        case '#': return "";
+        case '?': c->help = true; return "";
+        case 'l':
+            return ParseUnsigned(value, &c->compression) && c->compression <= 199 ? "" : bad + "a level of 0 to 199.";
+        case 't': return ParseUnsigned(value, &c->trackId) ? "" : bad + "a track id.";
+        case 'f':
+            return ParseFrameRate(value, &c->rateNum, &c->rateDen) ? "" : bad + "a frame rate such as 25, 29.97 or 30000/1001.";
+        case 'n': return ParseSigned(value, &c->audioStart) ? "" : bad + "a frame number or minus milliseconds.";
+        case 's': return ParseUnsigned(value, &c->rangeStartMs) ? "" : bad + "milliseconds.";
+        case 'e': return ParseUnsigned(value, &c->rangeEndMs) && c->rangeEndMs > 0 ? "" : bad + "milliseconds above 0.";
+        case 'r':
+            return ParseUnsigned(value, &c->sampleRate) && InRange(c->sampleRate, 1, 65535) ? "" : bad + "a rate of 1 to 65535 Hz.";
+        case 'b':
+            return ParseUnsigned(value, &c->bits) && (c->bits == 8 || c->bits == 16) ? "" : bad + "8 or 16.";
+        case 'c':
+            return ParseUnsigned(value, &c->channels) && InRange(c->channels, 1, 2) ? "" : bad + "1 or 2.";
+    }
+    if (const char *name = UnsupportedName(letter)) return std::string("the switch ") + name + " is not supported by quarvmix.";
+    return "unknown switch /" + text + ".";
+}
+}  // namespace
+
+bool IsSwitch(const std::string &arg) {
+    if (arg.size() < 2 || arg[0] != '/') return false;
+    if (arg.find('/', 1) == std::string::npos) return true;
+    uint32_t num, den;
+    return tolower(static_cast<unsigned char>(arg[1])) == 'f' && ParseFrameRate(arg.substr(2), &num, &den);
+}
+
+bool ParseFrameRate(const std::string &text, uint32_t *num, uint32_t *den) {
+    uint64_t n = 0, d = 1;
+    size_t slash = text.find('/'), point = text.find('.');
+    uint32_t whole, part;
+    if (slash != std::string::npos) {
+        if (!ParseUnsigned(text.substr(0, slash), &whole) || !ParseUnsigned(text.substr(slash + 1), &part)) return false;
+        n = whole;
+        d = part;
+    } else if (point != std::string::npos) {
+        std::string fraction = text.substr(point + 1);
+        if (fraction.empty() || fraction.size() > 6 || !ParseUnsigned(fraction, &part)) return false;
+        if (point == 0) whole = 0;
+        else if (!ParseUnsigned(text.substr(0, point), &whole)) return false;
+        for (size_t i = 0; i < fraction.size(); ++i) d *= 10;
+        n = uint64_t{whole} * d + part;
+    } else {
+        if (!ParseUnsigned(text, &whole)) return false;
+        n = whole;
+    }
+    if (n == 0 || d == 0 || n > UINT32_MAX) return false;
+    uint32_t g = Gcd(static_cast<uint32_t>(n), static_cast<uint32_t>(d));
+    *num = static_cast<uint32_t>(n) / g;
+    *den = static_cast<uint32_t>(d) / g;
+    return true;
+}
+
+void SplitVideoOffset(const std::string &text, std::string *name, uint32_t *offset) {
+    size_t bar = text.rfind('|');
+    uint32_t value;
+    if (bar != std::string::npos && ParseUnsigned(text.substr(bar + 1), &value)) {
+        *name = text.substr(0, bar);
+        *offset = value;
+        return;
+    }
+    *name = text;
+    *offset = 0;
+}
+
+std::string ParseMixCommandLine(const std::vector<std::string> &args, MixCommand *command) {
+    std::vector<std::string> names;
+    for (const std::string &arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            command->help = true;
+        } else if (IsSwitch(arg)) {
+            std::string problem = ParseSwitch(arg.substr(1), command);
+            if (!problem.empty()) return problem;
+        } else {
+            names.push_back(arg);
+        }
+    }
+    if (command->help) return "";
+    if (names.size() != 3) return "expected VIDEO SOUND OUTPUT (see quarvmix --help).";
+    SplitVideoOffset(names[0], &command->video, &command->videoOffset);
+    command->sound = names[1];
+    command->output = names[2];
+    if (command->rangeEndMs && command->rangeEndMs <= command->rangeStartMs)
+        return "the end of the sound range (/e) must come after its start (/s).";
+    return "";
+}

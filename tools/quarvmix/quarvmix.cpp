@@ -1,0 +1,144 @@
+// quarvmix: puts the sound of a WAV file into an audio track of a Quarv
+// video (or removes the track) through the library's QuarvMix, copying the
+// video and the other tracks unchanged.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "quarvmake.h"
+#include "tools/quarvmix/mix_command_line.h"
+#include "tools/quarvmix/pcm_convert.h"
+#include "tools/quarvmix/wav_reader.h"
+
+namespace {
+
+struct SoundSource {
+    const PcmSound *sound;
+    size_t position;  // in samples
+};
+
+uint32_t QUARV_CALL ReadSound(void *, void *userData, void *buffer, uint32_t bytes) {
+    auto *source = static_cast<SoundSource *>(userData);
+    auto *out = static_cast<uint8_t *>(buffer);
+    const std::vector<int16_t> &samples = source->sound->samples;
+    uint32_t delivered = 0;
+    for (; delivered + 2 <= bytes && source->position < samples.size(); delivered += 2) {
+        auto v = static_cast<uint16_t>(samples[source->position++]);
+        out[delivered] = static_cast<uint8_t>(v);
+        out[delivered + 1] = static_cast<uint8_t>(v >> 8);
+    }
+    return delivered;
+}
+
+struct Progress {
+    uint32_t startMs;
+    uint32_t lastShownMs;
+    bool shown;
+};
+Progress gProgress;
+
+void ShowProgress(const MixStatus &s) {
+    uint32_t now = OzmTimerRead();
+    if (gProgress.shown && now - gProgress.lastShownMs < 200 && s.currentFrame + 1 < s.frameCount) return;
+    gProgress.lastShownMs = now;
+    gProgress.shown = true;
+    double seconds = (now - gProgress.startMs) / 1000.0;
+    double fps = seconds > 0 ? s.currentFrame / seconds : 0;
+    double left = fps > 0 ? (s.frameCount - s.currentFrame) / fps : 0;
+    fprintf(stderr, "\rframe %u of %u, %.1f fps, %u KB written, %d:%02d left   ", s.currentFrame + 1, s.frameCount,
+            fps, s.outputPosition / 1024, static_cast<int>(left) / 60, static_cast<int>(left) % 60);
+}
+
+int QUARV_CALL OnMessage(int code, void *status, const char *text) {
+    if (code == MSG_PROGRESS) {
+        if (status) ShowProgress(*static_cast<MixStatus *>(status));
+        return 0;
+    }
+    if (gProgress.shown) fputc('\n', stderr);
+    gProgress.shown = false;
+    fprintf(stderr, "quarvmix: %s\n", text);
+    return 0;
+}
+
+bool Exists(const std::string &name) {
+    struct stat st;
+    return stat(name.c_str(), &st) == 0;
+}
+
+bool ReadFile(const std::string &name, std::vector<uint8_t> *bytes) {
+    FILE *f = fopen(name.c_str(), "rb");
+    if (!f) return false;
+    uint8_t chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes->insert(bytes->end(), chunk, chunk + n);
+    bool ok = !ferror(f);
+    fclose(f);
+    return ok;
+}
+
+// The WAV file's sound after the switches' conversions; false after saying why.
+bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFile(c.sound, &bytes)) {
+        fprintf(stderr, "quarvmix: can't read the sound file '%s'.\n", c.sound.c_str());
+        return false;
+    }
+    WavFormat format;
+    if (const char *problem = ParseWavHeader(bytes.data(), bytes.size(), &format)) {
+        fprintf(stderr, "quarvmix: '%s': %s\n", c.sound.c_str(), problem);
+        return false;
+    }
+    sound->samples = WavSamples(bytes.data(), format);
+    sound->rate = format.sampleRate;
+    sound->channels = format.channels;
+    CutRange(sound, c.rangeStartMs, c.rangeEndMs);
+    ConvertChannels(sound, c.channels ? c.channels : sound->channels);
+    Resample(sound, c.sampleRate ? c.sampleRate : sound->rate);
+    if (sound->rate > 65535) {
+        fprintf(stderr, "quarvmix: the sound's rate of %u Hz is too high for a Quarv track; resample it with /r.\n",
+                sound->rate);
+        return false;
+    }
+    *bitsPerSample = c.bits ? c.bits : (format.bitsPerSample == 8 ? 8 : 16);
+    if (*bitsPerSample == 8) ReduceTo8Bits(sound);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    MixCommand c;
+    std::string problem = ParseMixCommandLine(std::vector<std::string>(argv + 1, argv + argc), &c);
+    if (c.help || argc == 1) {
+        fputs(kMixUsage, stdout);
+        return c.help ? 0 : 2;
+    }
+    if (!problem.empty()) {
+        fprintf(stderr, "quarvmix: %s\n", problem.c_str());
+        return 2;
+    }
+    if (Exists(c.output) && !c.overwrite) {
+        fprintf(stderr, "quarvmix: '%s' exists; add /o to overwrite it.\n", c.output.c_str());
+        return 1;
+    }
+    PcmSound sound{};
+    SoundSource source{&sound, 0};
+    AudioTrackDesc track{c.trackId, 0, 16, 1, c.compression, &source, ReadSound};
+    if (c.sound == "-") {
+        track.source = nullptr;  // removes the track
+    } else {
+        if (!LoadSound(c, &sound, &track.bitsPerSample)) return 1;
+        track.sampleRate = sound.rate;
+        track.channels = sound.channels;
+    }
+    gProgress.startMs = OzmTimerRead();
+    uint32_t size = QuarvMix(c.video.c_str(), c.output.c_str(), c.videoOffset, c.rateNum, c.rateDen, c.audioStart,
+                             1, &track, OnMessage);
+    if (gProgress.shown) fputc('\n', stderr);
+    if (!size) return 1;
+    printf("%s: %u bytes\n", c.output.c_str(), size);
+    return 0;
+}
