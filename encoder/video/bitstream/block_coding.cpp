@@ -109,6 +109,18 @@ void CodeRun(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t
     plan->runColors = static_cast<uint8_t>(code.colorCount);
 }
 
+// The DC goes to its stream; the other coefficients and the quantiser index
+// are the block's inline bits.
+void KeepTransform(const Slot &slot, StreamId dcStream, InlineListId list, const int16_t quantised[64], int quantiser)
+{
+    AppendValue(&slot.state->streams[dcStream], quantised[0]);
+    InlineScratch scratch;
+    StartInlineScratch(&scratch);
+    CodeCoefficients(quantised, &scratch.writer);
+    PutBits(&scratch.writer, static_cast<uint32_t>(quantiser), kQuantiserBits);
+    KeepInlineBits(slot, list, &scratch, BitWriterPosition(&scratch.writer));
+}
+
 // Intra steps on a 64-sample block; the reconstruction goes to out (stride).
 void CodeIntra(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t *out, ptrdiff_t stride)
 {
@@ -117,12 +129,7 @@ void CodeIntra(const Slot &slot, uint32_t param, const uint8_t source[64], uint8
     int16_t quantised[64];
     ForwardTransformIntra(source, coefficients);
     QuantiseIntra(quantiser, coefficients, quantised);
-    AppendValue(&slot.state->streams[STREAM_INTRA_DC], quantised[0]);
-    InlineScratch scratch;
-    StartInlineScratch(&scratch);
-    CodeCoefficients(quantised, &scratch.writer);
-    PutBits(&scratch.writer, static_cast<uint32_t>(quantiser), kQuantiserBits);
-    KeepInlineBits(slot, INLINE_INTRA, &scratch, BitWriterPosition(&scratch.writer));
+    KeepTransform(slot, STREAM_INTRA_DC, INLINE_INTRA, quantised, quantiser);
     InverseTransform(quantised, kDequantIntra[quantiser], out, stride);
 }
 
@@ -137,12 +144,7 @@ void CodeInter(const Slot &slot, const BlockRecord &record)
     int16_t quantised[64];
     ForwardTransformInter(difference, coefficients);
     QuantiseInter(quantiser, coefficients, quantised);
-    AppendValue(&state->streams[STREAM_INTER_DC], quantised[0]);
-    InlineScratch scratch;
-    StartInlineScratch(&scratch);
-    CodeCoefficients(quantised, &scratch.writer);
-    PutBits(&scratch.writer, static_cast<uint32_t>(quantiser), kQuantiserBits);
-    KeepInlineBits(slot, INLINE_INTER, &scratch, BitWriterPosition(&scratch.writer));
+    KeepTransform(slot, STREAM_INTER_DC, INLINE_INTER, quantised, quantiser);
     InverseTransform(quantised, kDequantInter[quantiser], difference, 8);
     AddBlockDifference(displaced, state->width, difference, 8, state->reconstruction + slot.offset, state->width);
 }
