@@ -89,6 +89,14 @@ const uint8_t *AppendMotion(const Slot &slot, const BlockRecord &record)
     return state->reference + slot.offset + static_cast<ptrdiff_t>(dy) * state->width + dx;
 }
 
+// The motion offsets, and the source block minus the displaced block.
+const uint8_t *AppendMotionDifference(const Slot &slot, const BlockRecord &record, uint8_t difference[64])
+{
+    const uint8_t *displaced = AppendMotion(slot, record);
+    BlockDifference(slot.state->source + slot.offset, slot.state->width, displaced, slot.state->width, difference, 8);
+    return displaced;
+}
+
 void CodeRun(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t reconstruction[64], SlotPlan *plan)
 {
     PlaneCodingState *state = slot.state;
@@ -136,10 +144,9 @@ void CodeIntra(const Slot &slot, uint32_t param, const uint8_t source[64], uint8
 void CodeInter(const Slot &slot, const BlockRecord &record)
 {
     PlaneCodingState *state = slot.state;
-    const uint8_t *displaced = AppendMotion(slot, record);
-    const int quantiser = static_cast<int>(static_cast<uint32_t>(record.chosenParam) & 0xf);
     uint8_t difference[64];
-    BlockDifference(state->source + slot.offset, state->width, displaced, state->width, difference, 8);
+    const uint8_t *displaced = AppendMotionDifference(slot, record, difference);
+    const int quantiser = static_cast<int>(static_cast<uint32_t>(record.chosenParam) & 0xf);
     int32_t coefficients[64];
     int16_t quantised[64];
     ForwardTransformInter(difference, coefficients);
@@ -154,10 +161,9 @@ void CodeInter(const Slot &slot, const BlockRecord &record)
 void CodeResidueBlock(const Slot &slot, const BlockRecord &record)
 {
     PlaneCodingState *state = slot.state;
-    const uint8_t *displaced = AppendMotion(slot, record);
-    const int eventLimit = static_cast<int>(static_cast<uint32_t>(record.chosenParam) & 0x7f);
     uint8_t difference[64];
-    BlockDifference(state->source + slot.offset, state->width, displaced, state->width, difference, 8);
+    const uint8_t *displaced = AppendMotionDifference(slot, record, difference);
+    const int eventLimit = static_cast<int>(static_cast<uint32_t>(record.chosenParam) & 0x7f);
     InlineScratch scratch;
     StartInlineScratch(&scratch);
     PutBits(&scratch.writer, static_cast<uint32_t>(eventLimit), kEventLimitBits);
