@@ -48,6 +48,8 @@ const std::vector<CommandCase> &CommandCases() {
              c.bits = 8;
              c.channels = 1;
          })},
+        {{"v.qvx", "s.wav", "o.qvx", "/f12.5"}, "", Expect([](MixCommand &c) { c.rateNum = 25; c.rateDen = 2; })},
+        {{"v.qvx", "s.wav", "o.qvx", "/f60:2"}, "", Expect([](MixCommand &c) { c.rateNum = 30; c.rateDen = 1; })},
         {{"v.qvx|4096", "s.wav", "o.qvx", "/f30000/1001", "/n31", "/L104"}, "",
          Expect([](MixCommand &c) {
              c.videoOffset = 4096;
@@ -114,23 +116,7 @@ TEST(QuarvmixTool, CommandLines) {
     EXPECT_TRUE(help.help);
 }
 
-TEST(QuarvmixTool, FrameRatesAndOffsets) {
-    struct Case {
-        const char *text;
-        bool ok;
-        uint32_t num, den;
-    };
-    for (Case c : {Case{"25", true, 25, 1}, Case{"29.97", true, 2997, 100}, Case{"12.5", true, 25, 2},
-                   Case{".5", true, 1, 2}, Case{"30000/1001", true, 30000, 1001}, Case{"60/2", true, 30, 1},
-                   Case{"0", false, 0, 0}, Case{"25/0", false, 0, 0}, Case{"2.", false, 0, 0},
-                   Case{"-25", false, 0, 0}, Case{"1e3", false, 0, 0}, Case{"99999999999", false, 0, 0}}) {
-        uint32_t num = 0, den = 0;
-        EXPECT_EQ(ParseFrameRate(c.text, &num, &den), c.ok) << c.text;
-        if (c.ok) {
-            EXPECT_EQ(num, c.num) << c.text;
-            EXPECT_EQ(den, c.den) << c.text;
-        }
-    }
+TEST(QuarvmixTool, VideoInsideAnotherFile) {
     struct Split {
         const char *text, *name;
         uint32_t offset;

@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <cstdint>
+#include <numeric>
+
+#include "tools/quarv/switches.h"
 
 const char kMixUsage[] =
     "usage: quarvmix VIDEO SOUND OUTPUT [switches]\n"
@@ -15,7 +18,7 @@ const char kMixUsage[] =
     "  /lN       sound compression level 0..99 (0 perceptually lossless, 4 barely\n"
     "            lossy, 99 very lossy; default 4); 100..199 use the real-FFT coder\n"
     "  /tN       the track id to replace, or to add when the video has none (default 1)\n"
-    "  /fR       force the frame rate: 25, 29.97 or 30000/1001\n"
+    "  /fR       force the frame rate: 25, 29.97, 30000/1001 or 30000:1001\n"
     "  /nN       start the sound at frame N (from 1); /n-M after M milliseconds\n"
     "  /sM /eM   use the sound from M milliseconds on / up to M milliseconds\n"
     "  /rN       resample the sound to N Hz (1..65535)\n"
@@ -48,13 +51,14 @@ bool ParseSigned(const std::string &text, int32_t *value) {
     return true;
 }
 
-uint32_t Gcd(uint32_t a, uint32_t b) {
-    while (b) {
-        uint32_t t = a % b;
-        a = b;
-        b = t;
-    }
-    return a;
+// The header keeps the fraction as given, so give it in lowest terms as the
+// encoder does.
+bool ParseReducedFrameRate(const std::string &text, uint32_t *num, uint32_t *den) {
+    if (!ParseFrameRate(text, num, den)) return false;
+    uint32_t g = std::gcd(*num, *den);
+    *num /= g;
+    *den /= g;
+    return true;
 }
 
 bool InRange(uint32_t v, uint32_t lowest, uint32_t highest) { return v >= lowest && v <= highest; }
@@ -85,7 +89,8 @@ std::string ParseSwitch(const std::string &text, MixCommand *c) {
             return ParseUnsigned(value, &c->compression) && c->compression <= 199 ? "" : bad + "a level of 0 to 199.";
         case 't': return ParseUnsigned(value, &c->trackId) ? "" : bad + "a track id.";
         case 'f':
-            return ParseFrameRate(value, &c->rateNum, &c->rateDen) ? "" : bad + "a frame rate such as 25, 29.97 or 30000/1001.";
+            return ParseReducedFrameRate(value, &c->rateNum, &c->rateDen) ? ""
+                                                                          : bad + "a frame rate such as 25, 29.97 or 30000/1001.";
         case 'n': return ParseSigned(value, &c->audioStart) ? "" : bad + "a frame number or minus milliseconds.";
         case 's': return ParseUnsigned(value, &c->rangeStartMs) ? "" : bad + "milliseconds.";
         case 'e': return ParseUnsigned(value, &c->rangeEndMs) && c->rangeEndMs > 0 ? "" : bad + "milliseconds above 0.";
@@ -105,33 +110,7 @@ bool IsSwitch(const std::string &arg) {
     if (arg.size() < 2 || arg[0] != '/') return false;
     if (arg.find('/', 1) == std::string::npos) return true;
     uint32_t num, den;
-    return tolower(static_cast<unsigned char>(arg[1])) == 'f' && ParseFrameRate(arg.substr(2), &num, &den);
-}
-
-bool ParseFrameRate(const std::string &text, uint32_t *num, uint32_t *den) {
-    uint64_t n = 0, d = 1;
-    size_t slash = text.find('/'), point = text.find('.');
-    uint32_t whole, part;
-    if (slash != std::string::npos) {
-        if (!ParseUnsigned(text.substr(0, slash), &whole) || !ParseUnsigned(text.substr(slash + 1), &part)) return false;
-        n = whole;
-        d = part;
-    } else if (point != std::string::npos) {
-        std::string fraction = text.substr(point + 1);
-        if (fraction.empty() || fraction.size() > 6 || !ParseUnsigned(fraction, &part)) return false;
-        if (point == 0) whole = 0;
-        else if (!ParseUnsigned(text.substr(0, point), &whole)) return false;
-        for (size_t i = 0; i < fraction.size(); ++i) d *= 10;
-        n = uint64_t{whole} * d + part;
-    } else {
-        if (!ParseUnsigned(text, &whole)) return false;
-        n = whole;
-    }
-    if (n == 0 || d == 0 || n > UINT32_MAX) return false;
-    uint32_t g = Gcd(static_cast<uint32_t>(n), static_cast<uint32_t>(d));
-    *num = static_cast<uint32_t>(n) / g;
-    *den = static_cast<uint32_t>(d) / g;
-    return true;
+    return tolower(static_cast<unsigned char>(arg[1])) == 'f' && ParseReducedFrameRate(arg.substr(2), &num, &den);
 }
 
 void SplitVideoOffset(const std::string &text, std::string *name, uint32_t *offset) {

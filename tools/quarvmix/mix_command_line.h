@@ -27,11 +27,8 @@ struct MixCommand {
 // Empty on success, otherwise the message to show.
 std::string ParseMixCommandLine(const std::vector<std::string> &args, MixCommand *command);
 
-// "25", "29.97" or "30000/1001" as a reduced fraction; false when it is none.
-bool ParseFrameRate(const std::string &text, uint32_t *num, uint32_t *den);
-
 // A slash switch rather than an absolute path: a second slash makes a path,
-// except in a fractional frame rate ("/f30000/1001").
+// except in a frame rate ("/f30000/1001").
 bool IsSwitch(const std::string &arg);
 
 // "name|1234" names a Quarv file at byte 1234 of name.

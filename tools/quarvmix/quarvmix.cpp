@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "quarvmake.h"
+#include "tools/quarv/frame_source.h"
+#include "tools/quarv/progress_line.h"
 #include "tools/quarvmix/mix_command_line.h"
 #include "tools/quarvmix/pcm_convert.h"
 #include "tools/quarvmix/wav_reader.h"
@@ -33,23 +35,21 @@ uint32_t QUARV_CALL ReadSound(void *, void *userData, void *buffer, uint32_t byt
     return delivered;
 }
 
-struct Progress {
+struct ProgressContext {
     uint32_t startMs;
     uint32_t lastShownMs;
     bool shown;
 };
-Progress gProgress;
+ProgressContext gProgress;
 
+// The compressor's progress line, redrawn at most five times a second.
 void ShowProgress(const MixStatus &s) {
     uint32_t now = OzmTimerRead();
     if (gProgress.shown && now - gProgress.lastShownMs < 200 && s.currentFrame + 1 < s.frameCount) return;
     gProgress.lastShownMs = now;
     gProgress.shown = true;
-    double seconds = (now - gProgress.startMs) / 1000.0;
-    double fps = seconds > 0 ? s.currentFrame / seconds : 0;
-    double left = fps > 0 ? (s.frameCount - s.currentFrame) / fps : 0;
-    fprintf(stderr, "\rframe %u of %u, %.1f fps, %u KB written, %d:%02d left   ", s.currentFrame + 1, s.frameCount,
-            fps, s.outputPosition / 1024, static_cast<int>(left) / 60, static_cast<int>(left) % 60);
+    ProgressFigures p{s.currentFrame, s.frameCount, now - gProgress.startMs, s.outputPosition, s.rateNum, s.rateDen};
+    fprintf(stderr, "\r%s   ", ProgressLine(p).c_str());
 }
 
 int QUARV_CALL OnMessage(int code, void *status, const char *text) {
@@ -68,21 +68,10 @@ bool Exists(const std::string &name) {
     return stat(name.c_str(), &st) == 0;
 }
 
-bool ReadFile(const std::string &name, std::vector<uint8_t> *bytes) {
-    FILE *f = fopen(name.c_str(), "rb");
-    if (!f) return false;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes->insert(bytes->end(), chunk, chunk + n);
-    bool ok = !ferror(f);
-    fclose(f);
-    return ok;
-}
-
 // The WAV file's sound after the switches' conversions; false after saying why.
 bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
     std::vector<uint8_t> bytes;
-    if (!ReadFile(c.sound, &bytes)) {
+    if (!ReadFileBytes(c.sound, &bytes)) {
         fprintf(stderr, "quarvmix: can't read the sound file '%s'.\n", c.sound.c_str());
         return false;
     }
