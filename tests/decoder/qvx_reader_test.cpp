@@ -204,8 +204,8 @@ TEST(QvxReader, FileAndMemoryAgree) {
     EXPECT_EQ(status, QVXD_ERR_OPEN);
 }
 
-// What the library writes today (structure; frame records once frames are
-// compressed) must open, and every record it holds must split cleanly.
+// What the library writes must open, and every record it holds must split
+// cleanly and decode.
 TEST(QvxReader, ReadsWhatTheEncoderWrites) {
     TempDir dir;
     std::string name = dir.File("made.qvx");
@@ -232,6 +232,9 @@ TEST(QvxReader, ReadsWhatTheEncoderWrites) {
     for (uint32_t f = 0; f < info.frameCount; ++f) {
         QvxFrameParts parts;
         EXPECT_EQ(QvxGetFrameParts(d, f, &parts), QVXD_OK) << f;
+        QvxPicture p;
+        EXPECT_EQ(QvxDecodeNextFrame(d, &p), QVXD_OK) << f;
+        EXPECT_EQ(p.key != 0, f % 3 == 0) << f;  // the first frame, then every third (interval 3)
     }
     QvxClose(d);
 }
