@@ -3,9 +3,16 @@
 #include "encoder/platform/atomics.h"
 #include "encoder/platform/platform.h"
 
+// A user that finds a rewrite pending steps back (its count would otherwise
+// keep the rewrite waiting until it gives up, again and again while another
+// thread keeps asking) and tries again once the rewrite is done.
 void AcquireStreamUser(EncoderInstance *e) {
-    AtomicIncrement8(&e->users);
-    while (AtomicLoad8(&e->rewriteRequests) != 0) OsSleepMs(1);
+    for (;;) {
+        AtomicIncrement8(&e->users);
+        if (AtomicLoad8(&e->rewriteRequests) == 0) break;
+        AtomicDecrement8(&e->users);
+        while (AtomicLoad8(&e->rewriteRequests) != 0) OsSleepMs(1);
+    }
     while (!AtomicTrySet8(&e->userBusy)) OsSleepMs(1);
 }
 

@@ -25,11 +25,13 @@ void WriteTrackTable(EncoderInstance *e) {
     for (uint32_t t = 0; t < e->trackCount; ++t) StreamWriteWord(e->stream, e->tracks[t].trackId);
 }
 
-// The index lives in memory in file byte order on little-endian machines;
-// write it word by word elsewhere.
+// While a frame is being compressed its entry already holds its start and
+// key bit; in the file that entry is the end of the last record, which never
+// carries the key bit.
 void WriteIndex(EncoderInstance *e) {
     uint32_t entries = e->status.totalFrames + 1;
-    for (uint32_t i = 0; i < entries; ++i) StreamWriteWord(e->stream, e->frameIndex[i]);
+    uint32_t end = e->status.framesWritten;
+    for (uint32_t i = 0; i < entries; ++i) StreamWriteWord(e->stream, i == end ? e->frameIndex[i] & ~1u : e->frameIndex[i]);
 }
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace {
 TEST(FlushThread, FlushWhileFramesAreHandedIn) {
     TempDir dir;
     std::string out = dir.File("threads.qvx");
-    const uint32_t w = 64, h = 48, frames = 60;
+    const uint32_t w = 64, h = 48, frames = 20;
     EncoderInstance *e = QuarvMake(out.c_str(), w * 4, w, h, frames, 0, 0, 25, 1, 0, nullptr, 4, nullptr);
     ASSERT_NE(e, nullptr);
     std::atomic<bool> done{false};

@@ -70,11 +70,15 @@ int main(void) {
     put(e, 1000, 4000, 1, pixels);
     Check(flush(e) == 1, "QuarvMakeFlush");
     abortFn(NULL);
+    /* The second frame completes the promise: both are compressed. */
+    put(e, 1000, 4000, 0, pixels);
+    Check(status->framesWritten == 2, "both frames written");
     uint64_t size = close(e, 0);
-    /* Header, one track's table words and an index of 2 + 1 entries. */
+    WIN32_FILE_ATTRIBUTE_DATA written;
     printf("output size %u\n", (unsigned)size);
-    Check(size == 44 + 12 + 4 * 3, "QuarvMakeClose returns the size");
-    Check(GetFileAttributesA("smoke.qvx") != INVALID_FILE_ATTRIBUTES, "output renamed into place");
+    Check(GetFileAttributesExA("smoke.qvx", GetFileExInfoStandard, &written) && written.nFileSizeLow == size &&
+              size > 44 + 12 + 4 * 3,
+          "QuarvMakeClose returns the size of the file it renamed into place");
     Check(GetFileAttributesA("smoke.qvx.tmp") == INVALID_FILE_ATTRIBUTES, "temporary file gone");
     /* Removing the one track: the returned size is the mixed file's. */
     AudioTrackDesc removal = {1, 0, 0, 0, 0, NULL, NULL};
