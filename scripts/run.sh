@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The main job on a fresh Debian machine: installs what is missing, builds,
-# and runs the built-in demo (writes out/demo.qvx and reports on it).
+# and runs the built-in demo: a generated clip is compressed to out/demo.qvx,
+# decoded back, and its size, data rate and PSNR are printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh

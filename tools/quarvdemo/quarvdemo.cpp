@@ -1,60 +1,109 @@
-// The toolkit's built-in demo: renders a short clip, hands it to the encoder
-// and prints what the container says about the result.
+// The toolkit's built-in demo: renders a short clip, compresses it, decodes
+// the file back and reports its size, data rate and picture quality.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include "encoder/container/container_format.h"
+#include "quarvdec.h"
 #include "quarvmake.h"
 
 namespace {
-int QUARV_CALL ShowMessage(int code, void *, const char *text) {
+constexpr uint32_t kWidth = 320, kHeight = 240, kFrames = 60, kRate = 30;
+constexpr uint32_t kBytesPerSecond = 150000;  // 1.2 Mbit/s
+
+int QUARV_CALL ShowMessage(int code, void *status, const char *text) {
     if (code == MSG_ERROR) fprintf(stderr, "error: %s\n", text);
+    if (code == MSG_PROGRESS && strcmp(text, "Compressing") == 0)
+        fprintf(stderr, "\rcompressing frame %d of %u", static_cast<EncoderStatus *>(status)->currentFrame + 1,
+                kFrames);
     return 0;
 }
 
-// A textured picture panning right, with a moving bright square.
-void RenderFrame(std::vector<uint32_t> &pixels, uint32_t w, uint32_t h, uint32_t frame) {
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x) {
-            uint32_t u = x + frame * 2;
-            uint32_t r = (u * 3 + y) & 0xFF, g = (u ^ y) & 0xFF, b = (y * 2) & 0xFF;
-            bool square = x >= frame * 3 % w && x < frame * 3 % w + 24 && y >= h / 3 && y < h / 3 + 24;
-            if (square) r = g = b = 250;
-            pixels[y * w + x] = 0xFF000000u | r << 16 | g << 8 | b;
+// A textured picture panning right with a bright square moving across it,
+// and a cut to a smooth gradient half way.
+void RenderFrame(std::vector<uint32_t> &pixels, uint32_t frame) {
+    for (uint32_t y = 0; y < kHeight; ++y)
+        for (uint32_t x = 0; x < kWidth; ++x) {
+            uint32_t u = x + frame * 2, r, g, b;
+            if (frame < kFrames / 2) {
+                r = (u * 3 + y) & 0xFF;
+                g = ((u / 8) ^ (y / 8)) * 20 & 0xFF;
+                b = (y * 2) & 0xFF;
+            } else {
+                r = x * 255 / kWidth;
+                g = y * 255 / kHeight;
+                b = (x + y + frame * 4) & 0xFF;
+            }
+            uint32_t left = frame * 5 % kWidth;
+            if (x >= left && x < left + 32 && y >= kHeight / 3 && y < kHeight / 3 + 32) r = g = b = 250;
+            pixels[y * kWidth + x] = 0xFF000000u | r << 16 | g << 8 | b;
         }
 }
 
-bool PrintHeader(const char *name) {
-    FILE *f = fopen(name, "rb");
-    if (!f) return false;
-    uint8_t bytes[kHeaderBytes];
-    size_t got = fread(bytes, 1, sizeof bytes, f);
-    fseek(f, 0, SEEK_END);
-    long size = ftell(f);
-    fclose(f);
-    if (got != sizeof bytes) return false;
-    ContainerHeader h;
-    ParseHeader(bytes, &h);
-    printf("%s: %ld bytes, magic %.4s, %u x %u at %u/%u fps, %u of %u frames, %u audio tracks, flags 0x%08X\n",
-           name, size, h.magic, h.width, h.height, h.rateNum, h.rateDen, h.frameCount, h.capacity, h.trackCount,
-           h.videoFlags);
-    return true;
+// Peak signal-to-noise ratio over the red, green and blue bytes.
+struct ErrorSum {
+    double squared = 0;
+    uint64_t samples = 0;
+    void Add(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+        for (size_t i = 0; i < a.size(); ++i)
+            for (int shift = 0; shift < 24; shift += 8) {
+                int d = static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF);
+                squared += d * d;
+                ++samples;
+            }
+    }
+    double Psnr() const { return squared ? 10 * std::log10(255.0 * 255.0 * samples / squared) : 99; }
+};
+
+bool Encode(const char *output) {
+    EncoderInstance *e = QuarvMake(output, static_cast<int32_t>(kWidth * 4), kWidth, kHeight, kFrames, 30, 0, kRate, 1,
+                                   0, nullptr, 8, ShowMessage);
+    if (!e) return false;
+    std::vector<uint32_t> pixels(kWidth * kHeight);
+    uint32_t target = kBytesPerSecond / kRate;
+    for (uint32_t f = 0; f < kFrames; ++f) {
+        RenderFrame(pixels, f);
+        QuarvMakePutVideo(e, target, target * 4, 0, pixels.data());
+    }
+    uint64_t size = QuarvMakeClose(e, 0);
+    fprintf(stderr, "\n");
+    return size > 0;
+}
+
+bool DecodeAndCompare(const char *output) {
+    int status = 0;
+    QvxDecoder *d = QvxOpenFile(output, &status);
+    if (!d) {
+        fprintf(stderr, "error: %s\n", QvxStatusText(status));
+        return false;
+    }
+    QvxInfo info;
+    QvxGetInfo(d, &info);
+    std::vector<uint32_t> source(kWidth * kHeight), decoded(kWidth * kHeight);
+    ErrorSum error;
+    uint32_t frames = 0;
+    QvxPicture picture;
+    while ((status = QvxDecodeNextFrame(d, &picture)) == QVXD_OK) {
+        RenderFrame(source, frames++);
+        QvxPictureToBgra(&picture, decoded.data(), static_cast<int32_t>(kWidth * 4));
+        error.Add(source, decoded);
+    }
+    QvxClose(d);
+    if (status != QVXD_END) {
+        fprintf(stderr, "error: %s\n", QvxStatusText(status));
+        return false;
+    }
+    double seconds = static_cast<double>(frames) * info.rateDen / info.rateNum;
+    printf("%s: %u x %u, %u frames at %u/%u fps, %llu bytes\n", output, info.width, info.height, frames,
+           info.rateNum, info.rateDen, static_cast<unsigned long long>(info.fileSize));
+    printf("data rate %.0f kbit/s (asked %u), PSNR %.2f dB\n", info.fileSize * 8 / seconds / 1000,
+           kBytesPerSecond * 8 / 1000, error.Psnr());
+    return frames == kFrames;
 }
 }  // namespace
 
 int main(int argc, char **argv) {
     const char *output = argc > 1 ? argv[1] : "demo.qvx";
-    const uint32_t w = 320, h = 240, frames = 60;
-    EncoderInstance *e = QuarvMake(output, static_cast<int32_t>(w * 4), w, h, frames, 30, 0, 30, 1, 0, nullptr, 8,
-                                   ShowMessage);
-    if (!e) return 1;
-    std::vector<uint32_t> pixels(w * h);
-    for (uint32_t f = 0; f < frames; ++f) {
-        RenderFrame(pixels, w, h, f);
-        QuarvMakePutVideo(e, 4000, 16000, 0, pixels.data());
-    }
-    uint64_t size = QuarvMakeClose(e, 0);
-    printf("QuarvMakeClose: %llu bytes\n", static_cast<unsigned long long>(size));
-    return size && PrintHeader(output) ? 0 : 1;
+    return Encode(output) && DecodeAndCompare(output) ? 0 : 1;
 }
