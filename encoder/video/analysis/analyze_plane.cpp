@@ -4,6 +4,7 @@
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/motion_search.h"
 #include "encoder/video/analysis/parallel_items.h"
+#include "encoder/video/analysis/record_options.h"
 #include "encoder/video/kernels/block_copy.h"
 #include "encoder/video/kernels/block_difference.h"
 
@@ -17,17 +18,6 @@ struct BlockJob {
     bool keyFrame;
     const PlaneCostModel *model;
 };
-
-void StoreOptions(const Candidate *list, int n, int32_t blockTypeCost, BlockRecord *record)
-{
-    record->optionCount = static_cast<int8_t>(n);
-    for (int i = 0; i < n; ++i) {
-        record->optionType[i] = list[i].type;
-        record->optionParam[i] = list[i].param;
-        record->optionCost[i] = blockTypeCost + list[i].cost;
-        record->optionError[i] = list[i].error;
-    }
-}
 
 void AnalyzeBlock(const BlockJob &job, int32_t b, Candidate *list)
 {

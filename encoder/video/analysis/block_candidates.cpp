@@ -19,21 +19,6 @@ int32_t Sad(const uint8_t a[64], const uint8_t b[64])
     return static_cast<int32_t>(Sad8x8(a, 8, b, 8));
 }
 
-// At most one two-colour candidate; none for a flat block.
-int AppendPatternCandidate(const uint8_t cur[64], const uint8_t sorted[64], const PlaneCostModel &model,
-                           const ErrorMeasure &measure, Candidate *list)
-{
-    PatternColors colors;
-    if (!FindPatternColors(sorted, &colors)) {
-        return 0;
-    }
-    uint8_t mapped[64];
-    MapToPatternColors(cur, colors, mapped);
-    list[0] = Candidate{model.patternCost + 2 * model.colorCost, MeasureError(measure, mapped),
-                        static_cast<uint16_t>(colors.lo | colors.hi << 8), BLOCK_PATTERN};
-    return 1;
-}
-
 // The families that need the previous frame: residue, inter, plain motion.
 int AppendMotionFamilies(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64],
                          const PlaneCostModel &model, Candidate *list)

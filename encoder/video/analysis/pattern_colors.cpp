@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "encoder/video/analysis/block_record.h"
+
 namespace {
 
 int Abs(int v)
@@ -84,4 +86,18 @@ void MapToPatternColors(const uint8_t block[64], PatternColors colors, uint8_t o
         const bool nearerLo = Abs(colors.lo - block[i]) < Abs(colors.hi - block[i]);
         out[i] = static_cast<uint8_t>(nearerLo ? colors.lo : colors.hi);
     }
+}
+
+int AppendPatternCandidate(const uint8_t block[64], const uint8_t sorted[64], const PlaneCostModel &model,
+                           const ErrorMeasure &measure, Candidate *list)
+{
+    PatternColors colors;
+    if (!FindPatternColors(sorted, &colors)) {
+        return 0;
+    }
+    uint8_t mapped[64];
+    MapToPatternColors(block, colors, mapped);
+    list[0] = Candidate{model.patternCost + 2 * model.colorCost, MeasureError(measure, mapped),
+                        static_cast<uint16_t>(colors.lo | colors.hi << 8), BLOCK_PATTERN};
+    return 1;
 }

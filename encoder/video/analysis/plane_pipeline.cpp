@@ -7,8 +7,10 @@
 #include "encoder/platform/atomics.h"
 #include "encoder/video/analysis/allocate_bandwidth.h"
 #include "encoder/video/analysis/analyze_plane.h"
+#include "encoder/video/analysis/analyze_scaled_plane.h"
 #include "encoder/video/analysis/block_record.h"
 #include "encoder/video/analysis/cost_estimates.h"
+#include "encoder/video/analysis/merge_resolutions.h"
 #include "encoder/video/bitstream/plane_encoder.h"
 
 namespace {
@@ -19,6 +21,7 @@ struct PlaneJob {
     int kind;
     uint32_t width, height;
     BlockRecord *records;
+    BlockRecord *areas;  // in the scratch buffer until the planes are encoded
 };
 
 // The coded planes in coding order, with their 8x8 records laid out one
@@ -27,6 +30,7 @@ struct FramePlan {
     PlaneJob jobs[PLANE_KINDS];
     int count;
     uint32_t records8;
+    uint32_t nY16, nC16;
     uint64_t scratchBytes;
 };
 
@@ -34,7 +38,7 @@ FramePlan PlanFrame(const EncoderInstance *e, uint32_t budgetBytes) {
     const PlaneGeometry &g = e->geometry;
     bool gray = e->status.formatFlags & FLAG_GRAYSCALE, alpha = e->status.formatFlags & FLAG_ALPHA;
     FramePlan plan{};
-    auto add = [&](int kind, uint32_t w, uint32_t h) { plan.jobs[plan.count++] = PlaneJob{kind, w, h, nullptr}; };
+    auto add = [&](int kind, uint32_t w, uint32_t h) { plan.jobs[plan.count++] = PlaneJob{kind, w, h, nullptr, nullptr}; };
     add(PLANE_Y, g.lumaWidth, g.lumaHeight);
     if (!gray) {
         add(PLANE_CR, g.chromaWidth, g.chromaHeight);
@@ -45,6 +49,8 @@ FramePlan PlanFrame(const EncoderInstance *e, uint32_t budgetBytes) {
     uint64_t nY16 = uint64_t{g.lumaWidth / 16} * (g.lumaHeight / 16);
     uint64_t nC16 = uint64_t{g.chromaWidth / 16} * (g.chromaHeight / 16);
     plan.records8 = static_cast<uint32_t>(2 * (nY8 + nC8));
+    plan.nY16 = static_cast<uint32_t>(nY16);
+    plan.nC16 = static_cast<uint32_t>(nC16);
     uint64_t scratch = (nY16 + nC16) * kAreaRecordScratch;
     uint64_t lumaTwice = uint64_t{g.lumaWidth} * g.lumaHeight * 2;
     if (scratch < lumaTwice) scratch = lumaTwice;
@@ -70,6 +76,13 @@ const char *AnalyseText(int kind) {
     return texts[kind];
 }
 
+// Cb shares the Cr text: both chroma high-planes run under one stage.
+const char *ScaledAnalyseText(int kind) {
+    static const char *const texts[] = {"Compressing Y high-plane", "Compressing Cr high-plane", nullptr,
+                                        "Compressing alpha high-plane"};
+    return texts[kind];
+}
+
 const char *EncodeText(int kind) {
     static const char *const texts[] = {"Encoding Y plane", "Encoding Cr plane", "Encoding Cb plane",
                                         "Encoding alpha plane"};
@@ -92,10 +105,20 @@ bool RunStages(EncoderInstance *e, uint32_t slot, uint32_t budgetBytes, FramePla
         AnalyzePlane(p.records, input.planes[p.kind], e->recon[p.kind][reference], static_cast<int>(p.width),
                      static_cast<int>(p.height), key, e->costModels[p.kind]);
     }
+    for (int j = 0; j < plan.count; ++j) {
+        const PlaneJob &p = plan.jobs[j];
+        if (ScaledAnalyseText(p.kind) && !ReportStage(e, ScaledAnalyseText(p.kind))) return false;
+        AnalyzeScaledPlane(p.areas, input.planes[p.kind], e->recon[p.kind][reference], static_cast<int>(p.width),
+                           static_cast<int>(p.height), key, e->costModels[p.kind]);
+    }
     if (!ReportStage(e, "Allocating bandwidth")) return false;
     uint32_t coded = 0;
     for (int j = 0; j < plan.count; ++j) coded += plan.jobs[j].width * plan.jobs[j].height / 64;
     AllocateBandwidth(plan.jobs[0].records, coded, budgetBytes);
+    if (!ReportStage(e, "Merging multi-resolution planes")) return false;
+    const PlaneGeometry &g = e->geometry;
+    MergeResolutions(plan.jobs[0].records, plan.jobs[0].areas, g.lumaWidth, g.lumaHeight, g.chromaWidth,
+                     g.chromaHeight, plan.nY16, plan.nC16, e->status.formatFlags, budgetBytes);
     for (int j = 0; j < plan.count; ++j) {
         const PlaneJob &p = plan.jobs[j];
         if (!ReportStage(e, EncodeText(p.kind))) return false;
@@ -124,11 +147,17 @@ int CompressFramePlanes(EncoderInstance *e, uint32_t slot, uint32_t budgetBytes,
     auto *memory = total < 0xFFFFFF00u ? static_cast<uint8_t *>(AlignedAlloc(static_cast<uint32_t>(total))) : nullptr;
     if (!memory) return 0;
     auto *records = reinterpret_cast<BlockRecord *>(memory);
-    for (int j = 0, offset = 0; j < plan.count; ++j) {
-        plan.jobs[j].records = records + offset;
-        offset += static_cast<int>(plan.jobs[j].width * plan.jobs[j].height / 64);
-    }
     uint8_t *scratch = memory + recordBytes;
+    // The area records sit at the start of the scratch buffer, which the
+    // plane encoder takes over once the merge has read them.
+    auto *areas = reinterpret_cast<BlockRecord *>(scratch);
+    for (int j = 0, offset = 0, areaOffset = 0; j < plan.count; ++j) {
+        PlaneJob &p = plan.jobs[j];
+        p.records = records + offset;
+        p.areas = areas + areaOffset;
+        offset += static_cast<int>(p.width * p.height / 64);
+        areaOffset += static_cast<int>((p.width / 16) * (p.height / 16));
+    }
     for (int kind = 0; kind < PLANE_KINDS; ++kind) sizes[kind] = sads[kind] = 0;
     if (!RunStages(e, slot, budgetBytes, plan, scratch, sizes)) {
         AlignedFree(memory);

@@ -1,0 +1,122 @@
+#include "encoder/video/analysis/analyze_scaled_plane.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "encoder/video/analysis/candidate_reduction.h"
+#include "encoder/video/analysis/parallel_items.h"
+#include "encoder/video/analysis/pattern_colors.h"
+#include "encoder/video/analysis/record_options.h"
+#include "encoder/video/analysis/run_candidates.h"
+#include "encoder/video/analysis/transform_candidates.h"
+#include "encoder/video/analysis/upscale_error.h"
+#include "encoder/video/kernels/block_scale.h"
+
+namespace {
+
+struct ScaledJob {
+    BlockRecord *records;
+    const uint8_t *input;
+    const uint8_t *reference;
+    int width;
+    bool keyFrame;
+    const PlaneCostModel *model;
+};
+
+void CopyArea16(const uint8_t *plane, int stride, uint8_t area[256])
+{
+    for (int y = 0; y < 16; ++y) {
+        memcpy(area + 16 * y, plane + y * stride, 16);
+    }
+}
+
+int32_t FillError(const uint8_t area[256], int fill)
+{
+    int32_t sum = 0;
+    for (int i = 0; i < 256; ++i) {
+        sum += area[i] > fill ? area[i] - fill : fill - area[i];
+    }
+    return sum;
+}
+
+// The fill colour comes from the full-resolution area, so a flat area is
+// exact whatever its half-resolution image.
+Candidate FillCandidate(const uint8_t area[256], const PlaneCostModel &model)
+{
+    uint8_t sorted[256];
+    memcpy(sorted, area, sizeof sorted);
+    std::sort(sorted, sorted + 256);
+    const int fill = (sorted[127] + sorted[128]) / 2;
+    return Candidate{model.colorCost, FillError(area, fill), static_cast<uint16_t>(fill), BLOCK_FILL};
+}
+
+// Pattern, runs, intra and raw of the half-resolution image, in that order
+// after the fill: the order decides ties in the staircase.
+int AppendHalfResolutionFamilies(const uint8_t area[256], const uint8_t half[64], const PlaneCostModel &model,
+                                 Candidate *list)
+{
+    const ErrorMeasure measure = AreaErrorMeasure(area);
+    uint8_t sorted[64];
+    memcpy(sorted, half, sizeof sorted);
+    std::sort(sorted, sorted + 64);
+    int n = AppendPatternCandidate(half, sorted, model, measure, list);
+    n += AppendRunCandidates(half, model, measure, list + n);
+    n += AppendIntraCandidates(half, model.dcIntraCost, measure, list + n);
+    list[n++] = Candidate{64 * model.colorCost, MeasureError(measure, half), 0, BLOCK_RAW};
+    return n;
+}
+
+void AnalyzeArea(const ScaledJob &job, int32_t a, Candidate *list)
+{
+    const int areasPerRow = job.width / 16;
+    const int offset = (a / areasPerRow) * 16 * job.width + (a % areasPerRow) * 16;
+    uint8_t area[256];
+    uint8_t same[256];
+    CopyArea16(job.input + offset, job.width, area);
+    const uint8_t *reference = nullptr;
+    if (!job.keyFrame) {
+        CopyArea16(job.reference + offset, job.width, same);
+        reference = same;
+    }
+    const PlaneCostModel &model = *job.model;
+    const int n = BuildScaledCandidates(area, reference, model, list);
+    StoreOptions(list, n, 2 * model.blockTypeCost + model.subBlockTypeCost, &job.records[a]);
+}
+
+void AreaWorker(ParallelItems *items)
+{
+    const ScaledJob &job = *static_cast<const ScaledJob *>(items->context);
+    Candidate list[kCandidateCapacity];
+    for (int32_t a = TakeItem(items); a >= 0; a = TakeItem(items)) {
+        AnalyzeArea(job, a, list);
+    }
+}
+
+}  // namespace
+
+int BuildScaledCandidates(const uint8_t area[256], const uint8_t *reference, const PlaneCostModel &model,
+                          Candidate *list)
+{
+    uint8_t half[64];
+    Downscale16To8(area, 16, half);
+    // The reference already shows what the scaled block would: the four
+    // 8x8 blocks skip it for less.
+    if (reference && UpscaleError(half, reference) == 0) {
+        return 0;
+    }
+    list[0] = FillCandidate(area, model);
+    int n = 1;
+    if (list[0].error != 0) {
+        n += AppendHalfResolutionFamilies(area, half, model, list + 1);
+        n = SelectStaircase(list, n);
+    }
+    return ThinCandidates(list, n, kMaxScaledOptions);
+}
+
+void AnalyzeScaledPlane(BlockRecord *areaRecords, const uint8_t *input, const uint8_t *reference, int width,
+                        int height, bool keyFrame, const PlaneCostModel &model)
+{
+    ScaledJob job{areaRecords, input, reference, width, keyFrame, &model};
+    ParallelItems items{(width / 16) * (height / 16), 0, AreaWorker, &job};
+    RunParallelItems(&items);
+}
