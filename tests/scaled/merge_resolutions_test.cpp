@@ -200,7 +200,7 @@ TEST(MergeResolutions, EveryCodedPlaneTakesPart)
 // areas share the budget less their cost. The area's fill (1000 units) is
 // its cheapest option; the four blocks cost 6000. With leftover/2048 bytes
 // equal to the budget the areas get nothing and keep the fill; about two
-// bytes fewer leave at least 2048 units, enough to promote to the four
+// bytes fewer per area leave enough to promote every area to its four
 // blocks.
 TEST(MergeResolutions, BlocksInNoAreaShrinkTheAreaBudget)
 {
@@ -217,7 +217,8 @@ TEST(MergeResolutions, BlocksInNoAreaShrinkTheAreaBudget)
     };
     constexpr uint32_t kBudget = 10;
     for (const Case &c : cases) {
-        for (uint32_t spare : {0u, 2u}) {
+        const uint32_t areas = (c.width / 16) * (c.height / 16);
+        for (uint32_t spare : {0u, 2 * areas}) {
             SCOPED_TRACE(testing::Message() << c.what << ", spare " << spare);
             FrameRecords before = MakeFrame(c.width, c.height, 16, 16, FLAG_GRAYSCALE);
             const int32_t leftoverCost = static_cast<int32_t>((kBudget - spare) * 2048 / c.leftoverBlocks);
