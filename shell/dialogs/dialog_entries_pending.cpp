@@ -3,11 +3,9 @@
 // stay harmless; each dialog's own file replaces its entry here.
 #include "shell/dialogs/dialog_entries.h"
 
-void OpenCompressor(Shell *) {}
 void OpenDrovelCompressor(Shell *) {}
 void OpenPlayerOptions(Shell *, const std::string *) {}
-void OpenMixerChoice(Shell *) {}
-void OpenConverter(Shell *) {}
+void OpenDrovelMixer(Shell *) {}
 void OpenListEditor(Shell *, const std::string &) {}
 void OpenListEditorFromSelection(Shell *) {}
 void AskForNewVersion(Shell *) {}

@@ -1,0 +1,31 @@
+#ifndef OZMVIDEO_MIXER_IDS_H
+#define OZMVIDEO_MIXER_IDS_H
+/* Controls of the mixer dialog "QUARVMIX". */
+#include "shell/dialogs/options_ids.h"
+
+#define IDE_MIX_SOUND 500
+#define IDB_MIX_SOUND_BROWSE 501
+#define IDE_MIX_OUTPUT 502
+#define IDB_MIX_OUTPUT_BROWSE 503
+#define IDX_MIX_OVERWRITE 504
+#define IDE_MIX_LEVEL 505
+#define IDE_MIX_TRACK 506
+#define IDE_MIX_START_AT 507
+#define IDE_MIX_FRAME_RATE 508
+#define IDX_MIX_LOOP 509
+#define IDE_MIX_INPUT_TRACK 510
+#define IDE_MIX_INPUT_START 511
+#define IDE_MIX_INPUT_END 512
+#define IDE_MIX_SKIP 513
+#define IDE_MIX_RATE 514
+#define IDO_MIX_TO_8_MONO 516
+#define IDO_MIX_TO_8_STEREO 517
+#define IDO_MIX_TO_16_MONO 518
+#define IDO_MIX_TO_16_STEREO 519
+#define IDE_MIX_INPUT_RATE 520
+#define IDO_MIX_AS_8_MONO 522
+#define IDO_MIX_AS_8_STEREO 523
+#define IDO_MIX_AS_16_MONO 524
+#define IDO_MIX_AS_16_STEREO 525
+#define IDO_MIX_AS_NON_SOUND 526
+#endif
