@@ -16,7 +16,14 @@
  * Revisions "QVXf" to "QVXi" are read. Frames are at most 4032 pixels wide and
  * hold at most 4032 x 4032 luma samples.
  *
- * Not thread-safe per decoder; separate decoders are independent.
+ * Threads: a decoder is used by one thread at a time (calls on it change its
+ * read buffer and references, even the reading ones); separate decoders are
+ * independent and may run on separate threads at once. The decoder starts
+ * no threads and sends no messages: every function reports through its
+ * return value, and QvxStatusText words it.
+ *
+ * Linking: pkg-config --cflags --libs quarvdec, or in CMake
+ * find_package(quarvdec CONFIG REQUIRED) and quarvdec::quarvdec.
  */
 #ifndef QUARVDEC_H
 #define QUARVDEC_H
@@ -112,40 +119,69 @@ typedef struct QvxPicture {
     int32_t key;
 } QvxPicture;
 
-/* Opens name for reading. Returns the decoder, or null with *status (may be
- * null) set to the reason. */
+/* Opens the Quarv file name (not copied; read during the call) and checks
+ * its header, track table and index. status may be null; otherwise it
+ * receives QVXD_OK or the reason of a failure: QVXD_ERR_OPEN (missing,
+ * unreadable, null name), QVXD_ERR_NOT_QUARV, QVXD_ERR_REVISION,
+ * QVXD_ERR_TRUNCATED, QVXD_ERR_HEADER, QVXD_ERR_INDEX or QVXD_ERR_MEMORY.
+ * Returns the decoder, owned by the caller until QvxClose, which keeps the
+ * file open; or null. */
 QvxDecoder *QvxOpenFile(const char *name, int *status);
 
-/* Reads a file already in memory. data must stay valid and unchanged until
- * QvxClose; it is not copied and not freed. */
+/* Like QvxOpenFile over the size bytes of a file already in memory. data
+ * stays the caller's: it must stay valid and unchanged until QvxClose, and
+ * it is neither copied nor freed. */
 QvxDecoder *QvxOpenMemory(const void *data, uint64_t size, int *status);
 
-/* Frees the decoder and closes its file; null is allowed. */
+/* Frees the decoder and closes its file; every pointer it handed out
+ * (pictures, packets, sound) becomes invalid. Null is allowed. */
 void QvxClose(QvxDecoder *d);
 
+/* The file's header facts, copied into *info (caller's storage). Returns
+ * QVXD_OK, or QVXD_ERR_ARGUMENT for a null d or info. */
 int QvxGetInfo(const QvxDecoder *d, QvxInfo *info);
-/* track: 0 .. trackCount - 1. */
+/* The track table entry of track (0 .. trackCount - 1) into *out. Returns
+ * QVXD_OK, or QVXD_ERR_ARGUMENT for a null pointer or a track out of range. */
 int QvxGetTrack(const QvxDecoder *d, uint32_t track, QvxTrack *out);
-/* frame: 0 .. frameCount - 1. */
+/* Where the record of frame (0 .. frameCount - 1) lies, and whether it is a
+ * key frame, from the index; reads nothing. Returns QVXD_OK, or
+ * QVXD_ERR_ARGUMENT for a null pointer or a frame out of range. */
 int QvxGetFrame(const QvxDecoder *d, uint32_t frame, QvxFrame *out);
-/* Reads the record of frame and splits it by its length words. */
+/* Reads the record of frame (0 .. frameCount - 1) and splits it by its
+ * length words into *out. Returns QVXD_OK; QVXD_ERR_ARGUMENT;
+ * QVXD_ERR_TRUNCATED for a record beyond the file's end; QVXD_ERR_FRAME for
+ * length words that do not fit the record; QVXD_ERR_OPEN or QVXD_ERR_MEMORY
+ * when the record cannot be read. Does not disturb the decoding order. */
 int QvxGetFrameParts(QvxDecoder *d, uint32_t frame, QvxFrameParts *out);
 
-/* Decodes the next frame (the first after open) into picture. Returns QVXD_OK,
- * QVXD_END after the last present frame, or a failure; a failed frame is
- * passed over, so the next call goes on with the frame after it. */
+/* Decodes the next frame (the first after open or the one QvxSeekFrame
+ * chose) and describes it in *picture (caller's storage; its plane pointers
+ * are the decoder's, see QvxPicture). Returns QVXD_OK; QVXD_END once every
+ * frame the header declares has been returned; or a failure: QVXD_ERR_PLANE
+ * or QVXD_ERR_FRAME (damaged record), QVXD_ERR_TRUNCATED (the record lies
+ * beyond the file's end), QVXD_ERR_OPEN, QVXD_ERR_MEMORY, QVXD_ERR_ARGUMENT.
+ * A failed frame is passed over, so the next call goes on with the frame
+ * after it; frames predicted from a failed one show its damage until the
+ * next key frame. *picture is written only on QVXD_OK. */
 int QvxDecodeNextFrame(QvxDecoder *d, QvxPicture *picture);
 
-/* Makes frame the next one QvxDecodeNextFrame returns, decoding from the key
- * frame at or before it. */
+/* Makes frame (0 .. frameCount; frameCount means the end) the next one
+ * QvxDecodeNextFrame returns, decoding the frames from the key frame at or
+ * before it up to it. Returns QVXD_OK; QVXD_ERR_ARGUMENT for a frame out of
+ * range; or the failure of a frame on the way, after which decoding goes on
+ * from the frame after the failed one. */
 int QvxSeekFrame(QvxDecoder *d, uint32_t frame);
 
-/* Converts the visible picture to 32-bit pixels (byte 0 blue, 1 green, 2 red,
- * 3 alpha; alpha 255 without an alpha plane), rows pitch bytes apart, the
- * studio-range BT.601 inverse of the encoder's conversion. */
+/* Converts the visible picture (picture->width[0] x height[0]) to 32-bit
+ * pixels (byte 0 blue, 1 green, 2 red, 3 alpha; alpha 255 without an alpha
+ * plane): the studio-range BT.601 inverse of the encoder's conversion.
+ * pixels is the caller's buffer, its top row first, rows pitch bytes apart
+ * (negative for a bottom-up buffer); picture must come from a successful
+ * QvxDecodeNextFrame of a decoder not used since. */
 void QvxPictureToBgra(const QvxPicture *picture, void *pixels, int32_t pitch);
 
-/* A sentence for a status code; never null. */
+/* A sentence for a status code (any value, unknown ones included): a static
+ * string, never null, never to be freed. Any thread. */
 const char *QvxStatusText(int status);
 
 #ifdef __cplusplus
