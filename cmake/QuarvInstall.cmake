@@ -68,7 +68,57 @@ function(quarv_install_library package target header)
   install(FILES ${_dir}/${package}.pc DESTINATION ${QUARV_PKGCONFIG_DIR} COMPONENT development)
 endfunction()
 
+# The import library of quarvmake.dll. The linker's own, made from the .def,
+# names each function by its export name (_QuarvMake@52), one underscore
+# more than a caller's reference to the __stdcall function (_QuarvMake@52 is
+# QuarvMake@52 at C level), so no program could link with it. dlltool builds
+# one from the same .def in which each C-level name imports the decorated
+# export name. quarvmake::quarvmake is the name to link in this build too.
+if(WIN32)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    set(QUARV_DEF ${PROJECT_SOURCE_DIR}/encoder/api/quarvmake.def)
+  else()
+    set(QUARV_DEF ${PROJECT_SOURCE_DIR}/encoder/api/quarvmake64.def)
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUARV_DEF})
+  file(STRINGS ${QUARV_DEF} _exports REGEX "^[ \t]+[^ \t;]")
+  set(_imports "LIBRARY quarvmake.dll\nEXPORTS\n")
+  foreach(_line ${_exports})
+    if(_line MATCHES "^[ \t]*([^ \t=]+)[ \t]*=[ \t]*([^ \t]+)")
+      string(APPEND _imports "  ${CMAKE_MATCH_2} == ${CMAKE_MATCH_1}\n")
+    elseif(_line MATCHES "^[ \t]*([^ \t]+)")
+      string(APPEND _imports "  ${CMAKE_MATCH_1}\n")
+    endif()
+  endforeach()
+  set(_imports_def ${PROJECT_BINARY_DIR}/package/quarvmake-imports.def)
+  file(WRITE ${_imports_def}.new "${_imports}")
+  configure_file(${_imports_def}.new ${_imports_def} COPYONLY)
+
+  if(NOT CMAKE_DLLTOOL)
+    string(REGEX REPLACE "gcc(\\.exe)?$" "dlltool" _dlltool_name "${CMAKE_C_COMPILER}")
+    find_program(CMAKE_DLLTOOL NAMES ${_dlltool_name} dlltool REQUIRED)
+  endif()
+  set(QUARV_IMPORT_LIBRARY ${PROJECT_BINARY_DIR}/package/lib/libquarvmake.dll.a)
+  add_custom_command(OUTPUT ${QUARV_IMPORT_LIBRARY}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/package/lib
+    COMMAND ${CMAKE_DLLTOOL} -d ${_imports_def} -D quarvmake.dll -l ${QUARV_IMPORT_LIBRARY}
+    DEPENDS ${_imports_def}
+    COMMENT "Import library libquarvmake.dll.a" VERBATIM)
+  add_custom_target(quarvmake_import_library ALL DEPENDS ${QUARV_IMPORT_LIBRARY})
+  add_library(quarvmake_linkable INTERFACE)
+  target_include_directories(quarvmake_linkable INTERFACE ${PROJECT_SOURCE_DIR}/include)
+  target_link_libraries(quarvmake_linkable INTERFACE ${QUARV_IMPORT_LIBRARY})
+  add_dependencies(quarvmake_linkable quarvmake quarvmake_import_library)
+  add_library(quarvmake::quarvmake ALIAS quarvmake_linkable)
+else()
+  add_library(quarvmake::quarvmake ALIAS quarvmake)
+endif()
+
 quarv_install_library(quarvmake quarvmake ${PROJECT_SOURCE_DIR}/include/quarvmake.h)
+if(WIN32)
+  # Replaces the linker's import library installed just before.
+  install(FILES ${QUARV_IMPORT_LIBRARY} DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
+endif()
 if(TARGET quarvdec_shared)
   quarv_install_library(quarvdec quarvdec_shared ${PROJECT_SOURCE_DIR}/include/quarvdec.h)
 endif()
@@ -92,10 +142,8 @@ endif()
 # names Quarv.EXE and QuarvMix.EXE, so they are copied under those names.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(QUARV_WINDOWS_ARCH win32)
-  set(_def ${PROJECT_SOURCE_DIR}/encoder/api/quarvmake.def)
 else()
   set(QUARV_WINDOWS_ARCH win64)
-  set(_def ${PROJECT_SOURCE_DIR}/encoder/api/quarvmake64.def)
 endif()
 set(QUARV_WINDOWS_FOLDER ${PROJECT_BINARY_DIR}/OzmVideoTools)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/windows-readme.txt.in ${PROJECT_BINARY_DIR}/package/readme.txt @ONLY
@@ -107,13 +155,13 @@ set(_folder_commands
           ${QUARV_WINDOWS_FOLDER}/sdk/examples
   COMMAND ${_copy} ${PROJECT_BINARY_DIR}/package/readme.txt ${QUARV_WINDOWS_FOLDER}/readme.txt
   COMMAND ${_copy} $<TARGET_FILE:quarvmake> ${QUARV_WINDOWS_FOLDER}/
-  COMMAND ${_copy} $<TARGET_LINKER_FILE:quarvmake> ${QUARV_WINDOWS_FOLDER}/sdk/lib/
-  COMMAND ${_copy} ${_def} ${QUARV_WINDOWS_FOLDER}/sdk/quarvmake.def
+  COMMAND ${_copy} ${QUARV_IMPORT_LIBRARY} ${QUARV_WINDOWS_FOLDER}/sdk/lib/
+  COMMAND ${_copy} ${QUARV_DEF} ${QUARV_WINDOWS_FOLDER}/sdk/quarvmake.def
   COMMAND ${_copy} ${PROJECT_SOURCE_DIR}/include/quarvmake.h ${PROJECT_SOURCE_DIR}/include/quarvdec.h
           ${QUARV_WINDOWS_FOLDER}/sdk/include/
   COMMAND ${_copy} ${PROJECT_SOURCE_DIR}/examples/encode_frames.c ${PROJECT_SOURCE_DIR}/examples/decode_to_y4m.c
           ${QUARV_WINDOWS_FOLDER}/sdk/examples/)
-set(_folder_targets quarvmake)
+set(_folder_targets quarvmake quarvmake_import_library)
 if(TARGET quarvdec_shared)
   list(APPEND _folder_commands
     COMMAND ${_copy} $<TARGET_FILE:quarvdec_shared> ${QUARV_WINDOWS_FOLDER}/
