@@ -194,6 +194,9 @@ extern "C" QUARV_API EncoderInstance *QUARV_CALL QuarvMake(const char *outputNam
         }
     }
     WriteProvisionalHeader(e);
+    // A reader of the growing file, or whatever a crash leaves behind, finds
+    // a valid file of 0 frames from the start instead of an empty one.
+    StreamFlush(e->stream, false);
     for (PlaneCostModel &model : e->costModels) InitPlaneCostModel(&model);
     return e;
 }

@@ -49,13 +49,16 @@ bool RewriteHeader(EncoderInstance *e) {
     if (!AcquireStreamRewrite(e, kRewriteTimeoutMs)) return false;
     uint64_t size = StreamSize(e->stream);
     uint64_t resume = StreamPosition(e->stream);
+    // The index goes to the file before the header counts the frames it
+    // describes: a process killed between the two leaves the old count over
+    // an index that covers it, never a count beyond the index.
+    StreamSeek(e->stream, kHeaderBytes);
+    WriteTrackTable(e);
+    WriteIndex(e);
     StreamSeek(e->stream, 4);
     StreamWriteWord(e->stream, static_cast<uint32_t>(size - 8));
     StreamWriteWord(e->stream, e->status.framesWritten);
     StreamWriteWord(e->stream, e->largestFrame);
-    StreamSeek(e->stream, kHeaderBytes);
-    WriteTrackTable(e);
-    WriteIndex(e);
     StreamSeek(e->stream, resume);
     ReleaseStreamRewrite(e);
     return true;

@@ -52,7 +52,9 @@ inline uint32_t QUARV_CALL ToneSource(void *, void *user, void *buffer, uint32_t
     return samples * 2;
 }
 
-// Called after every checkpoint a job asks for, with the frames it covers.
+// Called once the instance exists (covering 0 frames: the file already has
+// its provisional header) and after every checkpoint a job asks for, with the
+// frames it covers.
 using CheckpointObserver = void (*)(void *context, uint32_t framesCovered);
 
 struct EncodeJob {
@@ -77,6 +79,7 @@ inline uint64_t RunEncodeJob(const std::string &name, const EncodeJob &job) {
                   job.clip.frames, 0, job.formatCode, 25, 1, job.audio ? 1 : 0, job.audio ? &track : nullptr,
                   job.lookAhead, RecordMessage);
     if (!e) return 0;
+    if (job.observer) job.observer(job.observerContext, 0);
     for (uint32_t f = 0; f < job.clip.frames; ++f) {
         std::vector<uint32_t> pixels = RenderClipFrame(job.clip, f);
         QuarvMakePutVideo(e, job.target, job.maximum, 0, pixels.data());
