@@ -1,25 +1,16 @@
 #include "encoder/video/analysis/analyze_plane.h"
 
 #include "encoder/video/analysis/block_candidates.h"
+#include "encoder/video/analysis/candidate_jobs.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/motion_search.h"
-#include "encoder/video/analysis/parallel_items.h"
 #include "encoder/video/analysis/record_options.h"
 #include "encoder/video/kernels/block_copy.h"
 #include "encoder/video/kernels/block_difference.h"
 
 namespace {
 
-struct BlockJob {
-    BlockRecord *records;
-    const uint8_t *input;
-    const uint8_t *reference;
-    int width;
-    bool keyFrame;
-    const PlaneCostModel *model;
-};
-
-void AnalyzeBlock(const BlockJob &job, int32_t b, Candidate *list)
+void AnalyzeBlock(const CandidateJob &job, int32_t b, Candidate *list)
 {
     BlockRecord *record = &job.records[b];
     const int blocksPerRow = job.width / 8;
@@ -41,23 +32,13 @@ void AnalyzeBlock(const BlockJob &job, int32_t b, Candidate *list)
     StoreOptions(list, n, job.model->blockTypeCost, record);
 }
 
-void BlockWorker(ParallelItems *items)
-{
-    const BlockJob &job = *static_cast<const BlockJob *>(items->context);
-    Candidate list[kCandidateCapacity];
-    for (int32_t b = TakeItem(items); b >= 0; b = TakeItem(items)) {
-        AnalyzeBlock(job, b, list);
-    }
-}
-
 }  // namespace
 
 void AnalyzeBlocks(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
                    bool keyFrame, const PlaneCostModel &model)
 {
-    BlockJob job{records, input, reference, width, keyFrame, &model};
-    ParallelItems items{(width / 8) * (height / 8), 0, BlockWorker, &job};
-    RunParallelItems(&items);
+    const CandidateJob job{records, input, reference, width, keyFrame, &model, AnalyzeBlock};
+    RunCandidateJob(job, (width / 8) * (height / 8));
 }
 
 void AnalyzePlane(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "encoder/video/analysis/candidate_reduction.h"
-#include "encoder/video/analysis/parallel_items.h"
+#include "encoder/video/analysis/candidate_jobs.h"
 #include "encoder/video/analysis/pattern_colors.h"
 #include "encoder/video/analysis/record_options.h"
 #include "encoder/video/analysis/run_candidates.h"
@@ -13,15 +13,6 @@
 #include "encoder/video/kernels/block_scale.h"
 
 namespace {
-
-struct ScaledJob {
-    BlockRecord *records;
-    const uint8_t *input;
-    const uint8_t *reference;
-    int width;
-    bool keyFrame;
-    const PlaneCostModel *model;
-};
 
 void CopyArea16(const uint8_t *plane, int stride, uint8_t area[256])
 {
@@ -66,7 +57,7 @@ int AppendHalfResolutionFamilies(const uint8_t area[256], const uint8_t half[64]
     return n;
 }
 
-void AnalyzeArea(const ScaledJob &job, int32_t a, Candidate *list)
+void AnalyzeArea(const CandidateJob &job, int32_t a, Candidate *list)
 {
     const int areasPerRow = job.width / 16;
     const int offset = (a / areasPerRow) * 16 * job.width + (a % areasPerRow) * 16;
@@ -81,15 +72,6 @@ void AnalyzeArea(const ScaledJob &job, int32_t a, Candidate *list)
     const PlaneCostModel &model = *job.model;
     const int n = BuildScaledCandidates(area, reference, model, list);
     StoreOptions(list, n, 2 * model.blockTypeCost + model.subBlockTypeCost, &job.records[a]);
-}
-
-void AreaWorker(ParallelItems *items)
-{
-    const ScaledJob &job = *static_cast<const ScaledJob *>(items->context);
-    Candidate list[kCandidateCapacity];
-    for (int32_t a = TakeItem(items); a >= 0; a = TakeItem(items)) {
-        AnalyzeArea(job, a, list);
-    }
 }
 
 }  // namespace
@@ -116,7 +98,6 @@ int BuildScaledCandidates(const uint8_t area[256], const uint8_t *reference, con
 void AnalyzeScaledPlane(BlockRecord *areaRecords, const uint8_t *input, const uint8_t *reference, int width,
                         int height, bool keyFrame, const PlaneCostModel &model)
 {
-    ScaledJob job{areaRecords, input, reference, width, keyFrame, &model};
-    ParallelItems items{(width / 16) * (height / 16), 0, AreaWorker, &job};
-    RunParallelItems(&items);
+    const CandidateJob job{areaRecords, input, reference, width, keyFrame, &model, AnalyzeArea};
+    RunCandidateJob(job, (width / 16) * (height / 16));
 }

@@ -16,6 +16,9 @@
 namespace {
 constexpr uint32_t kMinScratch = 131072;
 constexpr uint32_t kAreaRecordScratch = 768;
+// Luma-sized planes (Y, alpha) and chroma planes (Cr, Cb) come in pairs, so
+// two area records per area of one luma and one chroma plane must fit.
+static_assert(2 * sizeof(BlockRecord) <= kAreaRecordScratch, "area records outgrow the scratch buffer");
 
 struct PlaneJob {
     int kind;
