@@ -119,6 +119,12 @@ int Prepare(const char *dataFolder) {
     WriteProfileStringA(kSection, "Path", dataFolder);
     WriteProfileStringA(kSection, "X", "40");
     WriteProfileStringA(kSection, "Y", "30");
+    // Checked for a new version today: the periodic question stays away.
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    char today[16];
+    snprintf(today, sizeof today, "%04i-%02i-%02i", now.wYear, now.wMonth, now.wDay);
+    WriteProfileStringA(kSection, "LastVersionCheckDate", today);
     std::string folder = dataFolder;
     bool ok = WriteFileBytes(folder + "\\clip.qvx", "QVXi\0\0\0\0", 8) &&
               WriteFileBytes(folder + "\\song.wav", "RIFF\0\0\0\0WAVE", 12);
