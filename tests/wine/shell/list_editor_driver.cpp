@@ -10,11 +10,18 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "tests/wine/shell/driver_checks.h"
+
 namespace {
+
+using driver_checks::Check;
+using driver_checks::failures;
+using driver_checks::ReadWholeFile;
+using driver_checks::Today;
+using driver_checks::WaitForDialog;
 
 const char kSection[] = "Ozm Video Tools";
 const char kMainTitle[] = "Ozm Video Tools";
@@ -24,37 +31,8 @@ constexpr int kStartEdit = 500, kEndEdit = 501, kLoopEdit = 502;
 constexpr int kDuplicate = 604, kMoveUp = 605, kRemove = 603;
 constexpr int kMessageText = 0xFFFF;  // the static text of a message box
 
-int failures = 0;
-
-void Check(bool ok, const char *what, const std::string &got, const std::string &expected) {
-    printf("%s %s\n", ok ? "ok  " : "FAIL", what);
-    if (!ok) {
-        printf("  got      [%s]\n  expected [%s]\n", got.c_str(), expected.c_str());
-        ++failures;
-    }
-}
-
 void CheckEqual(const char *what, const std::string &got, const std::string &expected) {
     Check(got == expected, what, got, expected);
-}
-
-std::string Today() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char date[16];
-    snprintf(date, sizeof date, "%04i-%02i-%02i", now.wYear, now.wMonth, now.wDay);
-    return date;
-}
-
-std::string ReadWholeFile(const std::string &path) {
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return "(missing)";
-    std::string bytes;
-    char buffer[512];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-    fclose(f);
-    return bytes;
 }
 
 // Line ends made visible, so that a failure shows them.
@@ -62,15 +40,6 @@ std::string Visible(const std::string &bytes) {
     std::string text;
     for (char c : bytes) text += c == '\r' ? std::string("<CR>") : c == '\n' ? std::string("<LF>") : std::string(1, c);
     return text;
-}
-
-HWND WaitForWindow(const char *title, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        HWND window = FindWindowA("#32770", title);
-        if (window && IsWindowVisible(window)) return window;
-        Sleep(100);
-    }
-    return nullptr;
 }
 
 // Asked of the window itself: for controls of another process the system's
@@ -136,7 +105,7 @@ int Prepare(const std::string &data) {
 }
 
 int Edit(const std::string &data) {
-    HWND question = WaitForWindow("New version check...", 90);
+    HWND question = WaitForDialog("New version check...", 90);
     Check(question != nullptr, "periodic version question asked", "none", "New version check...");
     if (question) {
         std::string text = TextOf(GetDlgItem(question, kMessageText));
@@ -144,7 +113,7 @@ int Edit(const std::string &data) {
               "It's been a while since you checked...");
         Answer(question, IDNO);
     }
-    HWND editor = WaitForWindow(EditorTitle(data).c_str(), 30);
+    HWND editor = WaitForDialog(EditorTitle(data).c_str(), 30);
     Check(editor != nullptr, "list editor opened on the argument", "none", EditorTitle(data));
     if (!editor) return 1;
     Sleep(300);
@@ -173,10 +142,10 @@ int Edit(const std::string &data) {
 }
 
 int Save(const std::string &data) {
-    HWND editor = WaitForWindow(EditorTitle(data).c_str(), 10);
+    HWND editor = WaitForDialog(EditorTitle(data).c_str(), 10);
     if (!editor) return 1;
     PostMessageA(editor, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(editor, IDOK)));
-    HWND question = WaitForWindow("Save?", 10);
+    HWND question = WaitForDialog("Save?", 10);
     Check(question != nullptr, "save question on closing", "none", "Save?");
     if (question) {
         CheckEqual("save question text", TextOf(GetDlgItem(question, kMessageText)),
@@ -191,7 +160,7 @@ int Save(const std::string &data) {
 }
 
 int Close() {
-    HWND dialog = WaitForWindow(kMainTitle, 10);
+    HWND dialog = WaitForDialog(kMainTitle, 10);
     if (!dialog) return 1;
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
