@@ -12,7 +12,14 @@
 #include <cstring>
 #include <string>
 
+#include "tests/wine/shell/driver_checks.h"
+
 namespace {
+
+using driver_checks::Check;
+using driver_checks::failures;
+using driver_checks::ReadWholeFile;
+using driver_checks::Today;
 
 const char kSection[] = "Ozm Video Tools";
 const char kTitle[] = "Ozm Video Tools";
@@ -20,16 +27,6 @@ constexpr int kFileNameEdit = 0x480;  // edt1 of the system's open dialog
 constexpr int kFileNameCombo = 0x47C;  // cmb13, the same box on newer systems
 constexpr int kAnalyzeButton = 160;
 constexpr int kSystemInfoButton = 158;
-
-int failures = 0;
-
-void Check(bool ok, const char *what, const std::string &got, const std::string &expected) {
-    printf("%s %s\n", ok ? "ok  " : "FAIL", what);
-    if (!ok) {
-        printf("  got      [%s]\n  expected [%s]\n", got.c_str(), expected.c_str());
-        ++failures;
-    }
-}
 
 bool WriteFileBytes(const std::string &path, const char *bytes, size_t count) {
     FILE *f = fopen(path.c_str(), "wb");
@@ -39,25 +36,7 @@ bool WriteFileBytes(const std::string &path, const char *bytes, size_t count) {
     return true;
 }
 
-std::string ReadWholeFile(const std::string &path) {
-    FILE *f = fopen(path.c_str(), "rb");
-    if (!f) return "";
-    std::string text;
-    char buffer[512];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    fclose(f);
-    return text;
-}
-
-HWND WaitForMainDialog(int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        HWND window = FindWindowA("#32770", kTitle);
-        if (window && IsWindowVisible(window)) return window;
-        Sleep(100);
-    }
-    return nullptr;
-}
+HWND WaitForMainDialog(int seconds) { return driver_checks::WaitForDialog(kTitle, seconds); }
 
 std::string TextOf(HWND window) {
     char text[256] = {};
@@ -120,11 +99,7 @@ int Prepare(const char *dataFolder) {
     WriteProfileStringA(kSection, "X", "40");
     WriteProfileStringA(kSection, "Y", "30");
     // Checked for a new version today: the periodic question stays away.
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    char today[16];
-    snprintf(today, sizeof today, "%04i-%02i-%02i", now.wYear, now.wMonth, now.wDay);
-    WriteProfileStringA(kSection, "LastVersionCheckDate", today);
+    WriteProfileStringA(kSection, "LastVersionCheckDate", Today().c_str());
     std::string folder = dataFolder;
     bool ok = WriteFileBytes(folder + "\\clip.qvx", "QVXi\0\0\0\0", 8) &&
               WriteFileBytes(folder + "\\song.wav", "RIFF\0\0\0\0WAVE", 12);
