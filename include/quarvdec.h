@@ -8,6 +8,11 @@
  * decoder keeps each plane's last reconstruction; QvxSeekFrame restarts at a
  * frame by decoding from the key frame before it.
  *
+ * Every frame record also holds one audio packet per track (QvxGetAudioPacket);
+ * QvxDecodeAudio rebuilds its PCM. A track's packets, decoded in frame order
+ * and put end to end, are the track's sound from the start of the first
+ * frame; the encoder sends the sound up to 0.75 s ahead of the pictures.
+ *
  * Damaged or truncated input never makes a call read outside the file's
  * bytes: every failure is a negative status (QVXD_ERR_...) that QvxStatusText
  * turns into a sentence. A decoder whose frame failed stays usable; the next
@@ -48,6 +53,7 @@ extern "C" {
 #define QVXD_ERR_PLANE (-9)         /* a plane's bit stream is damaged */
 #define QVXD_ERR_MEMORY (-10)       /* memory for the planes could not be had */
 #define QVXD_ERR_NO_PLANE_DECODER (-11) /* this build cannot decode plane bit streams yet */
+#define QVXD_ERR_AUDIO (-12)        /* an audio packet is damaged, or its track names no coder */
 
 /* Plane kinds of QvxPicture, in the encoder's order. */
 #define QVXD_PLANE_Y 0
@@ -88,6 +94,8 @@ typedef struct QvxTrack {
     uint32_t sampleRate;        /* Hz, bits 0..15 of rateAndFlags */
     uint32_t rateAndFlags;      /* QVXD_AUDIO_... */
     uint32_t maxPacketPcmBytes; /* largest PCM byte count of one packet */
+    uint32_t channels;          /* 1 or 2 */
+    uint32_t bitsPerSample;     /* 8 or 16 as the encoder's caller declared; packets hold 16-bit samples */
 } QvxTrack;
 
 typedef struct QvxFrame {
@@ -118,6 +126,21 @@ typedef struct QvxPicture {
     uint32_t frame; /* number of this frame, from 0 */
     int32_t key;
 } QvxPicture;
+
+/* The audio packet of one track in one frame record, as stored. */
+typedef struct QvxAudioPacket {
+    const uint8_t *data; /* word L, then (L > 0) word D and the coded blocks */
+    uint32_t bytes;      /* 4 + L */
+    uint32_t pcmBytes;   /* D: PCM bytes the packet decodes to; 0 when the frame has no audio for the track */
+} QvxAudioPacket;
+
+/* The decoded sound of one packet. */
+typedef struct QvxAudio {
+    const uint8_t *pcm;   /* interleaved little-endian 16-bit samples of the track's channels */
+    uint32_t bytes;       /* PCM bytes: the packet's D, 0 for a frame without audio */
+    uint32_t packetBytes; /* the packet's size in the record, its length word included */
+    uint32_t blocks;      /* coded blocks the packet holds */
+} QvxAudio;
 
 /* Opens the Quarv file name (not copied; read during the call) and checks
  * its header, track table and index. status may be null; otherwise it
@@ -179,6 +202,22 @@ int QvxSeekFrame(QvxDecoder *d, uint32_t frame);
  * (negative for a bottom-up buffer); picture must come from a successful
  * QvxDecodeNextFrame of a decoder not used since. */
 void QvxPictureToBgra(const QvxPicture *picture, void *pixels, int32_t pitch);
+
+/* The audio packet track (0 .. trackCount - 1) carries in frame. out->data
+ * stays valid until the next call on d. */
+int QvxGetAudioPacket(QvxDecoder *d, uint32_t frame, uint32_t track, QvxAudioPacket *out);
+
+/* Decodes the packet of track in frame to PCM; out->pcm stays valid until the
+ * next call on d. Consecutive blocks of a track share samples, so call this
+ * for every frame in order, frames without audio included: a frame other
+ * than the one after the track's last decoded frame starts the track's sound
+ * afresh (the first samples then lack their cross-fade). Returns QVXD_OK when
+ * the packet parsed to its exact end and gave the PCM its D announces;
+ * QVXD_ERR_AUDIO for a damaged packet (out holds the PCM of the blocks before
+ * the damage, and the track starts afresh at its next packet); or the
+ * record's failure (QVXD_ERR_FRAME, QVXD_ERR_TRUNCATED, ...). Independent of
+ * the video decoding: pictures and sound may be decoded in any interleaving. */
+int QvxDecodeAudio(QvxDecoder *d, uint32_t frame, uint32_t track, QvxAudio *out);
 
 /* A sentence for a status code (any value, unknown ones included): a static
  * string, never null, never to be freed. Any thread. */

@@ -7,6 +7,7 @@
 #include "decoder/file/container_reader.h"
 #include "decoder/file/frame_decoder.h"
 #include "decoder/file/quarvdec_internal.h"
+#include "decoder/file/track_audio.h"
 #include "quarvdec.h"
 
 struct QvxDecoder {
@@ -16,6 +17,8 @@ struct QvxDecoder {
     uint32_t nextFrame;
     uint8_t *record;  // read buffer for file sources
     uint32_t recordCapacity;
+    uint32_t recordFrame;  // the frame whose record the buffer holds
+    AudioTracks audio;
 };
 
 namespace {
@@ -31,6 +34,7 @@ QvxDecoder *Open(ByteSource source, int *status) {
         return nullptr;
     }
     d->source = source;
+    d->recordFrame = UINT32_MAX;
     int result = ReadContainer(d->source, &d->container);
     if (result == QVXD_OK) {
         const ContainerHeader &h = d->container.header;
@@ -38,6 +42,7 @@ QvxDecoder *Open(ByteSource source, int *status) {
     } else {
         d->frames = FrameDecoder{};
     }
+    if (result == QVXD_OK) result = InitAudioTracks(&d->audio, d->container.header.trackCount);
     SetStatus(status, result);
     if (result != QVXD_OK) {
         QvxClose(d);
@@ -56,13 +61,20 @@ int LoadRecord(QvxDecoder *d, uint32_t f, const uint8_t **record, uint32_t *size
         *record = d->source.memory + start;
         return QVXD_OK;
     }
+    // Pictures and every track's sound read the same record one after another.
+    if (f == d->recordFrame) {
+        *record = d->record;
+        return QVXD_OK;
+    }
     if (*size > d->recordCapacity) {
         auto *grown = static_cast<uint8_t *>(realloc(d->record, *size));
         if (!grown) return QVXD_ERR_MEMORY;
         d->record = grown;
         d->recordCapacity = *size;
     }
+    d->recordFrame = UINT32_MAX;
     if (!ReadAt(d->source, start, *size, d->record)) return QVXD_ERR_OPEN;
+    d->recordFrame = f;
     *record = d->record;
     return QVXD_OK;
 }
@@ -107,6 +119,7 @@ QvxDecoder *QvxOpenMemory(const void *data, uint64_t size, int *status) {
 void QvxClose(QvxDecoder *d) {
     if (!d) return;
     FreeFrameDecoder(&d->frames);
+    FreeAudioTracks(&d->audio);
     free(d->record);
     CloseByteSource(&d->source);
     delete d;
@@ -142,7 +155,10 @@ int QvxGetInfo(const QvxDecoder *d, QvxInfo *info) {
 int QvxGetTrack(const QvxDecoder *d, uint32_t track, QvxTrack *out) {
     if (!d || !out || track >= d->container.tracks.size()) return QVXD_ERR_ARGUMENT;
     const TrackEntry &t = d->container.tracks[track];
-    *out = QvxTrack{t.trackId, t.rateAndFlags & 0xFFFF, t.rateAndFlags, t.maxPacketPcmBytes};
+    TrackCoding coding;
+    TrackCodingOf(t.rateAndFlags, &coding);
+    *out = QvxTrack{t.trackId, coding.sampleRate, t.rateAndFlags, t.maxPacketPcmBytes, coding.channels,
+                    coding.bitsPerSample};
     return QVXD_OK;
 }
 
@@ -167,6 +183,49 @@ int QvxGetFrameParts(QvxDecoder *d, uint32_t frame, QvxFrameParts *out) {
     *out = QvxFrameParts{layout.audio.size, alpha ? layout.alpha.size + 4 : 0, layout.luma.size + 4,
                          layout.chroma.size};
     return QVXD_OK;
+}
+
+namespace {
+// The record of frame, checked by its length words, and the span of track's
+// audio block in it.
+int LocateAudioBlock(QvxDecoder *d, uint32_t frame, uint32_t track, const uint8_t **record, RecordSpan *block) {
+    const ContainerHeader &h = d->container.header;
+    if (frame >= h.frameCount || track >= h.trackCount) return QVXD_ERR_ARGUMENT;
+    uint32_t size = 0;
+    int status = LoadRecord(d, frame, record, &size);
+    if (status != QVXD_OK) return status;
+    FrameRecordLayout layout;
+    status = SplitFrameRecord(*record, size, h.trackCount, h.videoFlags, &layout);
+    if (status != QVXD_OK) return status;
+    *block = AudioBlockOfTrack(*record, track);
+    return QVXD_OK;
+}
+}  // namespace
+
+int QvxGetAudioPacket(QvxDecoder *d, uint32_t frame, uint32_t track, QvxAudioPacket *out) {
+    if (!d || !out) return QVXD_ERR_ARGUMENT;
+    *out = QvxAudioPacket{};
+    const uint8_t *record = nullptr;
+    RecordSpan block{};
+    int status = LocateAudioBlock(d, frame, track, &record, &block);
+    if (status != QVXD_OK) return status;
+    const uint8_t *data = record + block.offset;
+    *out = QvxAudioPacket{data, block.size, block.size > 4 ? GetWord(data + 4) : 0};
+    return QVXD_OK;
+}
+
+int QvxDecodeAudio(QvxDecoder *d, uint32_t frame, uint32_t track, QvxAudio *out) {
+    if (!d || !out) return QVXD_ERR_ARGUMENT;
+    *out = QvxAudio{};
+    const uint8_t *record = nullptr;
+    RecordSpan block{};
+    int status = LocateAudioBlock(d, frame, track, &record, &block);
+    if (status != QVXD_OK) return status;
+    TrackPacketPcm pcm;
+    status = DecodeTrackPacket(&d->audio, track, d->container.tracks[track].rateAndFlags, frame,
+                               record + block.offset, block.size, &pcm);
+    *out = QvxAudio{d->audio.pcm, pcm.pcmBytes, block.size, pcm.blocks};
+    return status;
 }
 
 int QvxDecodeNextFrame(QvxDecoder *d, QvxPicture *picture) {

@@ -15,6 +15,7 @@ const char *QvxStatusText(int status) {
     case QVXD_ERR_FRAME: return "A frame record is damaged: its length words do not fit the record.";
     case QVXD_ERR_PLANE: return "A plane of the frame is damaged: its bit stream cannot be decoded.";
     case QVXD_ERR_MEMORY: return "Out of memory for the decoder's planes.";
+    case QVXD_ERR_AUDIO: return "An audio packet is damaged, or its track's rate and coder cannot be decoded.";
     case QVXD_ERR_NO_PLANE_DECODER: return "This build of the decoder cannot decode video planes yet.";
     default: return "Unknown decoder status.";
     }

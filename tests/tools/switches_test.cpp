@@ -22,8 +22,8 @@ TEST(QuarvSwitches, TheShellsDefaultLine) {
     EXPECT_EQ(o.dataRate, 400000);
     EXPECT_EQ(o.peak, 3.0);
     EXPECT_EQ(o.lookAhead, 8);
-    ASSERT_EQ(o.notes.size(), 1u);  // /l4 is told, not silently dropped
-    EXPECT_NE(o.notes[0].find("/l4"), std::string::npos);
+    EXPECT_EQ(o.audioLevel, 4);
+    EXPECT_TRUE(o.notes.empty());
 }
 
 TEST(QuarvSwitches, EachSwitch) {
@@ -50,7 +50,15 @@ TEST(QuarvSwitches, EachSwitch) {
         {"/@\"*C:\\temp\\hint 1.tmp\"",
          [](const QuarvOptions &o) { return o.hintIsTemporary && o.hintFile == "C:\\temp\\hint 1.tmp"; }},
         {"/@hints.txt", [](const QuarvOptions &o) { return !o.hintIsTemporary && o.hintFile == "hints.txt"; }},
-        {"/l-1", [](const QuarvOptions &o) { return o.notes.empty(); }},
+        {"/l-1", [](const QuarvOptions &o) { return o.audioLevel == -1 && o.notes.empty(); }},
+        {"/l0", [](const QuarvOptions &o) { return o.audioLevel == 0 && !o.audioSwitches; }},
+        {"/l140", [](const QuarvOptions &o) { return o.audioLevel == 140; }},
+        {"/r11025", [](const QuarvOptions &o) { return o.audioRate == 11025 && o.audioSwitches; }},
+        {"/r65535", [](const QuarvOptions &o) { return o.audioRate == 65535; }},
+        {"/b8", [](const QuarvOptions &o) { return o.audioBits == 8 && o.audioSwitches; }},
+        {"/B16", [](const QuarvOptions &o) { return o.audioBits == 16; }},
+        {"/c1", [](const QuarvOptions &o) { return o.audioChannels == 1 && o.audioSwitches; }},
+        {"/c2", [](const QuarvOptions &o) { return o.audioChannels == 2; }},
         {"/#", [](const QuarvOptions &) { return true; }},
     };
     for (const Case &c : cases) {
@@ -85,6 +93,12 @@ TEST(QuarvSwitches, RefusalsSayWhy) {
         {{"a", "b", "/@"}, "hint file"},
         {{"a", "b", "/s9", "/e3"}, "before the start"},
         {{"a", "b", "extra"}, "not a switch"},
+        {{"a", "b", "/l200"}, "level 0 to 199"},
+        {{"a", "b", "/l-2"}, "level 0 to 199"},
+        {{"a", "b", "/r0"}, "1 to 65535 Hz"},
+        {{"a", "b", "/r96000"}, "1 to 65535 Hz"},
+        {{"a", "b", "/b12"}, "8 or 16"},
+        {{"a", "b", "/c3"}, "1 or 2"},
     };
     for (const Case &c : cases) {
         QuarvOptions o;

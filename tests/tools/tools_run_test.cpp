@@ -2,12 +2,15 @@
 // the files they write, read back through the decoder.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "decoder/file/plane_decoder_binding.h"
 #include "quarvdec.h"
 #include "support/temp_dir.h"
+#include "avi_test_file.h"
+#include "tools/common/wav_reader.h"
 #include "tools/qvxdec/picture_writers.h"
 
 namespace {
@@ -171,5 +174,113 @@ TEST(QvxTools, InfoAndDecodeOfACompressedClip) {
     }
     ToolRun noPlaceholder = RunTool(QVXDEC_TOOL, "c.qvx out.bmp", dir);
     EXPECT_EQ(noPlaceholder.exitCode, header.frameCount > 1 ? 1 : 0) << noPlaceholder.out;
+}
+
+// An AVI clip with a tone per channel, 25 frames per second.
+AviTestSpec ToneClip(uint32_t frames, uint32_t rate, uint32_t channels, uint32_t bits) {
+    AviTestSpec spec;
+    spec.width = 32;
+    spec.height = 24;
+    spec.frames = frames;
+    AviTestSound sound;
+    sound.rate = rate;
+    sound.channels = channels;
+    sound.bits = bits;
+    size_t count = size_t{rate} * frames / 25;
+    for (size_t i = 0; i < count; ++i)
+        for (uint32_t c = 0; c < channels; ++c)
+            sound.samples.push_back(static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * (440.0 + 220 * c) * i / rate)));
+    spec.sounds.push_back(sound);
+    return spec;
+}
+
+struct WavFile {
+    WavFormat format{};
+    std::vector<int16_t> samples;
+};
+
+WavFile ReadWav(const std::string &name) {
+    WavFile w;
+    std::vector<uint8_t> bytes = ReadWholeFile(name);
+    const char *problem = ParseWavHeader(bytes.data(), bytes.size(), &w.format);
+    EXPECT_EQ(problem, nullptr) << name;
+    if (!problem) w.samples = WavSamples(bytes.data(), w.format);
+    return w;
+}
+
+// quarv takes an AVI's picture and sound; qvxinfo lists the track; qvxdec
+// writes it back as a WAV of the declared format whose sound is the input's.
+TEST(QuarvTool, AviWithSoundToWav) {
+    TempDir dir;
+    AviTestSpec spec = ToneClip(10, 22050, 2, 16);
+    WriteWholeFile(dir.File("a.avi"), MakeAviFile(spec));
+    ToolRun r = Quarv("a.avi a.qvx /l0", dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("1 audio tracks"), std::string::npos) << r.out;
+    ToolRun info = RunTool(QVXINFO_TOOL, "a.qvx --summary", dir);
+    EXPECT_EQ(info.exitCode, 0) << info.out;
+    EXPECT_NE(info.out.find("track 0: id 1, 22050 Hz, stereo, 16-bit, DCT coder"), std::string::npos) << info.out;
+    // Ten frames at 25 fps are 0.4 s: 35280 bytes of 16-bit stereo.
+    EXPECT_NE(info.out.find("for 35280 PCM bytes (0.400 s)"), std::string::npos) << info.out;
+    if (!BuiltInPlaneDecoder()) GTEST_SKIP() << "no plane decoder in this build yet";
+    ToolRun dec = RunTool(QVXDEC_TOOL, "a.qvx back.y4m sound.wav", dir);
+    ASSERT_EQ(dec.exitCode, 0) << dec.out;
+    WavFile wav = ReadWav(dir.File("sound.wav"));
+    EXPECT_EQ(wav.format.sampleRate, 22050u);
+    EXPECT_EQ(wav.format.channels, 2u);
+    EXPECT_EQ(wav.format.bitsPerSample, 16u);
+    const std::vector<int16_t> &source = spec.sounds[0].samples;
+    ASSERT_EQ(wav.samples.size(), source.size());
+    double signal = 0, noise = 0;
+    for (size_t i = 0; i < source.size(); ++i) {
+        double s = source[i], error = s - wav.samples[i];
+        signal += s * s;
+        noise += error * error;
+    }
+    EXPECT_GT(10 * std::log10(signal / noise), 15.0);
+    // The sound alone, to the same file.
+    ToolRun soundOnly = RunTool(QVXDEC_TOOL, "a.qvx again.wav", dir);
+    ASSERT_EQ(soundOnly.exitCode, 0) << soundOnly.out;
+    EXPECT_EQ(ReadWholeFile(dir.File("again.wav")), ReadWholeFile(dir.File("sound.wav")));
+}
+
+// The sound switches as the tool shell writes them, read back from the file.
+TEST(QuarvTool, SoundSwitchesReachTheTrack) {
+    TempDir dir;
+    WriteWholeFile(dir.File("a.avi"), MakeAviFile(ToneClip(5, 22050, 2, 16)));
+    WriteWholeFile(dir.File("b.avi"), MakeAviFile(ToneClip(5, 8000, 1, 8)));
+    struct Case {
+        const char *arguments;
+        uint32_t tracks, rate, channels, bits;
+        bool dct;
+    } cases[] = {
+        {"a.avi o.qvx /o", 1, 22050, 2, 16, true},
+        {"a.avi o.qvx /o /l-1", 0, 0, 0, 0, true},
+        {"a.avi o.qvx /o /l104 /r11025 /b8 /c1", 1, 11025, 1, 8, false},
+        {"b.avi o.qvx /o", 1, 8000, 1, 8, true},
+        {"b.avi o.qvx /o /b16 /c2", 1, 8000, 2, 16, true},
+    };
+    for (const Case &c : cases) {
+        ToolRun r = Quarv(c.arguments, dir);
+        ASSERT_EQ(r.exitCode, 0) << c.arguments << ": " << r.out;
+        int status = 0;
+        QvxDecoder *d = QvxOpenFile(dir.File("o.qvx").c_str(), &status);
+        ASSERT_NE(d, nullptr);
+        QvxInfo info;
+        QvxGetInfo(d, &info);
+        EXPECT_EQ(info.trackCount, c.tracks) << c.arguments;
+        QvxTrack track{};
+        if (c.tracks > 0 && QvxGetTrack(d, 0, &track) == QVXD_OK) {
+            EXPECT_EQ(track.sampleRate, c.rate) << c.arguments;
+            EXPECT_EQ(track.channels, c.channels) << c.arguments;
+            EXPECT_EQ(track.bitsPerSample, c.bits) << c.arguments;
+            EXPECT_EQ((track.rateAndFlags & QVXD_AUDIO_DCT) != 0, c.dct) << c.arguments;
+        }
+        QvxClose(d);
+    }
+    WriteClip(dir.File("c.y4m"), 16, 16, 2);
+    ToolRun y4m = Quarv("c.y4m o.qvx /o /r11025", dir);
+    EXPECT_EQ(y4m.exitCode, 0) << y4m.out;
+    EXPECT_NE(y4m.out.find("the input has no sound"), std::string::npos) << y4m.out;
 }
 }  // namespace

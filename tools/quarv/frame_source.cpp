@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "decoder/file/file_position.h"
+#include "tools/common/wav_reader.h"
 #include "tools/quarv/bmp_format.h"
 
 namespace {
@@ -64,6 +65,26 @@ bool OpenY4m(const std::string &name, FrameSource *s, std::string *error) {
     return IndexY4mFrames(s, size, error);
 }
 
+bool OpenAvi(const std::string &name, FrameSource *s, std::string *error) {
+    s->kind = SourceKind::AVI;
+    s->file = fopen(name.c_str(), "rb");
+    uint64_t size = 0;
+    if (!s->file || !FileSize(s->file, &size)) {
+        *error = "cannot read '" + name + "'.";
+        return false;
+    }
+    if (!ReadAviFile(s->file, size, &s->avi, error)) {
+        *error = "'" + name + "': " + *error;
+        return false;
+    }
+    s->width = s->avi.video.width;
+    s->height = s->avi.video.height;
+    s->rateNum = s->avi.rateNum;
+    s->rateDen = s->avi.rateDen;
+    s->frameCount = static_cast<uint32_t>(s->avi.frames.size());
+    return true;
+}
+
 bool OpenBmpRun(const std::string &name, FrameSource *s, std::string *error) {
     s->kind = SourceKind::BMP;
     if (!ParseSequencePattern(name, &s->sequence)) s->sequence = SequencePattern{name, 0, 0};
@@ -93,6 +114,19 @@ bool ReadY4mFrame(FrameSource *s, uint32_t index, std::vector<uint32_t> *pixels,
     }
     pixels->resize(size_t{s->width} * s->height);
     Y4mFrameToBgra(s->y4m, s->frameBytes.data(), pixels->data());
+    return true;
+}
+
+bool ReadAviFrame(FrameSource *s, uint32_t index, std::vector<uint32_t> *pixels, std::string *error) {
+    const AviChunk &chunk = s->avi.frames[index];
+    s->frameBytes.resize(chunk.size);
+    if (chunk.size == 0 || !SeekTo(s->file, chunk.offset) ||
+        fread(s->frameBytes.data(), 1, chunk.size, s->file) != chunk.size) {
+        *error = "cannot read AVI frame " + std::to_string(index) + ".";
+        return false;
+    }
+    pixels->resize(size_t{s->width} * s->height);
+    AviFrameToBgra(s->avi.video, s->frameBytes.data(), pixels->data());
     return true;
 }
 
@@ -144,12 +178,14 @@ bool OpenFrameSource(const std::string &name, FrameSource *source, std::string *
         *error = "cannot open '" + name + "'.";
         return false;
     }
-    std::vector<uint8_t> start(10);
+    std::vector<uint8_t> start(12);
     start.resize(fread(start.data(), 1, start.size(), f));
     fclose(f);
     if (StartsWith(start, "YUV4MPEG2")) return OpenY4m(name, source, error);
+    if (StartsWith(start, "RIFF") && start.size() >= 12 && memcmp(start.data() + 8, "AVI ", 4) == 0)
+        return OpenAvi(name, source, error);
     if (StartsWith(start, "BM")) return OpenBmpRun(name, source, error);
-    *error = "'" + name + "' is neither a Y4M stream nor a BMP picture.";
+    *error = "'" + name + "' is neither a Y4M stream, an AVI file nor a BMP picture.";
     return false;
 }
 
@@ -158,8 +194,34 @@ bool ReadSourceFrame(FrameSource *source, uint32_t index, std::vector<uint32_t> 
         *error = "frame " + std::to_string(index) + " is beyond the input.";
         return false;
     }
-    return source->kind == SourceKind::Y4M ? ReadY4mFrame(source, index, pixels, error)
-                                           : ReadBmpFrame(source, index, pixels, error);
+    switch (source->kind) {
+    case SourceKind::Y4M: return ReadY4mFrame(source, index, pixels, error);
+    case SourceKind::AVI: return ReadAviFrame(source, index, pixels, error);
+    case SourceKind::BMP: break;
+    }
+    return ReadBmpFrame(source, index, pixels, error);
+}
+
+uint32_t SourceSoundCount(const FrameSource &source) {
+    return source.kind == SourceKind::AVI ? static_cast<uint32_t>(source.avi.audio.size()) : 0;
+}
+
+bool ReadSourceSound(FrameSource *source, uint32_t index, PcmSound *sound, uint32_t *bitsPerSample,
+                     std::string *error) {
+    const AviAudioStream &stream = source->avi.audio[index];
+    std::vector<uint8_t> bytes;
+    if (!ReadAviAudio(source->file, stream, &bytes)) {
+        *error = "cannot read the sound of the AVI file.";
+        return false;
+    }
+    // The samples are laid out as in a WAV file's data chunk.
+    const AviAudioFormat &f = stream.format;
+    WavFormat format{f.sampleRate, f.channels, f.bitsPerSample, 0, bytes.size()};
+    sound->samples = WavSamples(bytes.data(), format);
+    sound->rate = f.sampleRate;
+    sound->channels = f.channels;
+    *bitsPerSample = f.bitsPerSample;
+    return true;
 }
 
 void CloseFrameSource(FrameSource *source) {

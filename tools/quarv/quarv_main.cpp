@@ -1,15 +1,18 @@
-// quarv: compresses a Y4M stream, a BMP picture or a numbered BMP sequence
-// into a Quarv video file through the quarvmake library.
+// quarv: compresses a Y4M stream, an uncompressed AVI file (with its sound),
+// a BMP picture or a numbered BMP sequence into a Quarv video file through
+// the quarvmake library.
 #include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "quarvmake.h"
+#include "tools/common/pcm_source.h"
 #include "tools/quarv/frame_source.h"
 #include "tools/quarv/picture_halving.h"
 #include "tools/quarv/progress_line.h"
 #include "tools/quarv/rate_plan.h"
+#include "tools/quarv/sound_tracks.h"
 #include "tools/quarv/switches.h"
 
 namespace {
@@ -96,15 +99,46 @@ bool MakePlan(const QuarvOptions &o, const FrameSource &source, Plan *plan, std:
     return true;
 }
 
+// The input's sound, one track per stream, read and converted before
+// compressing starts; the library pulls it through the descriptors.
+struct SoundTracks {
+    std::vector<PcmSound> sounds;
+    std::vector<PcmSoundSource> sources;
+    std::vector<AudioTrackDesc> descs;
+};
+
+bool LoadSoundTracks(const QuarvOptions &o, FrameSource *source, const Plan &plan, SoundTracks *tracks,
+                     std::string *error) {
+    uint32_t count = o.audioLevel < 0 ? 0 : SourceSoundCount(*source);
+    if (count == 0 && o.audioLevel >= 0 && o.audioSwitches)
+        fprintf(stderr, "quarv: note: the input has no sound; /r, /b and /c have nothing to convert\n");
+    tracks->sounds.resize(count);
+    tracks->sources.resize(count);
+    SoundConversion conversion{o.audioRate, o.audioBits, o.audioChannels};
+    for (uint32_t k = 0; k < count; ++k) {
+        PcmSound &sound = tracks->sounds[k];
+        uint32_t inputBits = 16, trackBits = 16;
+        if (!ReadSourceSound(source, k, &sound, &inputBits, error) ||
+            !PrepareTrackSound(conversion, inputBits, plan.first, plan.rateNum, plan.rateDen, &sound, &trackBits, error))
+            return false;
+        tracks->sources[k] = PcmSoundSource{&sound, 0};
+        tracks->descs.push_back(AudioTrackDesc{k + 1, sound.rate, trackBits, sound.channels,
+                                               static_cast<uint32_t>(o.audioLevel), &tracks->sources[k], ReadPcmSound});
+    }
+    return true;
+}
+
 int Compress(const QuarvOptions &o, FrameSource *source, const Plan &plan, const std::vector<HintEntry> &hints) {
+    SoundTracks sound;
+    std::string error;
+    if (!LoadSoundTracks(o, source, plan, &sound, &error)) return Fail(kExitFailed, error);
     gProgress = ProgressContext{plan.count, OzmTimerRead(), plan.rateNum, plan.rateDen};
     EncoderInstance *e = QuarvMake(o.output.c_str(), static_cast<int32_t>(plan.width * 4), plan.width, plan.height,
-                                   plan.count, o.keyInterval, plan.formatCode, plan.rateNum, plan.rateDen, 0, nullptr,
-                                   o.lookAhead, OnMessage);
+                                   plan.count, o.keyInterval, plan.formatCode, plan.rateNum, plan.rateDen,
+                                   static_cast<uint32_t>(sound.descs.size()), sound.descs.data(), o.lookAhead, OnMessage);
     if (!e) return kExitFailed;
     const auto *status = reinterpret_cast<const EncoderStatus *>(e);
     std::vector<uint32_t> pixels, halved;
-    std::string error;
     bool failed = false;
     uint32_t handed = 0;
     for (; handed < plan.count && !gInterrupted && !status->errorFlag; ++handed) {
@@ -147,7 +181,7 @@ void Report(const std::string &output) {
     };
     uint32_t frames = word(8), num = word(28), den = word(32);
     double seconds = num ? static_cast<double>(frames) * den / num : 0;
-    printf("%s: %u frames, %ld bytes, %.0f bytes/s\n", output.c_str(), frames, size,
+    printf("%s: %u frames, %u audio tracks, %ld bytes, %.0f bytes/s\n", output.c_str(), frames, word(40), size,
            seconds > 0 ? static_cast<double>(size) / seconds : 0.0);
 }
 }  // namespace
@@ -172,6 +206,7 @@ int main(int argc, char **argv) {
         return Fail(kExitFailed, error);
     }
     if (source.partialLastFrame) fprintf(stderr, "quarv: note: the input ends inside a frame; that frame is left out\n");
+    for (const std::string &note : source.avi.notes) fprintf(stderr, "quarv: note: %s\n", note.c_str());
     if (o.keepAlpha && source.kind == SourceKind::Y4M)
         fprintf(stderr, "quarv: note: Y4M input has no alpha; the alpha plane is opaque\n");
     signal(SIGINT, OnInterrupt);

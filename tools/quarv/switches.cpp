@@ -82,8 +82,34 @@ bool ApplyIntegerSwitch(char letter, const std::string &value, const std::string
     }
 }
 
-// Audio switches have nothing to act on: no input format quarv reads carries sound.
-bool IsAudioSwitch(char letter) { return letter == 'l' || letter == 'r' || letter == 'b' || letter == 'c'; }
+bool ApplyAudioSwitch(char letter, const std::string &value, const std::string &sw, QuarvOptions *o,
+                      std::string *error) {
+    int64_t n = 0;
+    switch (letter) {
+    case 'l':
+        if (!ParseInteger(value, -1, 199, &n))
+            return Fail(error, "switch " + sw + " needs a sound compression level 0 to 199 (from 100 the real-FFT coder), or -1 for no sound.");
+        o->audioLevel = static_cast<int32_t>(n);
+        return true;
+    case 'r':
+        // The rate shares its word in the file with the track's flags.
+        if (!ParseInteger(value, 1, 65535, &n)) return Fail(error, "switch " + sw + " needs a sample rate of 1 to 65535 Hz.");
+        o->audioRate = static_cast<uint32_t>(n);
+        break;
+    case 'b':
+        if (!ParseInteger(value, 8, 16, &n) || (n != 8 && n != 16)) return Fail(error, "switch " + sw + " needs 8 or 16 bits.");
+        o->audioBits = static_cast<uint32_t>(n);
+        break;
+    case 'c':
+        if (!ParseInteger(value, 1, 2, &n)) return Fail(error, "switch " + sw + " needs 1 or 2 channels.");
+        o->audioChannels = static_cast<uint32_t>(n);
+        break;
+    default:
+        return false;
+    }
+    o->audioSwitches = true;
+    return true;
+}
 
 bool ApplySwitch(const std::string &sw, QuarvOptions *o, std::string *error) {
     if (sw.size() < 2 || sw[0] != '/')
@@ -112,14 +138,14 @@ bool ApplySwitch(const std::string &sw, QuarvOptions *o, std::string *error) {
         o->hintIsTemporary = !value.empty() && value[0] == '*';
         o->hintFile = o->hintIsTemporary ? value.substr(1) : value;
         return !o->hintFile.empty() || Fail(error, "switch /@ needs the name of a hint file.");
+    case 'l':
+    case 'r':
+    case 'b':
+    case 'c':
+        return ApplyAudioSwitch(letter, value, sw, o, error);
     case '#':
         return true;  // the shell's window handle, for messages on Windows
     default:
-        if (IsAudioSwitch(letter) && !(letter == 'l' && value == "-1")) {
-            o->notes.push_back(sw + " has no effect: quarv reads no audio yet");
-            return true;
-        }
-        if (letter == 'l') return true;  // /l-1: no audio, as it is
         return Fail(error, "switch " + sw + " is not supported by this quarv.");
     }
 }
@@ -173,6 +199,8 @@ const char *QuarvUsage() {
            "\n"
            "INPUT is one of\n"
            "  clip.y4m              YUV4MPEG2, 8-bit 4:2:0 (C420, C420jpeg, C420paldv, C420mpeg2) or 4:4:4 (C444)\n"
+           "  clip.avi              uncompressed AVI: RGB24 or RGB32 video, and every 8 or 16-bit PCM sound\n"
+           "                        stream as an audio track (ids 1, 2, ... in stream order)\n"
            "  picture.bmp           one BMP picture (8, 24 or 32 bits; 32-bit alpha is kept with /z1000)\n"
            "  frame00??.bmp*1-12    numbered BMP files: the number fills the ?s from the right, zeros to the\n"
            "                        left, extra digits at the leftmost ? (frame0001.bmp ... frame0012.bmp)\n"
@@ -200,6 +228,10 @@ const char *QuarvUsage() {
            "        hint fields (contrast, smooth, black, brightness, gamma, denoise) are refused.\n"
            "        Lines starting with ; are comments.\n"
            "  /#N   ignored (the tool shell's window)\n"
-           "Audio switches (/l /r /b /c) have no effect, as no input carries sound; other switches of the\n"
-           "toolkit are refused as not supported.\n";
+           "  /lN   sound compression level 0 to 99 (higher compresses more), plus 100 for the real-FFT\n"
+           "        coder instead of the DCT; -1 leaves the sound out; default 4\n"
+           "  /rN   converts the sound to N samples per second (1 to 65535) before compressing\n"
+           "  /bN   8 or 16 bits per sample for the sound; default the input's\n"
+           "  /cN   1 (mono) or 2 (stereo) channels for the sound; default the input's\n"
+           "Other switches of the toolkit are refused as not supported.\n";
 }

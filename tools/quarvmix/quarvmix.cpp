@@ -12,28 +12,11 @@
 #include "tools/quarv/frame_source.h"
 #include "tools/quarv/progress_line.h"
 #include "tools/quarvmix/mix_command_line.h"
-#include "tools/quarvmix/pcm_convert.h"
-#include "tools/quarvmix/wav_reader.h"
+#include "tools/common/pcm_convert.h"
+#include "tools/common/pcm_source.h"
+#include "tools/common/wav_reader.h"
 
 namespace {
-
-struct SoundSource {
-    const PcmSound *sound;
-    size_t position;  // in samples
-};
-
-uint32_t QUARV_CALL ReadSound(void *, void *userData, void *buffer, uint32_t bytes) {
-    auto *source = static_cast<SoundSource *>(userData);
-    auto *out = static_cast<uint8_t *>(buffer);
-    const std::vector<int16_t> &samples = source->sound->samples;
-    uint32_t delivered = 0;
-    for (; delivered + 2 <= bytes && source->position < samples.size(); delivered += 2) {
-        auto v = static_cast<uint16_t>(samples[source->position++]);
-        out[delivered] = static_cast<uint8_t>(v);
-        out[delivered + 1] = static_cast<uint8_t>(v >> 8);
-    }
-    return delivered;
-}
 
 struct ProgressContext {
     uint32_t startMs;
@@ -84,15 +67,13 @@ bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
     sound->rate = format.sampleRate;
     sound->channels = format.channels;
     CutRange(sound, c.rangeStartMs, c.rangeEndMs);
-    ConvertChannels(sound, c.channels ? c.channels : sound->channels);
-    Resample(sound, c.sampleRate ? c.sampleRate : sound->rate);
+    *bitsPerSample = c.bits ? c.bits : (format.bitsPerSample == 8 ? 8 : 16);
+    ConvertSound(sound, c.channels, c.sampleRate, *bitsPerSample);
     if (sound->rate > 65535) {
         fprintf(stderr, "quarvmix: the sound's rate of %u Hz is too high for a Quarv track; resample it with /r.\n",
                 sound->rate);
         return false;
     }
-    *bitsPerSample = c.bits ? c.bits : (format.bitsPerSample == 8 ? 8 : 16);
-    if (*bitsPerSample == 8) ReduceTo8Bits(sound);
     return true;
 }
 
@@ -114,8 +95,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     PcmSound sound{};
-    SoundSource source{&sound, 0};
-    AudioTrackDesc track{c.trackId, 0, 16, 1, c.compression, &source, ReadSound};
+    PcmSoundSource source{&sound, 0};
+    AudioTrackDesc track{c.trackId, 0, 16, 1, c.compression, &source, ReadPcmSound};
     if (c.sound == "-") {
         track.source = nullptr;  // removes the track
     } else {

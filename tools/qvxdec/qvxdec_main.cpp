@@ -1,5 +1,5 @@
 // qvxdec: decodes a Quarv file to a Y4M stream (alpha to a second one) or to
-// numbered BMP pictures.
+// numbered BMP pictures, and its audio tracks to one WAV file each.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -9,14 +9,19 @@
 #include "quarvdec.h"
 #include "tools/quarv/sequence_pattern.h"
 #include "tools/qvxdec/picture_writers.h"
+#include "tools/qvxdec/track_wav_writer.h"
 
 namespace {
 const char kUsage[] =
-    "usage: qvxdec INPUT.qvx OUTPUT.y4m [ALPHA.y4m]\n"
-    "       qvxdec INPUT.qvx frame????.bmp\n"
+    "usage: qvxdec INPUT.qvx OUTPUT.y4m [ALPHA.y4m] [SOUND.wav]\n"
+    "       qvxdec INPUT.qvx frame????.bmp [SOUND.wav]\n"
+    "       qvxdec INPUT.qvx SOUND.wav\n"
     "Decodes every frame to a Y4M 4:2:0 stream (the alpha plane, when the file has one, to ALPHA.y4m\n"
     "as grey levels) or to BMP pictures: the frame number (from 0) fills the ?s from the right, and\n"
-    "pictures are 32-bit when the file has alpha, 24-bit otherwise.\n";
+    "pictures are 32-bit when the file has alpha, 24-bit otherwise.\n"
+    "Each audio track goes to a WAV file of its own (8 or 16 bits, as the track was declared): the\n"
+    "track's number in the file (from 1) fills the ?s of SOUND.wav, which needs them when the file\n"
+    "has more than one track. Given only SOUND.wav, qvxdec decodes the sound alone.\n";
 
 bool EndsWith(const std::string &text, const char *suffix) {
     size_t n = strlen(suffix);
@@ -29,7 +34,23 @@ bool EndsWith(const std::string &text, const char *suffix) {
 struct Outputs {
     FILE *y4m = nullptr, *alpha = nullptr;
     std::string bmpPattern;
+    std::vector<TrackWavFile> tracks;
 };
+
+// What the command line names: the pictures' outputs and the sound pattern.
+struct Targets {
+    std::vector<std::string> pictures;  // OUTPUT.y4m [ALPHA.y4m] or frame????.bmp
+    std::string sound;
+};
+
+bool SplitTargets(int argc, char **argv, Targets *t) {
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (EndsWith(arg, ".wav") && t->sound.empty()) t->sound = arg;
+        else t->pictures.push_back(arg);
+    }
+    return (!t->pictures.empty() || !t->sound.empty()) && t->pictures.size() <= 2;
+}
 
 bool WriteFrame(Outputs *out, const QvxPicture &p, std::vector<uint32_t> *pixels) {
     if (out->y4m) return WriteY4mFrame(out->y4m, p) && (!out->alpha || WriteY4mAlphaFrame(out->alpha, p));
@@ -45,20 +66,44 @@ bool WriteFrame(Outputs *out, const QvxPicture &p, std::vector<uint32_t> *pixels
     return ok;
 }
 
-bool OpenOutputs(int argc, char **argv, const QvxInfo &info, Outputs *out) {
-    std::string target = argv[2];
+bool OpenSoundOutputs(QvxDecoder *d, const std::string &pattern, const QvxInfo &info, Outputs *out) {
+    if (pattern.empty()) return true;
+    if (info.trackCount == 0) {
+        fprintf(stderr, "qvxdec: the file has no audio tracks; '%s' is not written.\n", pattern.c_str());
+        return true;
+    }
+    if (info.trackCount > 1 && pattern.find('?') == std::string::npos) {
+        fprintf(stderr, "qvxdec: '%s' needs ? placeholders for the track number.\n", pattern.c_str());
+        return false;
+    }
+    out->tracks.resize(info.trackCount);
+    for (uint32_t t = 0; t < info.trackCount; ++t) {
+        QvxTrack track;
+        QvxGetTrack(d, t, &track);
+        std::string name = info.trackCount > 1 ? SequenceFileName(pattern, t + 1) : pattern;
+        if (!StartTrackWav(name.c_str(), track, &out->tracks[t])) {
+            fprintf(stderr, "qvxdec: cannot create '%s'.\n", name.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool OpenPictureOutputs(const std::vector<std::string> &names, const QvxInfo &info, Outputs *out) {
+    if (names.empty()) return true;
+    const std::string &target = names[0];
     if (EndsWith(target, ".bmp")) {
         if (info.frameCount > 1 && target.find('?') == std::string::npos) {
-            fprintf(stderr, "qvxdec: '%s' needs ? placeholders for the frame number.\n", argv[2]);
+            fprintf(stderr, "qvxdec: '%s' needs ? placeholders for the frame number.\n", target.c_str());
             return false;
         }
         out->bmpPattern = target;
         return true;
     }
-    out->y4m = fopen(argv[2], "wb");
-    if (argc > 3) out->alpha = fopen(argv[3], "wb");
-    if (!out->y4m || (argc > 3 && !out->alpha)) {
-        fprintf(stderr, "qvxdec: cannot create '%s'.\n", !out->y4m ? argv[2] : argv[3]);
+    out->y4m = fopen(target.c_str(), "wb");
+    if (names.size() > 1) out->alpha = fopen(names[1].c_str(), "wb");
+    if (!out->y4m || (names.size() > 1 && !out->alpha)) {
+        fprintf(stderr, "qvxdec: cannot create '%s'.\n", !out->y4m ? target.c_str() : names[1].c_str());
         return false;
     }
     bool ok = WriteY4mHeader(out->y4m, info.width, info.height, info.rateNum, info.rateDen);
@@ -66,11 +111,37 @@ bool OpenOutputs(int argc, char **argv, const QvxInfo &info, Outputs *out) {
     return ok;
 }
 
+// Every track's packet of frame f, in track order.
+bool WriteSound(QvxDecoder *d, uint32_t f, Outputs *out) {
+    for (uint32_t t = 0; t < out->tracks.size(); ++t) {
+        QvxAudio audio;
+        int status = QvxDecodeAudio(d, f, t, &audio);
+        if (status != QVXD_OK) {
+            fprintf(stderr, "qvxdec: frame %u, audio track %u: %s\n", f, t + 1, QvxStatusText(status));
+            return false;
+        }
+        if (!AppendTrackWav(&out->tracks[t], audio)) {
+            fprintf(stderr, "qvxdec: cannot write the sound of track %u.\n", t + 1);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool CloseOutputs(Outputs *out) {
     bool ok = true;
     if (out->y4m && fclose(out->y4m) != 0) ok = false;
     if (out->alpha && fclose(out->alpha) != 0) ok = false;
+    for (TrackWavFile &track : out->tracks)
+        if (track.file && !FinishTrackWav(&track)) ok = false;
     return ok;
+}
+
+// Without picture outputs only the sound is decoded.
+int DecodeSoundOnly(QvxDecoder *d, const QvxInfo &info, Outputs *out, uint32_t *decoded) {
+    for (uint32_t f = 0; f < info.framesPresent; ++f, ++*decoded)
+        if (!WriteSound(d, f, out)) return QVXD_ERR_AUDIO;
+    return info.framesPresent < info.frameCount ? QVXD_ERR_TRUNCATED : QVXD_END;
 }
 }  // namespace
 
@@ -79,7 +150,8 @@ int main(int argc, char **argv) {
         fputs(kUsage, stdout);
         return 0;
     }
-    if (argc < 3 || argc > 4) {
+    Targets targets;
+    if (argc < 3 || !SplitTargets(argc, argv, &targets)) {
         fputs(kUsage, stderr);
         return 2;
     }
@@ -92,12 +164,16 @@ int main(int argc, char **argv) {
     QvxInfo info;
     QvxGetInfo(d, &info);
     Outputs out;
-    bool ok = OpenOutputs(argc, argv, info, &out);
+    bool ok = OpenPictureOutputs(targets.pictures, info, &out) && OpenSoundOutputs(d, targets.sound, info, &out);
     QvxPicture picture;
     std::vector<uint32_t> pixels;
     uint32_t decoded = 0;
-    while (ok && (status = QvxDecodeNextFrame(d, &picture)) == QVXD_OK) {
-        ok = WriteFrame(&out, picture, &pixels);
+    if (ok && targets.pictures.empty()) {
+        status = DecodeSoundOnly(d, info, &out, &decoded);
+        ok = status != QVXD_ERR_AUDIO;
+    }
+    while (ok && !targets.pictures.empty() && (status = QvxDecodeNextFrame(d, &picture)) == QVXD_OK) {
+        ok = WriteFrame(&out, picture, &pixels) && WriteSound(d, picture.frame, &out);
         ++decoded;
     }
     if (ok && status != QVXD_END) {
@@ -106,6 +182,6 @@ int main(int argc, char **argv) {
     }
     if (!CloseOutputs(&out)) ok = false;
     QvxClose(d);
-    if (ok) printf("%s: %u frames decoded\n", argv[1], decoded);
+    if (ok) printf("%s: %u frames decoded, %zu audio tracks\n", argv[1], decoded, out.tracks.size());
     return ok ? 0 : 1;
 }

@@ -1,7 +1,8 @@
-// qvxinfo: what a Quarv file's header, track table and index say, and the
-// size of every frame record.
+// qvxinfo: what a Quarv file's header, track table and index say, the
+// sizes of every audio track's packets, and the size of every frame record.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "quarvdec.h"
 
@@ -20,15 +21,44 @@ void PrintHeader(const char *name, const QvxInfo &i) {
     printf("  largest      %u bytes\n", i.largestFrame);
 }
 
-void PrintTracks(const QvxDecoder *d, const QvxInfo &info) {
+// Per track, what its packets hold: coded bytes and the PCM they stand for.
+struct TrackSizes {
+    uint32_t packets = 0;  // frames that carry audio for the track
+    uint64_t packetBytes = 0, pcmBytes = 0;
+};
+
+std::vector<TrackSizes> MeasureTracks(QvxDecoder *d, const QvxInfo &info) {
+    std::vector<TrackSizes> sizes(info.trackCount);
+    for (uint32_t f = 0; f < info.framesPresent; ++f) {
+        for (uint32_t t = 0; t < info.trackCount; ++t) {
+            QvxAudioPacket packet;
+            if (QvxGetAudioPacket(d, f, t, &packet) != QVXD_OK) break;
+            sizes[t].packets += packet.pcmBytes ? 1 : 0;
+            sizes[t].packetBytes += packet.bytes;
+            sizes[t].pcmBytes += packet.pcmBytes;
+        }
+    }
+    return sizes;
+}
+
+void PrintTracks(QvxDecoder *d, const QvxInfo &info) {
     printf("  audio tracks %u\n", info.trackCount);
+    std::vector<TrackSizes> sizes = MeasureTracks(d, info);
     for (uint32_t t = 0; t < info.trackCount; ++t) {
         QvxTrack track;
         if (QvxGetTrack(d, t, &track) != QVXD_OK) continue;
         uint32_t f = track.rateAndFlags;
-        printf("    track %u: id %u, %u Hz, %s, %s, %s coder, largest packet %u PCM bytes\n", t, track.trackId,
-               track.sampleRate, (f & QVXD_AUDIO_STEREO) ? "stereo" : "mono", (f & QVXD_AUDIO_16BIT) ? "16-bit" : "8-bit",
+        printf("    track %u: id %u, %u Hz, %s, %u-bit, %s coder, largest packet %u PCM bytes\n", t, track.trackId,
+               track.sampleRate, track.channels == 2 ? "stereo" : "mono", track.bitsPerSample,
                (f & QVXD_AUDIO_RDFT) ? "real-FFT" : (f & QVXD_AUDIO_DCT) ? "DCT" : "unknown", track.maxPacketPcmBytes);
+        const TrackSizes &s = sizes[t];
+        // The packets always hold 16-bit samples, whatever the track declares.
+        double bytesPerSecond = track.sampleRate * track.channels * 2.0;
+        double seconds = bytesPerSecond > 0 ? static_cast<double>(s.pcmBytes) / bytesPerSecond : 0;
+        printf("             %u packets, %llu bytes coded for %llu PCM bytes (%.3f s), %.1f:1, %.0f bytes/s\n",
+               s.packets, static_cast<unsigned long long>(s.packetBytes), static_cast<unsigned long long>(s.pcmBytes),
+               seconds, s.packetBytes ? static_cast<double>(s.pcmBytes) / static_cast<double>(s.packetBytes) : 0.0,
+               seconds > 0 ? static_cast<double>(s.packetBytes) / seconds : 0.0);
     }
 }
 

@@ -1,15 +1,20 @@
-#include "tools/quarvmix/pcm_convert.h"
+#include "tools/common/pcm_convert.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 size_t FrameAt(const PcmSound &s, uint32_t ms) { return static_cast<size_t>(uint64_t{ms} * s.rate / 1000); }
 }  // namespace
 
 void CutRange(PcmSound *sound, uint32_t startMs, uint32_t endMs) {
+    CutFrames(sound, FrameAt(*sound, startMs), endMs ? FrameAt(*sound, endMs) : SIZE_MAX);
+}
+
+void CutFrames(PcmSound *sound, size_t first, size_t last) {
     size_t frames = sound->samples.size() / sound->channels;
-    size_t first = std::min(FrameAt(*sound, startMs), frames);
-    size_t last = endMs ? std::min(FrameAt(*sound, endMs), frames) : frames;
+    first = std::min(first, frames);
+    last = std::min(last, frames);
     if (last < first) last = first;
     std::vector<int16_t> kept(sound->samples.begin() + static_cast<long>(first * sound->channels),
                               sound->samples.begin() + static_cast<long>(last * sound->channels));
@@ -61,4 +66,10 @@ void ReduceTo8Bits(PcmSound *sound) {
         int32_t rounded = (v + 128) & ~0xFF;
         v = static_cast<int16_t>(std::min(rounded, 0x7F00));
     }
+}
+
+void ConvertSound(PcmSound *sound, uint32_t channels, uint32_t rate, uint32_t bitsPerSample) {
+    ConvertChannels(sound, channels ? channels : sound->channels);
+    Resample(sound, rate ? rate : sound->rate);
+    if (bitsPerSample == 8) ReduceTo8Bits(sound);
 }

@@ -1,4 +1,4 @@
-#include "tools/quarvmix/wav_reader.h"
+#include "tools/common/wav_reader.h"
 
 #include <cstring>
 
