@@ -36,25 +36,32 @@ void SetUpStreams(PlaneDecodeState *state, int32_t *storage)
     memset(state->areaAbove, 0, static_cast<size_t>(2 * columns));
 }
 
+// A header that names a symbol twice leaves no codes: building a table from
+// them would index it with lengths the code tables never have.
+bool ReadPlaneTable(BitReader *reader, PrefixDecodeTable *table)
+{
+    SymbolCodes codes;
+    if (!ReadCodeTableHeader(reader, &codes)) {
+        return false;
+    }
+    BuildPrefixDecodeTable(codes, table);
+    return true;
+}
+
 bool ReadPlaneTables(BitReader *reader, PlaneDecodeTables *tables)
 {
     PrefixDecodeTable *order[] = {&tables->blockTypes, &tables->subBlockTypes};
     PrefixDecodeTable *after[] = {&tables->patterns, &tables->xOffsets, &tables->yOffsets, &tables->runs};
-    SymbolCodes codes;
     bool ok = true;
     for (PrefixDecodeTable *table : order) {
-        ok = ReadCodeTableHeader(reader, &codes) && ok;
-        BuildPrefixDecodeTable(codes, table);
+        ok = ReadPlaneTable(reader, table) && ok;
     }
     for (PrefixDecodeTable &table : tables->colorHigh) {
-        ok = ReadCodeTableHeader(reader, &codes) && ok;
-        BuildPrefixDecodeTable(codes, &table);
+        ok = ReadPlaneTable(reader, &table) && ok;
     }
-    ok = ReadCodeTableHeader(reader, &codes) && ok;
-    BuildPrefixDecodeTable(codes, &tables->colorLow);
+    ok = ReadPlaneTable(reader, &tables->colorLow) && ok;
     for (PrefixDecodeTable *table : after) {
-        ok = ReadCodeTableHeader(reader, &codes) && ok;
-        BuildPrefixDecodeTable(codes, table);
+        ok = ReadPlaneTable(reader, table) && ok;
     }
     tables->colorContext = 0;
     return ok;

@@ -60,6 +60,7 @@ using CheckpointObserver = void (*)(void *context, uint32_t framesCovered);
 struct EncodeJob {
     ClipSpec clip{16, 16, 6, 3, false};
     uint32_t formatCode = 0;
+    int32_t keyInterval = 0;
     int32_t lookAhead = 2;
     uint32_t target = 400, maximum = 4000;
     uint32_t flushEvery = 2;  // QuarvMakeFlush after every this many frames handed in; 0 never
@@ -76,7 +77,7 @@ inline uint64_t RunEncodeJob(const std::string &name, const EncodeJob &job) {
     AudioTrackDesc track{1, 8000, 16, 1, 30, &tone, ToneSource};
     EncoderInstance *e =
         QuarvMake(name.c_str(), static_cast<int32_t>(job.clip.width * 4), job.clip.width, job.clip.height,
-                  job.clip.frames, 0, job.formatCode, 25, 1, job.audio ? 1 : 0, job.audio ? &track : nullptr,
+                  job.clip.frames, job.keyInterval, job.formatCode, 25, 1, job.audio ? 1 : 0, job.audio ? &track : nullptr,
                   job.lookAhead, RecordMessage);
     if (!e) return 0;
     if (job.observer) job.observer(job.observerContext, 0);
