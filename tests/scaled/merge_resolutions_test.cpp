@@ -144,6 +144,20 @@ TEST(MergeResolutions, FourBlockOptionJoinsTheHullOfEachArea)
     EXPECT_EQ(dominated.optionType[0], BLOCK_KEEP_FOUR);
 }
 
+// A list already holding 32 options (the scaled analysis never leaves one)
+// is thinned rather than overrun.
+TEST(MergeResolutions, AFullListStillTakesTheFourBlockOption)
+{
+    FrameRecords f = MakeFrame(16, 16, 8, 8, FLAG_GRAYSCALE);
+    BlockRecord &area = f.areas[0];
+    area.optionCount = kMaxBlockOptions;
+    for (int i = 0; i < kMaxBlockOptions; ++i) SetOption(&area, i, BLOCK_RUN, i, 1000 + 100 * i, 1000 - 20 * i);
+    Merge(&f, 0);
+    ASSERT_LE(area.optionCount, kMaxBlockOptions);
+    EXPECT_EQ(area.optionType[area.optionCount - 1], BLOCK_KEEP_FOUR);
+    EXPECT_EQ(area.optionType[0], BLOCK_RUN);
+}
+
 TEST(MergeResolutions, WritesScaledAreasInTheEncodersLayout)
 {
     const FrameRecords before = MakeFrame(48, 32, 24, 16, 0);

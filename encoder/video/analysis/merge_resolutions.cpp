@@ -62,7 +62,9 @@ void OfferFourBlocks(const AreaBlocks &blocks, BlockRecord *area)
         error += b->chosenError;
     }
     Candidate list[kMaxBlockOptions];
-    int n = LoadOptions(*area, list);
+    // The scaled analysis leaves a slot free; thinning a full list first
+    // keeps a record from elsewhere from overrunning the array.
+    int n = ThinCandidates(list, LoadOptions(*area, list), kMaxBlockOptions - 1);
     list[n++] = Candidate{cost, error, 0, BLOCK_KEEP_FOUR};
     n = SelectHull(list, n);
     StoreOptions(list, n, 0, area);
