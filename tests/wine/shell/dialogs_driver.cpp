@@ -1,0 +1,399 @@
+// Drives the options dialogs of the real ozmvideo.exe from outside, as a user
+// would, with our own Quarv.EXE and QuarvMix.EXE beside it:
+//   dialogs_driver probe
+//   dialogs_driver prepare <data folder>         settings, a numbered BMP run, a WAV
+//   dialogs_driver open-compressor               highlight a frame, accept the sequence
+//   dialogs_driver start-compressor <data>       hints, "&Quarv", wait for the .qvx
+//   dialogs_driver open-mixer / start-mixer <data>
+//   dialogs_driver open-converter / start-converter <program folder>
+//   dialogs_driver compare <source.bmp> <decoded.bmp>   PSNR of the luma-like sum
+//   dialogs_driver close / settings
+// The open-* stages leave the dialog on screen and print "rect L T R B" for
+// the screenshot the script takes.
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kSection[] = "Ozm Video Tools";
+const char kTitle[] = "Ozm Video Tools";
+constexpr int kFileNameEdit = 0x480;
+constexpr int kFileNameCombo = 0x47C;
+constexpr int kQuarvButton = 149;
+constexpr int kConvertButton = 155;
+constexpr int kMixButton = 157;
+constexpr int kWidth = 64, kHeight = 48, kFrames = 8;
+
+int failures = 0;
+
+void Check(bool ok, const char *what, const std::string &got, const std::string &expected) {
+    printf("%s %s\n", ok ? "ok  " : "FAIL", what);
+    if (!ok) {
+        printf("  got      [%s]\n  expected [%s]\n", got.c_str(), expected.c_str());
+        ++failures;
+    }
+}
+
+std::string TextOf(HWND window) {
+    char text[512] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+HWND WaitForWindow(const char *title, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        HWND window = FindWindowA("#32770", title);
+        if (window && IsWindowVisible(window)) return window;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+struct ChildSearch {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK FindChild(HWND child, LPARAM lParam) {
+    ChildSearch *search = reinterpret_cast<ChildSearch *>(lParam);
+    if (GetDlgCtrlID(child) == search->id) {
+        search->found = child;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND DescendantById(HWND parent, int id) {
+    ChildSearch search = {id, nullptr};
+    EnumChildWindows(parent, FindChild, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void SetFileNameBox(HWND dialog, const char *name) {
+    HWND box = GetDlgItem(dialog, kFileNameCombo);
+    if (!box) box = GetDlgItem(dialog, kFileNameEdit);
+    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name));
+}
+
+void Press(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+void PressToolPanelButton(HWND main, int id) {
+    HWND button = DescendantById(main, id);
+    if (button) PostMessageA(button, BM_CLICK, 0, 0);
+    Check(button != nullptr, "ToolPanel button present", "none", std::to_string(id));
+}
+
+// Another process's controls answer WM_GETTEXT; GetWindowText would only give
+// their window captions.
+std::string ControlText(HWND dialog, int id) {
+    char text[512] = {};
+    SendDlgItemMessageA(dialog, id, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void ExpectText(HWND dialog, int id, const std::string &expected) {
+    std::string got = ControlText(dialog, id);
+    Check(got == expected, ("control " + std::to_string(id)).c_str(), got, expected);
+}
+
+void PrintRect(HWND dialog) {
+    RECT r;
+    GetWindowRect(dialog, &r);
+    printf("rect %ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+}
+
+bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Waits until the tool has moved its finished output onto the name.
+bool WaitForOutput(const std::string &path, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (FileExists(path) && !FileExists(path + ".tmp")) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+bool WriteBytes(const std::string &path, const std::vector<unsigned char> &bytes) {
+    FILE *f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+    return true;
+}
+
+void Put16(std::vector<unsigned char> *b, unsigned v) {
+    b->push_back(static_cast<unsigned char>(v));
+    b->push_back(static_cast<unsigned char>(v >> 8));
+}
+void Put32(std::vector<unsigned char> *b, unsigned v) {
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
+
+// A smooth picture with a square that moves from frame to frame.
+std::vector<unsigned char> FrameBmp(int frame) {
+    std::vector<unsigned char> b = {'B', 'M'};
+    unsigned pixels = kWidth * kHeight * 3;
+    Put32(&b, 54 + pixels);
+    Put32(&b, 0);
+    Put32(&b, 54);
+    Put32(&b, 40);
+    Put32(&b, kWidth);
+    Put32(&b, kHeight);
+    Put16(&b, 1);
+    Put16(&b, 24);
+    for (int i = 0; i < 6; ++i) Put32(&b, 0);
+    for (int y = kHeight - 1; y >= 0; --y) {
+        for (int x = 0; x < kWidth; ++x) {
+            bool square = x >= 8 + frame * 4 && x < 24 + frame * 4 && y >= 16 && y < 32;
+            b.push_back(static_cast<unsigned char>(square ? 40 : 60 + x * 2));
+            b.push_back(static_cast<unsigned char>(square ? 200 : 50 + y * 3));
+            b.push_back(static_cast<unsigned char>(square ? 220 : 120 + (x + y)));
+        }
+    }
+    return b;
+}
+
+std::vector<unsigned char> ToneWav() {
+    const unsigned rate = 22050, samples = rate / 2;
+    std::vector<unsigned char> b = {'R', 'I', 'F', 'F'};
+    Put32(&b, 36 + samples * 2);
+    for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<unsigned char>(c));
+    Put32(&b, 16);
+    Put16(&b, 1);
+    Put16(&b, 1);
+    Put32(&b, rate);
+    Put32(&b, rate * 2);
+    Put16(&b, 2);
+    Put16(&b, 16);
+    for (char c : std::string("data")) b.push_back(static_cast<unsigned char>(c));
+    Put32(&b, samples * 2);
+    for (unsigned i = 0; i < samples; ++i) {
+        int v = static_cast<int>(8000 * std::sin(2 * 3.14159265 * 440 * i / rate));
+        Put16(&b, static_cast<unsigned>(v) & 0xFFFF);
+    }
+    return b;
+}
+
+int Prepare(const std::string &data) {
+    WriteProfileStringA(kSection, "Path", data.c_str());
+    WriteProfileStringA(kSection, "X", "10");
+    WriteProfileStringA(kSection, "Y", "10");
+    WriteProfileStringA(kSection, "QuarvComp", "");
+    WriteProfileStringA(kSection, "QuarvMix", "");
+    WriteProfileStringA(kSection, "QuarvConv", "/z");
+    bool ok = true;
+    for (int f = 1; f <= kFrames; ++f) {
+        char name[64];
+        snprintf(name, sizeof name, "\\frame%04d.bmp", f);
+        ok = ok && WriteBytes(data + name, FrameBmp(f));
+    }
+    return ok && WriteBytes(data + "\\tone.wav", ToneWav()) ? 0 : 1;
+}
+
+HWND MainDialog() {
+    HWND main = WaitForWindow(kTitle, 90);
+    Check(main != nullptr, "main dialog shown", "none", kTitle);
+    return main;
+}
+
+HWND OpenDialog(int button, const char *selection, const char *title) {
+    HWND main = MainDialog();
+    if (!main) return nullptr;
+    Sleep(1000);
+    SetFileNameBox(main, selection);
+    PressToolPanelButton(main, button);
+    HWND dialog = WaitForWindow(title, 30);
+    Check(dialog != nullptr, "options dialog shown", "none", title);
+    if (dialog) Sleep(500);
+    return dialog;
+}
+
+int OpenCompressor() {
+    HWND main = MainDialog();
+    if (!main) return 1;
+    Sleep(1000);
+    SetFileNameBox(main, "frame0003.bmp");
+    PressToolPanelButton(main, kQuarvButton);
+    HWND question = WaitForWindow("Treat as sequence?", 30);
+    Check(question != nullptr, "sequence question", "none", "Treat as sequence?");
+    if (!question) return 1;
+    PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(question, IDYES)));
+    HWND dialog = WaitForWindow("Quarv Compressor - frame000?.bmp*1-8 ...", 30);
+    Check(dialog != nullptr, "compressor dialog on the sequence", "none", "Quarv Compressor - frame000?.bmp*1-8 ...");
+    if (!dialog) return 1;
+    Sleep(500);
+    ExpectText(dialog, 500, "frame000.qvx");
+    ExpectText(dialog, 506, "400000");
+    ExpectText(dialog, 525, "3.0");
+    ExpectText(dialog, 511, "4");
+    ExpectText(dialog, 508, "8");
+    ExpectText(dialog, 1, "&Quarv");
+    ExpectText(dialog, 1500, " &Output file info: ");
+    LRESULT modes = SendDlgItemMessageA(dialog, 513, CB_GETCOUNT, 0, 0);
+    Check(modes == 6, "scaling modes", std::to_string(modes), "6");
+    Check(IsWindowEnabled(GetDlgItem(dialog, 506)) && !IsWindowEnabled(GetDlgItem(dialog, 507)), "rate boxes",
+          "other", "506 enabled, 507 disabled");
+    PrintRect(dialog);
+    return failures ? 1 : 0;
+}
+
+int StartCompressor(const std::string &data) {
+    HWND dialog = WaitForWindow("Quarv Compressor - frame000?.bmp*1-8 ...", 5);
+    if (!dialog) return 1;
+    SetDlgItemTextA(dialog, 521, "0,3,60000,2.0,1\r\n4,7,,,1");
+    Press(dialog, IDOK);
+    for (int i = 0; i < 50 && IsWindow(dialog); ++i) Sleep(100);
+    Check(!IsWindow(dialog), "compressor dialog closed", "open", "closed");
+    bool made = WaitForOutput(data + "\\frame000.qvx", 240);
+    Check(made, "Quarv.EXE wrote frame000.qvx", "nothing", "frame000.qvx");
+    return failures ? 1 : 0;
+}
+
+int OpenMixer() {
+    HWND dialog = OpenDialog(kMixButton, "\"frame000.qvx\" \"tone.wav\"", "Quarv Audio Mixer - frame000.qvx ...");
+    if (!dialog) return 1;
+    ExpectText(dialog, 500, "tone.wav");
+    ExpectText(dialog, 502, "New_frame000.qvx");
+    ExpectText(dialog, 505, "4");
+    ExpectText(dialog, 1, "&Mix");
+    PrintRect(dialog);
+    return failures ? 1 : 0;
+}
+
+int StartMixer(const std::string &data) {
+    HWND dialog = WaitForWindow("Quarv Audio Mixer - frame000.qvx ...", 5);
+    if (!dialog) return 1;
+    Press(dialog, IDOK);
+    bool made = WaitForOutput(data + "\\New_frame000.qvx", 240);
+    Check(made, "QuarvMix.EXE wrote New_frame000.qvx", "nothing", "New_frame000.qvx");
+    return failures ? 1 : 0;
+}
+
+int OpenConverter() {
+    HWND dialog = OpenDialog(kConvertButton, "frame000.qvx", "Quarv Converter - frame000.qvx ...");
+    if (!dialog) return 1;
+    ExpectText(dialog, 500, "frame000.avi");
+    ExpectText(dialog, 1, "C&onvert");
+    Check(IsDlgButtonChecked(dialog, 504) == BST_CHECKED && IsDlgButtonChecked(dialog, 551) == BST_CHECKED,
+          "video and audio ticked", "other", "both");
+    PrintRect(dialog);
+    return failures ? 1 : 0;
+}
+
+int StartConverter(const std::string &programFolder) {
+    HWND dialog = WaitForWindow("Quarv Converter - frame000.qvx ...", 5);
+    HWND main = FindWindowA("#32770", kTitle);
+    if (!dialog || !main) return 1;
+    Press(dialog, IDOK);
+    std::string record = programFolder + "QuarvConv.cmdline";
+    std::string got = "(nothing recorded)";
+    for (int i = 0; i < 300; ++i) {
+        FILE *f = fopen(record.c_str(), "rb");
+        if (f) {
+            Sleep(100);
+            char text[1024] = {};
+            fread(text, 1, sizeof text - 1, f);
+            fclose(f);
+            got = text;
+            break;
+        }
+        Sleep(100);
+    }
+    int handle = static_cast<int>(reinterpret_cast<intptr_t>(main));
+    std::string expected = programFolder + "QuarvConv.EXE \"frame000.qvx\" \"frame000.avi\"  /#" + std::to_string(handle);
+    Check(got == expected, "converter command line", got, expected);
+    return failures ? 1 : 0;
+}
+
+bool ReadBmp24(const char *path, std::vector<unsigned char> *pixels, int *width, int *height) {
+    FILE *f = fopen(path, "rb");
+    if (!f) return false;
+    unsigned char header[54];
+    bool ok = fread(header, 1, 54, f) == 54;
+    unsigned offset = header[10] | header[11] << 8 | header[12] << 16 | static_cast<unsigned>(header[13]) << 24;
+    *width = header[18] | header[19] << 8;
+    *height = header[22] | header[23] << 8;
+    int bits = header[28];
+    int bytes = bits / 8;
+    int stride = (*width * bytes + 3) & ~3;
+    pixels->assign(static_cast<size_t>(*width) * *height * 3, 0);
+    std::vector<unsigned char> row(static_cast<size_t>(stride));
+    fseek(f, static_cast<long>(offset), SEEK_SET);
+    for (int y = 0; ok && y < *height; ++y) {
+        ok = fread(row.data(), 1, row.size(), f) == row.size();
+        for (int x = 0; x < *width; ++x) {
+            for (int c = 0; c < 3; ++c) (*pixels)[(static_cast<size_t>(y) * *width + x) * 3 + c] = row[x * bytes + c];
+        }
+    }
+    fclose(f);
+    return ok && (bits == 24 || bits == 32);
+}
+
+int Compare(const char *source, const char *decoded) {
+    std::vector<unsigned char> a, b;
+    int wa, ha, wb, hb;
+    if (!ReadBmp24(source, &a, &wa, &ha) || !ReadBmp24(decoded, &b, &wb, &hb) || wa != wb || ha != hb) {
+        Check(false, "decoded picture readable and of the source's size", decoded, source);
+        return 1;
+    }
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+    double mse = sum / a.size();
+    double psnr = mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
+    printf("psnr %.1f dB\n", psnr);
+    Check(psnr > 28, "decoded picture close to its source", std::to_string(psnr), "> 28 dB");
+    return failures ? 1 : 0;
+}
+
+BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
+    if (IsWindowVisible(window)) printf("  visible window: [%s]\n", TextOf(window).c_str());
+    return TRUE;
+}
+
+int Close() {
+    HWND main = WaitForWindow(kTitle, 5);
+    if (!main) return 1;
+    PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, IDCANCEL)));
+    for (int i = 0; i < 100 && IsWindow(main); ++i) Sleep(100);
+    Check(!IsWindow(main), "Close ends the shell", "open", "closed");
+    if (IsWindow(main)) EnumWindows(PrintWindow, 0);
+    return failures ? 1 : 0;
+}
+
+int Settings() {
+    char value[256];
+    GetProfileStringA(kSection, "QuarvComp", "(missing)", value, sizeof value);
+    std::string comp = value;
+    Check(comp.find("/d400000 /m3.0 /l4 /p8") != std::string::npos, "compressor options saved", comp,
+          "/d400000 /m3.0 /l4 /p8");
+    GetProfileStringA(kSection, "QuarvMix", "(missing)", value, sizeof value);
+    Check(std::string(value).find("/l4") != std::string::npos, "mixer options saved", value, "/l4");
+    return failures ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    std::string stage = argc > 1 ? argv[1] : "";
+    if (stage == "probe") return 0;
+    if (stage == "prepare" && argc == 3) return Prepare(argv[2]);
+    if (stage == "open-compressor") return OpenCompressor();
+    if (stage == "start-compressor" && argc == 3) return StartCompressor(argv[2]);
+    if (stage == "open-mixer") return OpenMixer();
+    if (stage == "start-mixer" && argc == 3) return StartMixer(argv[2]);
+    if (stage == "open-converter") return OpenConverter();
+    if (stage == "start-converter" && argc == 3) return StartConverter(argv[2]);
+    if (stage == "compare" && argc == 4) return Compare(argv[2], argv[3]);
+    if (stage == "close") return Close();
+    if (stage == "settings") return Settings();
+    fprintf(stderr, "usage: dialogs_driver <stage> ...\n");
+    return 2;
+}
