@@ -205,10 +205,12 @@ void DriveFrames(EncoderInstance *e, bool final) {
     uint32_t processed = 0;
     for (uint32_t k = 0; k < n; ++k) {
         uint32_t f = e->status.framesWritten;
+        // Everything a header rewrite reads (index, counts, the stream) changes
+        // only under the users lock.
         AcquireStreamUser(e);
         uint64_t start = StreamPosition(e->stream);
-        ReleaseStreamUser(e);
         e->frameIndex[f] = static_cast<uint32_t>(start) | (e->queueKey[k] ? 1u : 0u);
+        ReleaseStreamUser(e);
         ReportFrame(e, f);
         uint32_t budget = FrameBudget(e, w, k);
         uint32_t sizes[PLANE_KINDS] = {}, sads[PLANE_KINDS] = {};
@@ -220,17 +222,20 @@ void DriveFrames(EncoderInstance *e, bool final) {
         AcquireStreamUser(e);
         uint64_t spent = WriteFrameRecord(e, f, start, sizes);
         uint64_t end = StreamPosition(e->stream);
+        bool writeFailed = e->stream->writeError != 0;
+        if (!writeFailed) {
+            e->frameIndex[f + 1] = static_cast<uint32_t>(end);
+            e->status.framesWritten += 1;
+        }
         ReleaseStreamUser(e);
         w.avail -= static_cast<int64_t>(spent);
         bank += int64_t{e->queueTarget[k]} - static_cast<int64_t>(spent);
         processed = k + 1;
-        if (e->stream->writeError) {
+        if (writeFailed) {
             e->status.errorFlag = 1;
             break;
         }
         w.sumEst -= w.est[k];
-        e->frameIndex[f + 1] = static_cast<uint32_t>(end);
-        e->status.framesWritten += 1;
         if (e->frameObserver) e->frameObserver(e->observerContext, e, f);
         if (AtomicLoad32(&e->cancelState) != CANCEL_NONE) break;
     }
