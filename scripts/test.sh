@@ -21,7 +21,7 @@ ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE nosanitize
 echo "== thread sanitizer on the threaded tests"
 cmake -S . -B build-tsan -DQUARV_SANITIZE=thread -DQUARV_BUILD_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 >/dev/null
-cmake --build build-tsan -j"$jobs"
+cmake --build build-tsan -j"$jobs" --target quarv_thread_suites
 ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L threads
 
 echo "== 32-bit Windows build (the deliverables) and its static checks"
