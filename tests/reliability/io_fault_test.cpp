@@ -59,27 +59,59 @@ bool IsOneOf(const std::string &text, std::initializer_list<const char *> prefix
     return false;
 }
 
+// Every message sent must start with one of the texts.
+void ExpectMessagesAmong(std::initializer_list<const char *> texts) {
+    for (const SentMessage &m : SentMessages()) EXPECT_TRUE(IsOneOf(m.text, texts)) << m.text;
+}
+
+// Makes the run with the plan of each n in turn, over an old output. A run
+// that fails must keep the old output and leave no temporary file; one that
+// succeeds is handed to harmless. Returns the runs that failed.
+template <typename Run, typename Harmless>
+uint32_t FailEach(const std::string &output, const char *what, uint32_t calls, OsFaultPlan (*plan)(uint32_t),
+                  Run run, Harmless harmless) {
+    uint32_t failed = 0;
+    for (uint32_t n = 1; n <= calls; ++n) {
+        SCOPED_TRACE(testing::Message() << what << " " << n << " of " << calls);
+        WriteWholeFile(output, OldOutputBytes());
+        SentMessages().clear();
+        OsSetFaultPlan(plan(n));
+        uint64_t size = run();
+        OsSetFaultPlan(OsFaultPlan{});
+        if (size) {
+            EXPECT_EQ(ReadWholeFile(output).size(), size);
+            EXPECT_TRUE(SentMessages().empty());
+            EXPECT_FALSE(FileExists(output + ".tmp"));
+            harmless();
+            continue;
+        }
+        ++failed;
+        ExpectOldOutputKept(output);
+    }
+    return failed;
+}
+
+OsFaultPlan AllocationFault(uint32_t n) { return OsFaultPlan{0, 0, n, 0}; }
+
+// No write can fail harmlessly.
+void Unexpected() { ADD_FAILURE() << "succeeded although a write failed"; }
+
 TEST_F(FaultRun, EveryFailingWriteOfAnEncodeDiscardsIt) {
     EncodeJob job;
     auto encode = [&] { return RunEncodeJob(output, job); };
     Reference ref = Undisturbed(output, encode);
-    uint32_t injected = 0;
-    for (const FaultKind &kind : kWriteFaults)
-        for (uint32_t n = 1; n <= ref.writes; ++n) {
-            SCOPED_TRACE(testing::Message() << kind.what << ", write " << n << " of " << ref.writes);
-            WriteWholeFile(output, OldOutputBytes());
-            SentMessages().clear();
-            OsSetFaultPlan(kind.plan(n));
-            EXPECT_EQ(encode(), 0u);
-            OsSetFaultPlan(OsFaultPlan{});
-            ExpectOldOutputKept(output);
-            // A write that fails inside a frame fails the instance quietly; one
-            // in a flush or the close is named.
-            for (const SentMessage &m : SentMessages())
-                EXPECT_TRUE(IsOneOf(m.text, {"Quarv couldn't write the whole output file"})) << m.text;
-            ++injected;
-        }
-    RecordProperty("write_faults", static_cast<int>(injected));
+    for (const FaultKind &kind : kWriteFaults) {
+        SCOPED_TRACE(kind.what);
+        // A write that fails inside a frame fails the instance quietly (the
+        // close returns 0); one in a flush or the close is also named.
+        auto run = [&] {
+            uint64_t size = encode();
+            ExpectMessagesAmong({"Quarv couldn't write the whole output file"});
+            return size;
+        };
+        EXPECT_EQ(FailEach(output, "write", ref.writes, kind.plan, run, Unexpected), ref.writes);
+    }
+    RecordProperty("writes", static_cast<int>(ref.writes));
     std::remove(output.c_str());
     EXPECT_GT(encode(), 0u);
     EXPECT_EQ(ReadWholeFile(output), ref.bytes);
@@ -89,35 +121,24 @@ TEST_F(FaultRun, EveryFailingAllocationOfAnEncodeIsReportedOrHarmless) {
     EncodeJob job;
     auto encode = [&] { return RunEncodeJob(output, job); };
     Reference ref = Undisturbed(output, encode);
-    uint32_t failed = 0;
-    for (uint32_t n = 1; n <= ref.allocations; ++n) {
-        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << ref.allocations);
-        WriteWholeFile(output, OldOutputBytes());
-        SentMessages().clear();
-        OsSetFaultPlan(OsFaultPlan{0, 0, n, 0});
+    // QuarvMake names its lack of memory (the stream itself is memory, so the
+    // temporary file cannot be created either); a frame that cannot get its
+    // working memory fails the instance, which the close discards.
+    auto run = [&] {
         uint64_t size = encode();
-        OsSetFaultPlan(OsFaultPlan{});
-        if (size) {
-            // A stream without its buffer writes the same bytes unbuffered; a
-            // frame whose promotion queue cannot be had is coded with cheaper
-            // choices: either way a whole file.
-            uint32_t frames = 0;
-            EXPECT_EQ(DecodeEverything(output, &frames), QVXD_OK);
-            EXPECT_EQ(frames, job.clip.frames);
-            EXPECT_EQ(ReadWholeFile(output).size(), size);
-            EXPECT_TRUE(SentMessages().empty());
-            EXPECT_FALSE(FileExists(output + ".tmp"));
-            continue;
-        }
-        ++failed;
-        ExpectOldOutputKept(output);
-        // QuarvMake names its lack of memory (the stream itself is memory, so
-        // the temporary file cannot be created either); a frame that cannot
-        // get its working memory fails the instance, which the close discards.
-        for (const SentMessage &m : SentMessages())
-            EXPECT_TRUE(IsOneOf(m.text, {"Out of memory!", "Couldn't create temporary file."})) << m.text;
-    }
-    EXPECT_GT(failed, 0u);
+        ExpectMessagesAmong({"Out of memory!", "Couldn't create temporary file."});
+        return size;
+    };
+    // A stream without its buffer writes the same bytes unbuffered; a frame
+    // whose promotion queue cannot be had is coded with cheaper choices:
+    // either way a whole file.
+    auto whole = [&] {
+        uint32_t frames = 0;
+        EXPECT_EQ(DecodeEverything(output, &frames), QVXD_OK);
+        EXPECT_EQ(frames, job.clip.frames);
+    };
+    EXPECT_GT(FailEach(output, "allocation", ref.allocations, AllocationFault, run, whole), 0u);
+    RecordProperty("allocations", static_cast<int>(ref.allocations));
     std::remove(output.c_str());
     EXPECT_GT(encode(), 0u);
     EXPECT_EQ(ReadWholeFile(output), ref.bytes);
@@ -125,49 +146,38 @@ TEST_F(FaultRun, EveryFailingAllocationOfAnEncodeIsReportedOrHarmless) {
 
 TEST_F(FaultRun, EveryFailingWriteOfAMixDiscardsIt) {
     ASSERT_GT(RunEncodeJob(input, EncodeJob{}), 0u);
-    auto mix = [&] { return RunMixJob(input, output); };
-    Reference ref = Undisturbed(output, mix);
     std::vector<uint8_t> inputBytes = ReadWholeFile(input);
-    for (const FaultKind &kind : kWriteFaults)
-        for (uint32_t n = 1; n <= ref.writes; ++n) {
-            SCOPED_TRACE(testing::Message() << kind.what << ", write " << n << " of " << ref.writes);
-            WriteWholeFile(output, OldOutputBytes());
-            SentMessages().clear();
-            OsSetFaultPlan(kind.plan(n));
-            EXPECT_EQ(mix(), 0u);
-            OsSetFaultPlan(OsFaultPlan{});
-            ExpectOldOutputKept(output);
-            ASSERT_EQ(SentMessages().size(), 1u);
-            EXPECT_TRUE(IsOneOf(SentMessages()[0].text, {"Quarv couldn't write the whole output file"}))
-                << SentMessages()[0].text;
-        }
+    Reference ref = Undisturbed(output, [&] { return RunMixJob(input, output); });
+    auto run = [&] {
+        uint32_t size = RunMixJob(input, output);
+        EXPECT_EQ(SentMessages().size(), 1u);
+        ExpectMessagesAmong({"Quarv couldn't write the whole output file"});
+        return size;
+    };
+    for (const FaultKind &kind : kWriteFaults) {
+        SCOPED_TRACE(kind.what);
+        EXPECT_EQ(FailEach(output, "write", ref.writes, kind.plan, run, Unexpected), ref.writes);
+    }
+    RecordProperty("writes", static_cast<int>(ref.writes));
     EXPECT_EQ(ReadWholeFile(input), inputBytes);
 }
 
 TEST_F(FaultRun, EveryFailingAllocationOfAMixIsReportedOrHarmless) {
     ASSERT_GT(RunEncodeJob(input, EncodeJob{}), 0u);
-    auto mix = [&] { return RunMixJob(input, output); };
-    Reference ref = Undisturbed(output, mix);
-    for (uint32_t n = 1; n <= ref.allocations; ++n) {
-        SCOPED_TRACE(testing::Message() << "allocation " << n << " of " << ref.allocations);
-        WriteWholeFile(output, OldOutputBytes());
-        SentMessages().clear();
-        OsSetFaultPlan(OsFaultPlan{0, 0, n, 0});
-        uint32_t size = mix();
-        OsSetFaultPlan(OsFaultPlan{});
-        if (size) {
-            EXPECT_EQ(ReadWholeFile(output), ref.bytes);
-            EXPECT_TRUE(SentMessages().empty());
-            EXPECT_FALSE(FileExists(output + ".tmp"));
-            continue;
+    Reference ref = Undisturbed(output, [&] { return RunMixJob(input, output); });
+    // The input's stream is the first thing a mix allocates.
+    auto run = [&] {
+        uint32_t size = RunMixJob(input, output);
+        if (!size) {
+            EXPECT_EQ(SentMessages().size(), 1u);
         }
-        ExpectOldOutputKept(output);
-        ASSERT_EQ(SentMessages().size(), 1u);
-        // The input's stream is the first thing a mix allocates.
-        EXPECT_TRUE(IsOneOf(SentMessages()[0].text, {"Out of memory!", "Couldn't open input Quarv file.",
-                                                      "Couldn't create temporary file."}))
-            << SentMessages()[0].text;
-    }
+        ExpectMessagesAmong({"Out of memory!", "Couldn't open input Quarv file.", "Couldn't create temporary file."});
+        return size;
+    };
+    // Only stream buffers can be missed, and unbuffered streams write the same file.
+    auto same = [&] { EXPECT_EQ(ReadWholeFile(output), ref.bytes); };
+    EXPECT_GT(FailEach(output, "allocation", ref.allocations, AllocationFault, run, same), 0u);
+    RecordProperty("allocations", static_cast<int>(ref.allocations));
 }
 
 // The mixed file is a whole file: our decoder reads every frame and packet.
