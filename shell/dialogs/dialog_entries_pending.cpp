@@ -4,5 +4,4 @@
 #include "shell/dialogs/dialog_entries.h"
 
 void OpenDrovelCompressor(Shell *) {}
-void OpenPlayerOptions(Shell *, const std::string *) {}
 void OpenDrovelMixer(Shell *) {}
