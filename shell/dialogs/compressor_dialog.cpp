@@ -11,7 +11,6 @@
 #include "shell/dialogs/picture_filters.h"
 #include "shell/dialogs/scaling_type.h"
 #include "shell/dialogs/switch_form.h"
-#include "shell/launch/choosers.h"
 #include "shell/launch/launch_tool.h"
 #include "shell/launch/name_list.h"
 #include "shell/launch/sequence.h"
@@ -33,25 +32,13 @@ void OnInit(void *record, DialogWindow *window) {
     const DialogControls &c = window->controls;
     for (const char *mode : kScalingModes) c.addItem(c.context, IDC_CMP_SCALING, mode);
     window->setTitle(window->context, Format("Quarv Compressor - %s ...", d.input.c_str()).c_str());
-    if (d.batch) {
-        c.setText(c.context, IDG_OUTPUT_INFO, " &Output directory info: ");
-        c.enable(c.context, IDB_START, false);
-    }
+    if (d.batch) ShowBatchMode(c);
     LoadCompressorControls(&d, c);
 }
 
 void OnBrowse(void *record, DialogWindow *window, int) {
     CompressorDialog &d = Record(record);
-    const DialogControls &c = window->controls;
-    std::string name = BoxText(c, IDE_CMP_OUTPUT);
-    bool chosen;
-    if (d.batch) {
-        chosen = ChooseFolder(*d.shell, window->window, "Choose the output directory...", &name);
-    } else {
-        name = ReplaceExtension(name, "");
-        chosen = ChooseOutputFile(*d.shell, &name, 0, "Choose the output Quarv filename...", window->window);
-    }
-    if (chosen) c.setText(c.context, IDE_CMP_OUTPUT, name.c_str());
+    BrowseForOutput(*d.shell, window, IDE_CMP_OUTPUT, d.batch, 0, "Choose the output Quarv filename...");
 }
 
 void OnRateOption(void *, DialogWindow *window, int id) {

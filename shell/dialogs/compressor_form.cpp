@@ -26,6 +26,14 @@ constexpr int kScalingModeCount = 6;
 constexpr int kGrayscaleFlag = 100;
 constexpr int kAlphaFlag = 1000;
 
+// Text switches in runs of the save order.
+const TextSwitch kFrameRateAndKeys[] = {
+    {IDE_CMP_FORCE_RATE, 'f'}, {IDE_CMP_ADJUST_RATE, 'a'}, {IDE_CMP_KEY_CHANGE, 'j'}, {IDE_CMP_KEY_EVERY, 'k'}};
+const TextSwitch kCropScaleRange[] = {
+    {IDE_CMP_LEFT, 'x'},        {IDE_CMP_TOP, 'y'},          {IDE_CMP_CROP_WIDTH, 'w'}, {IDE_CMP_CROP_HEIGHT, 'h'},
+    {IDE_CMP_SCALE_WIDTH, '('}, {IDE_CMP_SCALE_HEIGHT, ')'}, {IDE_CMP_START, 's'},      {IDE_CMP_END, 'e'},
+    {IDE_CMP_SOUND_RATE, 'r'}};
+
 const int kAudioControls[] = {IDS_CMP_AUDIO_LEVEL, IDE_CMP_AUDIO_LEVEL, IDS_CMP_SOUND_RATE, IDE_CMP_SOUND_RATE,
                               IDS_CMP_SOUND_FORMAT, IDO_CMP_8_MONO, IDO_CMP_8_STEREO, IDO_CMP_16_MONO,
                               IDO_CMP_16_STEREO};
@@ -55,8 +63,6 @@ void LoadPicture(CompressorDialog *d, const DialogControls &c, std::string *swit
     SetChecked(c, IDX_CMP_ALPHA, z / kAlphaFlag != 0);
     int type = z % kAlphaFlag;
     d->scalingType = type < kScalingTypeStep ? 0 : type < 2 * kScalingTypeStep ? 1 : 2;
-    LoadTextSwitch(c, switches, IDE_CMP_SCALE_WIDTH, '(');
-    LoadTextSwitch(c, switches, IDE_CMP_SCALE_HEIGHT, ')');
     LoadPictureFilters(c, switches);
 }
 
@@ -91,20 +97,11 @@ void LoadCompressorControls(CompressorDialog *d, const DialogControls &c) {
     c.setText(c.context, IDE_CMP_HINTS, ProgramOptionsMemory().compressorHint.c_str());
     SetChecked(c, IDX_CMP_OVERWRITE, GetSwitch(switches, 'O'));
     LoadRates(c, switches);
-    LoadTextSwitch(c, &switches, IDE_CMP_KEY_CHANGE, 'J');
-    LoadTextSwitch(c, &switches, IDE_CMP_KEY_EVERY, 'K');
     LoadTextSwitch(c, &switches, IDE_CMP_PREVIEW, 'P', "8");
-    LoadTextSwitch(c, &switches, IDE_CMP_FORCE_RATE, 'F');
-    LoadTextSwitch(c, &switches, IDE_CMP_ADJUST_RATE, 'A');
-    LoadTextSwitch(c, &switches, IDE_CMP_START, 'S');
-    LoadTextSwitch(c, &switches, IDE_CMP_END, 'E');
-    LoadTextSwitch(c, &switches, IDE_CMP_LEFT, 'X');
-    LoadTextSwitch(c, &switches, IDE_CMP_TOP, 'Y');
-    LoadTextSwitch(c, &switches, IDE_CMP_CROP_WIDTH, 'W');
-    LoadTextSwitch(c, &switches, IDE_CMP_CROP_HEIGHT, 'H');
+    LoadTextSwitches(c, &switches, kFrameRateAndKeys);
+    LoadTextSwitches(c, &switches, kCropScaleRange);
     LoadPicture(d, c, &switches);
     LoadAudio(c, switches);
-    LoadTextSwitch(c, &switches, IDE_CMP_SOUND_RATE, 'R');
     UpdateCompressorEnabling(c);
 }
 
@@ -120,24 +117,13 @@ std::string SaveCompressorSwitches(const CompressorDialog &d, const DialogContro
     }
     SaveTextSwitch(&s, c, IDE_CMP_PREVIEW, 'p');
     SavePictureFilters(&s, c);
-    SaveTextSwitch(&s, c, IDE_CMP_FORCE_RATE, 'f');
-    SaveTextSwitch(&s, c, IDE_CMP_ADJUST_RATE, 'a');
-    SaveTextSwitch(&s, c, IDE_CMP_KEY_CHANGE, 'j');
-    SaveTextSwitch(&s, c, IDE_CMP_KEY_EVERY, 'k');
+    SaveTextSwitches(&s, c, kFrameRateAndKeys);
     int z = d.scalingType * kScalingTypeStep + (Checked(c, IDX_CMP_ALPHA) ? kAlphaFlag : 0);
     if (z != 0) AppendSwitch(&s, 'z', std::to_string(z));
     int mode = c.selectedItem(c.context, IDC_CMP_SCALING);
     int i = (mode > 0 ? mode : 0) + (Checked(c, IDX_CMP_GRAYSCALE) ? kGrayscaleFlag : 0);
     if (i != 0) AppendSwitch(&s, 'i', std::to_string(i));
-    SaveTextSwitch(&s, c, IDE_CMP_LEFT, 'x');
-    SaveTextSwitch(&s, c, IDE_CMP_TOP, 'y');
-    SaveTextSwitch(&s, c, IDE_CMP_CROP_WIDTH, 'w');
-    SaveTextSwitch(&s, c, IDE_CMP_CROP_HEIGHT, 'h');
-    SaveTextSwitch(&s, c, IDE_CMP_SCALE_WIDTH, '(');
-    SaveTextSwitch(&s, c, IDE_CMP_SCALE_HEIGHT, ')');
-    SaveTextSwitch(&s, c, IDE_CMP_START, 's');
-    SaveTextSwitch(&s, c, IDE_CMP_END, 'e');
-    SaveTextSwitch(&s, c, IDE_CMP_SOUND_RATE, 'r');
+    SaveTextSwitches(&s, c, kCropScaleRange);
     SaveSoundFormat(&s, c, kCompressorSoundOptions);
     return s;
 }

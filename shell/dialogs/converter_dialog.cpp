@@ -34,26 +34,14 @@ void OnInit(void *record, DialogWindow *window) {
     ConverterDialog &d = Record(record);
     const DialogControls &c = window->controls;
     window->setTitle(window->context, Format("Quarv Converter - %s ...", d.input.c_str()).c_str());
-    if (d.batch) {
-        c.setText(c.context, IDG_OUTPUT_INFO, " &Output directory info: ");
-        c.enable(c.context, IDB_START, false);
-    }
+    if (d.batch) ShowBatchMode(c);
     c.setText(c.context, IDE_CNV_OUTPUT, d.output.c_str());
     LoadConverterControls(&d, c);
 }
 
 void OnBrowse(void *record, DialogWindow *window, int) {
     ConverterDialog &d = Record(record);
-    const DialogControls &c = window->controls;
-    std::string name = BoxText(c, IDE_CNV_OUTPUT);
-    bool chosen;
-    if (d.batch) {
-        chosen = ChooseFolder(*d.shell, window->window, "Choose the output directory...", &name);
-    } else {
-        name = ReplaceExtension(name, "");
-        chosen = ChooseOutputFile(*d.shell, &name, d.outputType, "Choose the output filename...", window->window);
-    }
-    if (chosen) c.setText(c.context, IDE_CNV_OUTPUT, name.c_str());
+    BrowseForOutput(*d.shell, window, IDE_CNV_OUTPUT, d.batch, d.outputType, "Choose the output filename...");
 }
 
 void OnOutputType(void *record, DialogWindow *window, int id) {

@@ -20,6 +20,17 @@ constexpr int kNoAudio = -1;
 // scaling type.
 constexpr int kColorsScalingStep = 100;
 
+// Text switches in runs of the save order.
+const TextSwitch kTimingAndPicture[] = {
+    {IDE_CNV_FORCE_RATE, 'f'},  {IDE_CNV_ADJUST_RATE, 'a'}, {IDE_CNV_START, 's'},        {IDE_CNV_END, 'e'},
+    {IDE_CNV_LEFT, 'x'},        {IDE_CNV_TOP, 'y'},         {IDE_CNV_CROP_WIDTH, 'w'},   {IDE_CNV_CROP_HEIGHT, 'h'},
+    {IDE_CNV_SCALE_WIDTH, '('}, {IDE_CNV_SCALE_HEIGHT, ')'}};
+const TextSwitch kSoundInput[] = {
+    {IDE_CNV_AUDIO_START, 'j'}, {IDE_CNV_AUDIO_END, 'k'}, {IDE_CNV_SKIP, 'm'}, {IDE_CNV_RATE, 'r'}};
+const TextSwitch kPaletteEntries[] = {
+    {IDE_CNV_PALETTE_USE, 'q'}, {IDE_CNV_PALETTE_BEGIN, 'i'}, {IDE_CNV_PALETTE_ROTATE, '$'},
+    {IDE_CNV_PALETTE_EVERY, 'u'}};
+
 bool IsPictureOrFlc(int choice) { return choice >= CHOICE_FLC && choice <= CHOICE_PNG; }
 
 int OutputTypeOf(int choice, const DialogControls &c) {
@@ -56,10 +67,7 @@ void LoadColors(ConverterDialog *d, const DialogControls &c, std::string *switch
     Trim(&palette);
     c.setText(c.context, IDE_CNV_PALETTE_FILE, palette.c_str());
     SelectOption(c, kPaletteSourceOptions, palette.empty() ? IDO_CNV_PALETTE_INPUT : IDO_CNV_PALETTE_FILE);
-    LoadTextSwitch(c, switches, IDE_CNV_PALETTE_EVERY, 'U');
-    LoadTextSwitch(c, switches, IDE_CNV_PALETTE_USE, 'Q');
-    LoadTextSwitch(c, switches, IDE_CNV_PALETTE_BEGIN, 'I');
-    LoadTextSwitch(c, switches, IDE_CNV_PALETTE_ROTATE, '$');
+    LoadTextSwitches(c, switches, kPaletteEntries);
     int system = GetSwitchNum(*switches, 'D', 0);
     SelectOption(c, kSystemColorOptions, system >= 0 && system <= 2 ? IDO_CNV_SYSTEM_ON_NEW + system : 0);
     int halftone = GetSwitchNum(*switches, 'T', 0);
@@ -70,20 +78,14 @@ void LoadAudio(const DialogControls &c, std::string *switches) {
     int track = GetSwitchNum(*switches, 'N', 0);
     SetChecked(c, IDX_CNV_AUDIO, track != kNoAudio);
     c.setText(c.context, IDE_CNV_TRACK, track > 0 ? std::to_string(track).c_str() : "");
-    LoadTextSwitch(c, switches, IDE_CNV_AUDIO_START, 'J');
-    LoadTextSwitch(c, switches, IDE_CNV_AUDIO_END, 'K');
-    LoadTextSwitch(c, switches, IDE_CNV_SKIP, 'M');
-    LoadTextSwitch(c, switches, IDE_CNV_RATE, 'R');
+    LoadTextSwitches(c, switches, kSoundInput);
     SelectSoundFormat(c, kOutputSoundOptions, SoundFormatIndex(*switches));
     LoadTextSwitch(c, switches, IDE_CNV_INPUT_RATE, 'G');
     SelectSoundFormat(c, kInputSoundOptions, GetSwitchNum(*switches, 'L', 0));
 }
 
 void SaveColors(std::string *s, const ConverterDialog &d, const DialogControls &c) {
-    SaveTextSwitch(s, c, IDE_CNV_PALETTE_USE, 'q');
-    SaveTextSwitch(s, c, IDE_CNV_PALETTE_BEGIN, 'i');
-    SaveTextSwitch(s, c, IDE_CNV_PALETTE_ROTATE, '$');
-    SaveTextSwitch(s, c, IDE_CNV_PALETTE_EVERY, 'u');
+    SaveTextSwitches(s, c, kPaletteEntries);
     if (Checked(c, IDO_CNV_PALETTE_FILE)) SaveTextSwitch(s, c, IDE_CNV_PALETTE_FILE, '&');
     if (Checked(c, IDO_CNV_SYSTEM_ALWAYS)) *s += " /d1";
     if (Checked(c, IDO_CNV_SYSTEM_NEVER)) *s += " /d2";
@@ -102,16 +104,7 @@ void LoadConverterControls(ConverterDialog *d, const DialogControls &c) {
     std::string switches = d->shell->settings.quarvConv;
     SetChecked(c, IDX_CNV_OVERWRITE, GetSwitch(switches, 'O'));
     SetChecked(c, IDX_CNV_VIDEO, !GetSwitch(switches, 'V'));
-    LoadTextSwitch(c, &switches, IDE_CNV_FORCE_RATE, 'F');
-    LoadTextSwitch(c, &switches, IDE_CNV_ADJUST_RATE, 'A');
-    LoadTextSwitch(c, &switches, IDE_CNV_START, 'S');
-    LoadTextSwitch(c, &switches, IDE_CNV_END, 'E');
-    LoadTextSwitch(c, &switches, IDE_CNV_LEFT, 'X');
-    LoadTextSwitch(c, &switches, IDE_CNV_TOP, 'Y');
-    LoadTextSwitch(c, &switches, IDE_CNV_CROP_WIDTH, 'W');
-    LoadTextSwitch(c, &switches, IDE_CNV_CROP_HEIGHT, 'H');
-    LoadTextSwitch(c, &switches, IDE_CNV_SCALE_WIDTH, '(');
-    LoadTextSwitch(c, &switches, IDE_CNV_SCALE_HEIGHT, ')');
+    LoadTextSwitches(c, &switches, kTimingAndPicture);
     LoadPictureFilters(c, &switches);
     LoadColors(d, c, &switches);
     LoadAudio(c, &switches);
@@ -121,22 +114,10 @@ void LoadConverterControls(ConverterDialog *d, const DialogControls &c) {
 std::string SaveConverterSwitches(const ConverterDialog &d, const DialogControls &c) {
     std::string s;
     if (Checked(c, IDX_CNV_OVERWRITE)) s += " /o";
-    SaveTextSwitch(&s, c, IDE_CNV_FORCE_RATE, 'f');
-    SaveTextSwitch(&s, c, IDE_CNV_ADJUST_RATE, 'a');
-    SaveTextSwitch(&s, c, IDE_CNV_START, 's');
-    SaveTextSwitch(&s, c, IDE_CNV_END, 'e');
-    SaveTextSwitch(&s, c, IDE_CNV_LEFT, 'x');
-    SaveTextSwitch(&s, c, IDE_CNV_TOP, 'y');
-    SaveTextSwitch(&s, c, IDE_CNV_CROP_WIDTH, 'w');
-    SaveTextSwitch(&s, c, IDE_CNV_CROP_HEIGHT, 'h');
-    SaveTextSwitch(&s, c, IDE_CNV_SCALE_WIDTH, '(');
-    SaveTextSwitch(&s, c, IDE_CNV_SCALE_HEIGHT, ')');
+    SaveTextSwitches(&s, c, kTimingAndPicture);
     SavePictureFilters(&s, c);
     if (!Checked(c, IDX_CNV_VIDEO)) s += " /v";
-    SaveTextSwitch(&s, c, IDE_CNV_AUDIO_START, 'j');
-    SaveTextSwitch(&s, c, IDE_CNV_AUDIO_END, 'k');
-    SaveTextSwitch(&s, c, IDE_CNV_SKIP, 'm');
-    SaveTextSwitch(&s, c, IDE_CNV_RATE, 'r');
+    SaveTextSwitches(&s, c, kSoundInput);
     SaveSoundFormat(&s, c, kOutputSoundOptions);
     SaveTextSwitch(&s, c, IDE_CNV_INPUT_RATE, 'g');
     int treatAs = SelectedOption(c, kInputSoundOptions);

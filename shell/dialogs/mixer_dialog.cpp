@@ -23,6 +23,15 @@ namespace {
 // The filter "All sound files" of the main dialog's list.
 constexpr unsigned kSoundFilter = 3;
 
+// Text switches in runs of the save order.
+const TextSwitch kMixing[] = {
+    {IDE_MIX_TRACK, 't'}, {IDE_MIX_FRAME_RATE, 'f'}, {IDE_MIX_START_AT, 'n'}, {IDE_MIX_RATE, 'r'}};
+const TextSwitch kSoundInput[] = {{IDE_MIX_INPUT_RATE, 'd'},
+                                  {IDE_MIX_INPUT_START, 's'},
+                                  {IDE_MIX_INPUT_END, 'e'},
+                                  {IDE_MIX_INPUT_TRACK, 'i'},
+                                  {IDE_MIX_SKIP, 'k'}};
+
 MixerDialog &Record(void *record) { return *static_cast<MixerDialog *>(record); }
 
 VideoKind Recognise(Shell *shell, const std::string &name) {
@@ -47,11 +56,7 @@ void OnSoundBrowse(void *record, DialogWindow *window, int) {
 
 void OnOutputBrowse(void *record, DialogWindow *window, int) {
     MixerDialog &d = Record(record);
-    const DialogControls &c = window->controls;
-    std::string name = ReplaceExtension(BoxText(c, IDE_MIX_OUTPUT), "");
-    if (ChooseOutputFile(*d.shell, &name, 0, "Choose the output Quarv filename...", window->window)) {
-        c.setText(c.context, IDE_MIX_OUTPUT, name.c_str());
-    }
+    BrowseForOutput(*d.shell, window, IDE_MIX_OUTPUT, false, 0, "Choose the output Quarv filename...");
 }
 
 void OnOption(void *, DialogWindow *window, int id) {
@@ -141,16 +146,9 @@ void LoadMixerControls(const MixerDialog &d, const DialogControls &c) {
     SetChecked(c, IDX_MIX_OVERWRITE, GetSwitch(switches, 'O'));
     SetChecked(c, IDX_MIX_LOOP, GetSwitch(switches, 'P'));
     LoadTextSwitch(c, &switches, IDE_MIX_LEVEL, 'L', "4");
-    LoadTextSwitch(c, &switches, IDE_MIX_TRACK, 'T');
-    LoadTextSwitch(c, &switches, IDE_MIX_FRAME_RATE, 'F');
-    LoadTextSwitch(c, &switches, IDE_MIX_START_AT, 'N');
-    LoadTextSwitch(c, &switches, IDE_MIX_RATE, 'R');
+    LoadTextSwitches(c, &switches, kMixing);
     SelectSoundFormat(c, kMixerOutputSoundOptions, SoundFormatIndex(switches));
-    LoadTextSwitch(c, &switches, IDE_MIX_INPUT_RATE, 'D');
-    LoadTextSwitch(c, &switches, IDE_MIX_INPUT_START, 'S');
-    LoadTextSwitch(c, &switches, IDE_MIX_INPUT_END, 'E');
-    LoadTextSwitch(c, &switches, IDE_MIX_INPUT_TRACK, 'I');
-    LoadTextSwitch(c, &switches, IDE_MIX_SKIP, 'K');
+    LoadTextSwitches(c, &switches, kSoundInput);
     int treatAs = GetSwitchNum(switches, 'Y', 0);
     int count = kMixerInputSoundOptions.last - kMixerInputSoundOptions.first + 1;
     SelectOption(c, kMixerInputSoundOptions, treatAs >= 1 && treatAs <= count ? IDO_MIX_AS_8_MONO + treatAs - 1 : 0);
@@ -161,16 +159,9 @@ std::string SaveMixerSwitches(const DialogControls &c) {
     if (Checked(c, IDX_MIX_OVERWRITE)) s += " /o";
     if (Checked(c, IDX_MIX_LOOP)) s += " /p";
     SaveTextSwitch(&s, c, IDE_MIX_LEVEL, 'l');
-    SaveTextSwitch(&s, c, IDE_MIX_TRACK, 't');
-    SaveTextSwitch(&s, c, IDE_MIX_FRAME_RATE, 'f');
-    SaveTextSwitch(&s, c, IDE_MIX_START_AT, 'n');
-    SaveTextSwitch(&s, c, IDE_MIX_RATE, 'r');
+    SaveTextSwitches(&s, c, kMixing);
     SaveSoundFormat(&s, c, kMixerOutputSoundOptions);
-    SaveTextSwitch(&s, c, IDE_MIX_INPUT_RATE, 'd');
-    SaveTextSwitch(&s, c, IDE_MIX_INPUT_START, 's');
-    SaveTextSwitch(&s, c, IDE_MIX_INPUT_END, 'e');
-    SaveTextSwitch(&s, c, IDE_MIX_INPUT_TRACK, 'i');
-    SaveTextSwitch(&s, c, IDE_MIX_SKIP, 'k');
+    SaveTextSwitches(&s, c, kSoundInput);
     int treatAs = SelectedOption(c, kMixerInputSoundOptions);
     if (treatAs) AppendSwitch(&s, 'y', std::to_string(treatAs - IDO_MIX_AS_8_MONO + 1));
     return s;

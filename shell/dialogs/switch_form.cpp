@@ -21,6 +21,14 @@ void SaveTextSwitch(std::string *out, const DialogControls &c, int id, char lett
     if (!text.empty()) AppendSwitch(out, letter, text);
 }
 
+void LoadTextSwitches(const DialogControls &c, std::string *switches, const TextSwitch *run, size_t count) {
+    for (size_t i = 0; i < count; ++i) LoadTextSwitch(c, switches, run[i].id, run[i].letter);
+}
+
+void SaveTextSwitches(std::string *out, const DialogControls &c, const TextSwitch *run, size_t count) {
+    for (size_t i = 0; i < count; ++i) SaveTextSwitch(out, c, run[i].id, run[i].letter);
+}
+
 void AppendSwitch(std::string *out, char letter, const std::string &value) {
     *out += " /";
     *out += letter;

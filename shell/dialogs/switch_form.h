@@ -19,6 +19,23 @@ void LoadTextSwitch(const DialogControls &controls, std::string *switches, int i
 void SaveTextSwitch(std::string *out, const DialogControls &controls, int id, char letter);
 // " /" letter and the value, always.
 void AppendSwitch(std::string *out, char letter, const std::string &value);
+// A box that holds the text of one switch.
+struct TextSwitch {
+    int id;
+    char letter;  // the saved letter, lower case; loading ignores case
+};
+// Runs of text switches that follow each other in a save order, as tables
+// that serve loading and saving alike.
+void LoadTextSwitches(const DialogControls &controls, std::string *switches, const TextSwitch *run, size_t count);
+void SaveTextSwitches(std::string *out, const DialogControls &controls, const TextSwitch *run, size_t count);
+template <size_t N>
+void LoadTextSwitches(const DialogControls &controls, std::string *switches, const TextSwitch (&run)[N]) {
+    LoadTextSwitches(controls, switches, run, N);
+}
+template <size_t N>
+void SaveTextSwitches(std::string *out, const DialogControls &controls, const TextSwitch (&run)[N]) {
+    SaveTextSwitches(out, controls, run, N);
+}
 void SetEnabled(const DialogControls &controls, int first, int last, bool enabled);
 bool Checked(const DialogControls &controls, int id);
 void SetChecked(const DialogControls &controls, int id, bool checked);

@@ -12,6 +12,16 @@ namespace {
 
 const char kDefaults[] = " /d400000 /m3.0 /l4 /p8";
 
+// A compressor dialog on clip.avi with its form loaded from the saved switches.
+CompressorDialog Loaded(Shell *shell, const char *saved, MemoryDialog *form) {
+    shell->settings.quarvComp = saved;
+    CompressorDialog dialog;
+    dialog.shell = shell;
+    dialog.input = "clip.avi";
+    LoadCompressorControls(&dialog, MemoryDialogControls(form));
+    return dialog;
+}
+
 }  // namespace
 
 TEST_F(CompressorTest, SavedSwitchesComeBackInTheSaveOrder) {
@@ -33,14 +43,9 @@ TEST_F(CompressorTest, SavedSwitchesComeBackInTheSaveOrder) {
          "/w200 /h100 /(320 /)240 /s1 /e9 /r22050 /b16 /c1"},
     };
     for (const Case &c : cases) {
-        shell.settings.quarvComp = c.saved;
-        CompressorDialog dialog;
-        dialog.shell = &shell;
-        dialog.input = "clip.avi";
         MemoryDialog form;
-        DialogControls controls = MemoryDialogControls(&form);
-        LoadCompressorControls(&dialog, controls);
-        EXPECT_EQ(SaveCompressorSwitches(dialog, controls), c.rebuilt) << c.saved;
+        CompressorDialog dialog = Loaded(&shell, c.saved, &form);
+        EXPECT_EQ(SaveCompressorSwitches(dialog, MemoryDialogControls(&form)), c.rebuilt) << c.saved;
     }
 }
 
@@ -82,12 +87,8 @@ TEST_F(CompressorTest, LoadRulesFillTheControls) {
         {" /b8", IDO_CMP_8_MONO, nullptr, true, true},
     };
     for (const Case &c : cases) {
-        shell.settings.quarvComp = c.saved;
-        CompressorDialog dialog;
-        dialog.shell = &shell;
-        dialog.input = "clip.avi";
         MemoryDialog form;
-        LoadCompressorControls(&dialog, MemoryDialogControls(&form));
+        Loaded(&shell, c.saved, &form);
         const MemoryControl &control = form.controls[c.id];
         if (c.text) {
             EXPECT_EQ(control.text, c.text) << c.saved << " " << c.id;
@@ -99,11 +100,8 @@ TEST_F(CompressorTest, LoadRulesFillTheControls) {
 }
 
 TEST_F(CompressorTest, ScalingModeAndTypeLoad) {
-    shell.settings.quarvComp = " /i102 /z1150";
-    CompressorDialog dialog;
-    dialog.shell = &shell;
     MemoryDialog form;
-    LoadCompressorControls(&dialog, MemoryDialogControls(&form));
+    CompressorDialog dialog = Loaded(&shell, " /i102 /z1150", &form);
     EXPECT_EQ(form.controls[IDC_CMP_SCALING].selected, 2);
     EXPECT_EQ(dialog.scalingType, 1);
 }
@@ -274,4 +272,28 @@ TEST_F(CompressorTest, BatchOfOneFileSendsTheSingleJob) {
     OpenCompressor(&shell);
     EXPECT_EQ(SentJobs(), (std::vector<std::string>{"cd " + folder,
                                                     "Quarv clip.avi \"out file.qvx\"  /d400000 /m3.0 /l4 /p8"}));
+}
+
+TEST_F(CompressorTest, BrowseProposesTheQuarvNameOrAFolder) {
+    shell.selection = "clip.avi";
+    port.fileDialogs.push_back({true, "D:\\out\\chosen.qvx"});
+    WhileOpen([](FakeDialog &d) {
+        d.Click(IDB_CMP_BROWSE);
+        EXPECT_EQ(d.Text(IDE_CMP_OUTPUT), "D:\\out\\chosen.qvx");
+        d.Click(IDB_CANCEL);
+    });
+    OpenCompressor(&shell);
+    ASSERT_EQ(port.fileRequests.size(), 1u);
+    EXPECT_EQ(port.fileRequestTitles[0], "Choose the output Quarv filename...");
+    EXPECT_STREQ(port.fileRequests[0].defaultExtension, "qvx");
+
+    shell.selection = "\"a.bmp\" \"b.bmp\"";
+    port.boxAnswers = {ANSWER_YES};
+    port.chosenFolder = "D:\\out";
+    WhileOpen([](FakeDialog &d) {
+        d.Click(IDB_CMP_BROWSE);
+        EXPECT_EQ(d.Text(IDE_CMP_OUTPUT), "D:\\out");
+        d.Click(IDB_CANCEL);
+    });
+    OpenCompressor(&shell);
 }
