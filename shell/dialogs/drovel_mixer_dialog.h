@@ -1,0 +1,16 @@
+#pragma once
+// The Drovel mixer options "DROVMIX": the Quarv mixer's dialog with a level
+// that is always written and may ask for Quarv Audio compression; through
+// DrovMix.EXE, kept in the SwitchString "DrovMix".
+#include <string>
+
+#include "shell/dialogs/mixer_dialog.h"
+
+#define IDX_DMIX_QUARV_AUDIO 576
+
+extern const DialogProcedureTable kDrovelMixerDialog;
+
+void LoadDrovelMixerControls(const MixerDialog &dialog, const DialogControls &controls);
+std::string SaveDrovelMixerSwitches(const DialogControls &controls);
+std::string DrovelMixerCommand(const MixerDialog &dialog);
+std::string DrovelMixerJob(const MixerDialog &dialog);
