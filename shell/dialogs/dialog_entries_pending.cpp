@@ -4,4 +4,3 @@
 #include "shell/dialogs/dialog_entries.h"
 
 void OpenDrovelCompressor(Shell *) {}
-void OpenDrovelMixer(Shell *) {}
