@@ -1,4 +1,5 @@
 #include "shell/dialogs/dialog_entries.h"
+#include "shell/dialogs/drovel_mixer_dialog.h"
 #include "shell/dialogs/mixer_dialog.h"
 #include "tests/shell/dialog_fixture.h"
 
@@ -93,14 +94,17 @@ TEST_F(MixerTest, ChoiceBetweenTheMixers) {
     port.selection = "old.drl";
     OpenMixerChoice(&shell);
     EXPECT_TRUE(port.boxes.empty());
-    EXPECT_EQ(DialogsShown(), 0);  // the Drovel mixer's own dialog
+    ASSERT_EQ(DialogsShown(), 1);
+    EXPECT_EQ(LastDialog().table, &kDrovelMixerDialog);
 
     port.selection = "\"clip.qvx\" \"old.drl\"";
     port.boxAnswers = {ANSWER_NO, ANSWER_YES};
     OpenMixerChoice(&shell);
-    EXPECT_EQ(DialogsShown(), 0);
+    ASSERT_EQ(DialogsShown(), 2);
+    EXPECT_EQ(LastDialog().table, &kDrovelMixerDialog);
     OpenMixerChoice(&shell);
-    EXPECT_EQ(DialogsShown(), 1);
+    ASSERT_EQ(DialogsShown(), 3);
+    EXPECT_EQ(LastDialog().table, &kMixerDialog);
     ASSERT_EQ(port.boxes.size(), 2u);
     EXPECT_EQ(port.boxes[0].text, kMixerQuestion);
     EXPECT_EQ(port.boxes[0].caption, "Quarv or Drovel Mixer");
