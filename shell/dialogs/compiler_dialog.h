@@ -4,24 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "shell/dialogs/compiler_ids.h"
 #include "shell/dialogs/dialog_host.h"
 #include "shell/main/shell_state.h"
 
-// Controls of "OZM2EXE".
-constexpr int IDE_EXE_INPUT = 500;
-constexpr int IDB_EXE_INPUT_BROWSE = 501;
-constexpr int IDE_EXE_OUTPUT = 502;
-constexpr int IDB_EXE_OUTPUT_BROWSE = 503;
-constexpr int IDX_EXE_OVERWRITE = 504;
-constexpr int IDE_EXE_SWITCHES = 505;
-constexpr int IDB_EXE_LIST = 506;
-constexpr int IDO_EXE_WIN32 = 507;
-constexpr int IDO_EXE_WIN16 = 508;
-constexpr int IDO_EXE_DOS = 509;
-constexpr int IDX_EXE_SCREEN_SAVER = 510;
-constexpr int IDI_EXE_QUARV = 100;
-constexpr int IDI_EXE_DROVEL = 101;
-constexpr int IDG_EXE_OUTPUT = 1502;
 
 enum CompilerTarget { TARGET_WIN32 = 0, TARGET_WIN16 = 1, TARGET_DOS = 2 };
 

@@ -4,9 +4,8 @@
 // DrovMix.EXE, kept in the SwitchString "DrovMix".
 #include <string>
 
+#include "shell/dialogs/drovel_mixer_ids.h"
 #include "shell/dialogs/mixer_dialog.h"
-
-#define IDX_DMIX_QUARV_AUDIO 576
 
 extern const DialogProcedureTable kDrovelMixerDialog;
 
