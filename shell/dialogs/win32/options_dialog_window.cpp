@@ -51,6 +51,11 @@ void CentreOver(HWND dialog, HWND owner) {
     SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool IsComboBox(HWND control) {
+    char name[16] = {};
+    return control && GetClassNameA(control, name, sizeof name) && lstrcmpiA(name, "ComboBox") == 0;
+}
+
 INT_PTR CALLBACK OptionsDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         Session *session = reinterpret_cast<Session *>(lParam);
@@ -63,7 +68,11 @@ INT_PTR CALLBACK OptionsDialogProcedure(HWND dialog, UINT message, WPARAM wParam
         return TRUE;
     }
     Session *session = reinterpret_cast<Session *>(GetWindowLongPtrA(dialog, DWLP_USER));
-    if (!session || message != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return FALSE;
+    if (!session || message != WM_COMMAND) return FALSE;
+    // Clicks, and the choice of a combo's item (the player's full-screen
+    // mode enables its colour depth).
+    bool choice = HIWORD(wParam) == CBN_SELCHANGE && IsComboBox(GetDlgItem(dialog, LOWORD(wParam)));
+    if (HIWORD(wParam) != BN_CLICKED && !choice) return FALSE;
     return DispatchDialogCommand(*session->table, session->record, &session->window, LOWORD(wParam)) ? TRUE : FALSE;
 }
 
