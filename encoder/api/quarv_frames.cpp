@@ -63,7 +63,7 @@ extern "C" QUARV_API uint64_t QUARV_CALL QuarvMakeClose(EncoderInstance *e, int3
     // file on disk is not the file described: never publish it.
     bool complete = CloseFileStream(e->stream);
     e->stream = nullptr;
-    if (!failed && !discard && !complete) {
+    if (!discard && !complete) {  // also when a frame's write fell short
         ReportError(e->progress, &e->status, msg::kShortWrite, e->status.tempName);
         failed = true;
     }

@@ -2,6 +2,7 @@
 // file, and what the rate control spends.
 #include <gtest/gtest.h>
 
+#include "encoder/platform/platform.h"
 #include "quarvdec.h"
 #include "support/temp_dir.h"
 #include "encode_clip.h"
@@ -126,6 +127,31 @@ TEST(FrameDriver, RewriteDuringAFrameKeepsTheEndEntryFreeOfTheKeyBit) {
     o.progress = FlushDuringFirstFrame;
     ASSERT_GT(EncodeClip(name, ClipSpec{16, 16, 3, 0, false}, o).size, 0u);
     EXPECT_EQ(gEndEntryDuringFrame, 44u + 4 * 4);  // frame 0, a key frame, starts here
+}
+
+std::string gLastError;
+int QUARV_CALL KeepError(int code, void *, const char *text) {
+    if (code == MSG_ERROR) gLastError = text;
+    return 0;
+}
+
+TEST(FrameDriver, ShortWriteInAFrameIsReportedAtClose) {
+    TempDir dir;
+    std::string name = dir.File("short.qvx");
+    ClipSpec clip{128, 96, 6, 0, false};
+    EncoderInstance *e =
+        QuarvMake(name.c_str(), 128 * 4, 128, 96, clip.frames, 0, 0, 25, 1, 0, nullptr, 2, KeepError);
+    ASSERT_NE(e, nullptr);
+    gLastError.clear();
+    // Frames of this size bypass the buffer: the second write of the run is a frame's.
+    OsSetFaultPlan(OsFaultPlan{2, 10, 0, 0});
+    for (uint32_t f = 0; f < clip.frames; ++f) QuarvMakePutVideo(e, 40000, 80000, 0, RenderClipFrame(clip, f).data());
+    OsSetFaultPlan(OsFaultPlan{});
+    EXPECT_NE(reinterpret_cast<EncoderStatus *>(e)->errorFlag, 0u);
+    EXPECT_EQ(QuarvMakeClose(e, 0), 0u);
+    EXPECT_NE(gLastError.find("couldn't write the whole output file"), std::string::npos) << gLastError;
+    EXPECT_FALSE(FileExists(name));
+    EXPECT_FALSE(FileExists(name + ".tmp"));
 }
 
 TEST(FrameDriver, SpendingFollowsTheTargets) {
