@@ -18,3 +18,11 @@ uint32_t Sad8x8Bounded(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, pt
 
 // SAD of the block at a against a block filled with value.
 uint32_t Sad8x8Value(const uint8_t *a, ptrdiff_t stride, uint8_t value);
+
+// The plain C++ forms of the three kernels. Where the compiler offers SSE2
+// the kernels above use it; these stay as the reference the equivalence
+// tests compare them with, and serve targets without it.
+uint32_t Sad8x8Portable(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB);
+uint32_t Sad8x8BoundedPortable(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB,
+                               uint32_t bound);
+uint32_t Sad8x8ValuePortable(const uint8_t *a, ptrdiff_t stride, uint8_t value);
