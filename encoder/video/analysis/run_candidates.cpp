@@ -70,12 +70,14 @@ int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, co
     }
     RunMedianCache cache;
     ClearRunMedianCache(&cache);
+    RunPieces pieces;
+    ClearRunPieces(&pieces);
+    uint8_t smoothed[64];
     int n = 0;
     // Each next threshold is a spread that broke a piece, so it is above the
     // current one: at most 256 members.
     for (int threshold = 0; threshold < kNoNextThreshold;) {
-        uint8_t smoothed[64];
-        const int next = SegmentRunSequence(sequence, threshold, smoothed, &cache);
+        const int next = ResegmentRunSequence(sequence, threshold, smoothed, &cache, &pieces);
         uint8_t reconstruction[64];
         for (int k = 0; k < 64; ++k) {
             reconstruction[pattern[k]] = smoothed[k];

@@ -15,8 +15,12 @@ constexpr int kNoNextThreshold = 256;
 
 // Medians by piece start and length, for repeated segmentations of the same
 // sequence at rising thresholds. -1 marks an unknown median.
+// Each start also keeps its first sortedCount values in order, so that a
+// longer piece from it costs only the insertion of its further values.
 struct RunMedianCache {
     int16_t median[kRunSequenceLength][kMaxRunLength + 1];
+    uint8_t sorted[kRunSequenceLength][kMaxRunLength];
+    uint8_t sortedCount[kRunSequenceLength];
 };
 
 void ClearRunMedianCache(RunMedianCache *cache);
@@ -28,3 +32,21 @@ void ClearRunMedianCache(RunMedianCache *cache);
 // cache may be null; a cache must belong to this sequence.
 int SegmentRunSequence(const uint8_t sequence[kRunSequenceLength], int threshold,
                        uint8_t smoothed[kRunSequenceLength], RunMedianCache *cache);
+
+// The pieces of the last segmentation of a sequence, so that the next one at
+// a higher threshold regrows only from the first piece that changes.
+struct RunPieces {
+    int count;
+    uint8_t start[kRunSequenceLength];
+    uint8_t length[kRunSequenceLength];
+    int16_t breakSpread[kRunSequenceLength];  // kNoNextThreshold: ended at 16 values or the end
+};
+
+void ClearRunPieces(RunPieces *pieces);
+
+// SegmentRunSequence for a rising series of thresholds over one sequence:
+// gives the same smoothed values and next threshold, provided smoothed,
+// cache and pieces hold what the previous call of the series left (pieces
+// cleared before the first).
+int ResegmentRunSequence(const uint8_t sequence[kRunSequenceLength], int threshold,
+                         uint8_t smoothed[kRunSequenceLength], RunMedianCache *cache, RunPieces *pieces);
