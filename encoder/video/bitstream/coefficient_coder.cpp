@@ -83,6 +83,38 @@ void ScanCoefficients(const int16_t coefficients[64], significance::ScanBlock *b
     significance::ScanBlockInit(block, 1, [coefficients](int i) { return int{coefficients[i]}; });
 }
 
+int Magnitude(int value)
+{
+    return value < 0 ? -value : value;
+}
+
+// The bit count reads only the bit lengths, and it runs for every quantiser
+// the analysis tries, so it fills just those: a group's largest length is the
+// length of its magnitudes or-ed together.
+void ScanCoefficientLengths(const int16_t coefficients[64], significance::ScanBlock *block)
+{
+    int largest = 0;
+    for (int g = 0; g < 16; ++g) {
+        uint32_t any = 0;
+        for (int k = 4 * g; k < 4 * g + 4; ++k) {
+            const uint32_t magnitude = k == 0 ? 0u : static_cast<uint32_t>(Magnitude(coefficients[kCoefScan[k]]));
+            block->length[k] = static_cast<uint8_t>(BitLength(magnitude));
+            any |= magnitude;
+        }
+        const int groupMax = BitLength(any);
+        block->group[g] = static_cast<uint8_t>(groupMax);
+        largest = groupMax > largest ? groupMax : largest;
+    }
+    for (int i = 0; i < 3; ++i) {
+        int subMax = 0;
+        for (int g = 5 * i + 2; g < 5 * i + 6; ++g) {
+            subMax = block->group[g] > subMax ? block->group[g] : subMax;
+        }
+        block->subBlock[i] = static_cast<uint8_t>(subMax);
+    }
+    block->largest = largest;
+}
+
 struct CoefficientDecoderIo {
     significance::DecoderMaxima maxima;
     BitReader *reader;
@@ -118,7 +150,7 @@ void CodeCoefficients(const int16_t coefficients[64], BitWriter *writer)
 int CountCoefficientBits(const int16_t coefficients[64])
 {
     significance::ScanBlock block;
-    ScanCoefficients(coefficients, &block);
+    ScanCoefficientLengths(coefficients, &block);
     const int planes = block.largest;
     int bits = 4;
     if (planes == 0) {
