@@ -103,6 +103,9 @@ int Play(const std::string &data, const std::string &app) {
     CheckEqual("player command", BeforeHandle(command), app + "QuarvPlay.exe  \"" + data + "\\clip.qvx\"   /l /s");
     Sleep(300);
     Check(IsWindow(player) != FALSE, "player options stay open after playing", "closed", "open");
+    // The screenshot follows: let the dialog repaint after the stub's start.
+    RedrawWindow(player, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(500);
     return failures ? 1 : 0;
 }
 
