@@ -105,14 +105,7 @@ void ScanCoefficientLengths(const int16_t coefficients[64], significance::ScanBl
         block->group[g] = static_cast<uint8_t>(groupMax);
         largest = groupMax > largest ? groupMax : largest;
     }
-    for (int i = 0; i < 3; ++i) {
-        int subMax = 0;
-        for (int g = 5 * i + 2; g < 5 * i + 6; ++g) {
-            subMax = block->group[g] > subMax ? block->group[g] : subMax;
-        }
-        block->subBlock[i] = static_cast<uint8_t>(subMax);
-    }
-    block->largest = largest;
+    significance::SetSubBlockMaxima(block, largest);
 }
 
 struct CoefficientDecoderIo {

@@ -103,6 +103,19 @@ struct ScanBlock {
     int largest;             // largest length of the block
 };
 
+// Fills the sub-block maxima from the group maxima, and the block's largest.
+inline void SetSubBlockMaxima(ScanBlock *block, int largest)
+{
+    for (int i = 0; i < 3; ++i) {
+        int subMax = 0;
+        for (int g = 5 * i + 2; g < 5 * i + 6; ++g) {
+            subMax = block->group[g] > subMax ? block->group[g] : subMax;
+        }
+        block->subBlock[i] = static_cast<uint8_t>(subMax);
+    }
+    block->largest = largest;
+}
+
 // valueAt(i) gives the signed value at raster index i. Scan positions before
 // firstPosition count as 0.
 template <typename ValueAt>
@@ -124,14 +137,7 @@ void ScanBlockInit(ScanBlock *block, int firstPosition, ValueAt valueAt)
         block->group[g] = static_cast<uint8_t>(groupMax);
         largest = groupMax > largest ? groupMax : largest;
     }
-    for (int i = 0; i < 3; ++i) {
-        int subMax = 0;
-        for (int g = 5 * i + 2; g < 5 * i + 6; ++g) {
-            subMax = block->group[g] > subMax ? block->group[g] : subMax;
-        }
-        block->subBlock[i] = static_cast<uint8_t>(subMax);
-    }
-    block->largest = largest;
+    SetSubBlockMaxima(block, largest);
 }
 
 // Largest length of the 16 positions after the group of a mode-0 entry at s
