@@ -2,7 +2,8 @@
 
 namespace {
 void Put(std::vector<uint8_t> *out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out->push_back(static_cast<uint8_t>(value >> (8 * i)));
+    // Fields wider than a word (runs of zeros) take the value's bytes, then zeros.
+    for (int i = 0; i < bytes; ++i) out->push_back(i < 4 ? static_cast<uint8_t>(value >> (8 * i)) : 0);
 }
 
 void Append(std::vector<uint8_t> *out, const std::vector<uint8_t> &more) { out->insert(out->end(), more.begin(), more.end()); }
