@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t kFrames = 24;
 
 struct Clip {
-    ClipSpec spec;
+    ClipSpec shape;
     std::vector<std::vector<uint32_t>> frames;
 };
 
@@ -22,7 +22,7 @@ const Clip &ClipOf(uint32_t width, uint32_t height) {
     static Clip small{{320, 240, kFrames, 12, false}, {}}, large{{640, 480, kFrames, 12, false}, {}};
     Clip &clip = width == 320 ? small : large;
     if (clip.frames.empty())
-        for (uint32_t f = 0; f < kFrames; ++f) clip.frames.push_back(RenderClipFrame(clip.spec, f));
+        for (uint32_t f = 0; f < kFrames; ++f) clip.frames.push_back(RenderClipFrame(clip.shape, f));
     return clip;
 }
 
@@ -30,7 +30,7 @@ const Clip &ClipOf(uint32_t width, uint32_t height) {
 uint32_t TargetBytes(const ClipSpec &c) { return c.width * c.height / 8; }
 
 uint64_t EncodeOnce(const Clip &clip, const std::string &name) {
-    const ClipSpec &c = clip.spec;
+    const ClipSpec &c = clip.shape;
     EncoderInstance *e = QuarvMake(name.c_str(), static_cast<int32_t>(c.width * 4), c.width, c.height, c.frames, 0, 0,
                                    30, 1, 0, nullptr, 8, nullptr);
     for (const auto &pixels : clip.frames) QuarvMakePutVideo(e, TargetBytes(c), TargetBytes(c) * 4, 0, pixels.data());

@@ -20,7 +20,7 @@
 namespace {
 struct Clip {
     const char *name;
-    ClipSpec spec;
+    ClipSpec shape;
     uint32_t formatCode;
     bool audio;
     AudioTrackDesc track;
@@ -62,11 +62,11 @@ std::vector<uint8_t> Encode(const std::string &name, const Clip &c) {
     AudioTrackDesc track = c.track;
     track.userData = &sample;
     track.source = Tone;
-    EncoderInstance *e = QuarvMake(name.c_str(), static_cast<int32_t>(c.spec.width * 4), c.spec.width, c.spec.height,
-                                   c.spec.frames, 0, c.formatCode, 25, 1, c.audio ? 1 : 0, c.audio ? &track : nullptr,
+    EncoderInstance *e = QuarvMake(name.c_str(), static_cast<int32_t>(c.shape.width * 4), c.shape.width, c.shape.height,
+                                   c.shape.frames, 0, c.formatCode, 25, 1, c.audio ? 1 : 0, c.audio ? &track : nullptr,
                                    2, nullptr);
-    for (uint32_t f = 0; e && f < c.spec.frames; ++f) {
-        std::vector<uint32_t> pixels = RenderClipFrame(c.spec, f);
+    for (uint32_t f = 0; e && f < c.shape.frames; ++f) {
+        std::vector<uint32_t> pixels = RenderClipFrame(c.shape, f);
         QuarvMakePutVideo(e, 300, 3000, 0, pixels.data());
     }
     if (!e || !QuarvMakeClose(e, 0)) {

@@ -182,32 +182,32 @@ TEST(AviFormat, WholeFilesInEveryLayout) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        AviTestSpec spec;
-        spec.rate = 30000;
-        spec.scale = 1001;
-        spec.sounds.push_back(Sound(22050, 2, 16, 2939));
-        c.shape(&spec);
+        AviTestSpec avi;
+        avi.rate = 30000;
+        avi.scale = 1001;
+        avi.sounds.push_back(Sound(22050, 2, 16, 2939));
+        c.shape(&avi);
         OpenedAvi o;
-        Open(MakeAviFile(spec), &o);
+        Open(MakeAviFile(avi), &o);
         ASSERT_TRUE(o.ok) << o.error;
         EXPECT_EQ(o.avi.rateNum, 30000u);
         EXPECT_EQ(o.avi.rateDen, 1001u);
-        EXPECT_EQ(o.avi.video.width, spec.width);
-        ASSERT_EQ(o.avi.frames.size(), spec.frames);
+        EXPECT_EQ(o.avi.video.width, avi.width);
+        ASSERT_EQ(o.avi.frames.size(), avi.frames);
         std::vector<uint8_t> frame(static_cast<size_t>(AviFrameBytes(o.avi.video)));
-        std::vector<uint32_t> pixels(size_t{spec.width} * spec.height);
-        for (uint32_t f = 0; f < spec.frames; ++f) {
+        std::vector<uint32_t> pixels(size_t{avi.width} * avi.height);
+        for (uint32_t f = 0; f < avi.frames; ++f) {
             ASSERT_EQ(o.avi.frames[f].size, frame.size());
             ASSERT_EQ(fseek(o.file, static_cast<long>(o.avi.frames[f].offset), SEEK_SET), 0);
             ASSERT_EQ(fread(frame.data(), 1, frame.size(), o.file), frame.size());
             AviFrameToBgra(o.avi.video, frame.data(), pixels.data());
-            for (uint32_t y = 0; y < spec.height; ++y)
-                for (uint32_t x = 0; x < spec.width; ++x)
-                    ASSERT_EQ(pixels[y * spec.width + x], AviTestPixel(x, y, f) | 0xFF000000u) << x << "," << y << " " << f;
+            for (uint32_t y = 0; y < avi.height; ++y)
+                for (uint32_t x = 0; x < avi.width; ++x)
+                    ASSERT_EQ(pixels[y * avi.width + x], AviTestPixel(x, y, f) | 0xFF000000u) << x << "," << y << " " << f;
         }
-        ASSERT_EQ(o.avi.audio.size(), spec.sounds.size());
-        for (size_t k = 0; k < spec.sounds.size(); ++k) {
-            const AviTestSound &a = spec.sounds[k];
+        ASSERT_EQ(o.avi.audio.size(), avi.sounds.size());
+        for (size_t k = 0; k < avi.sounds.size(); ++k) {
+            const AviTestSound &a = avi.sounds[k];
             EXPECT_EQ(o.avi.audio[k].format.sampleRate, a.rate);
             EXPECT_EQ(o.avi.audio[k].bytes, a.samples.size() * a.bits / 8);
             std::vector<uint8_t> bytes;
@@ -222,10 +222,10 @@ TEST(AviFormat, WholeFilesInEveryLayout) {
 }
 
 TEST(AviFormat, DroppedFramesRepeatAndCutFramesAreLeftOut) {
-    AviTestSpec spec;
-    spec.droppedFrame = 2;
+    AviTestSpec avi;
+    avi.droppedFrame = 2;
     OpenedAvi o;
-    Open(MakeAviFile(spec), &o);
+    Open(MakeAviFile(avi), &o);
     ASSERT_TRUE(o.ok) << o.error;
     ASSERT_EQ(o.avi.frames.size(), 4u);
     EXPECT_EQ(o.avi.frames[2].offset, o.avi.frames[1].offset);
@@ -245,12 +245,12 @@ TEST(AviFormat, DroppedFramesRepeatAndCutFramesAreLeftOut) {
 }
 
 TEST(AviFormat, RefusalsAndNotes) {
-    AviTestSpec spec;
+    AviTestSpec avi;
     AviTestSound mp3 = Sound(44100, 2, 16, 100);
     mp3.formatTag = 0x55;
-    spec.sounds.push_back(mp3);
+    avi.sounds.push_back(mp3);
     OpenedAvi noted;
-    Open(MakeAviFile(spec), &noted);
+    Open(MakeAviFile(avi), &noted);
     ASSERT_TRUE(noted.ok) << noted.error;
     EXPECT_TRUE(noted.avi.audio.empty());
     ASSERT_EQ(noted.avi.notes.size(), 1u);

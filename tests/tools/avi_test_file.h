@@ -27,7 +27,7 @@ struct AviTestSpec {
 // unused byte of RGB32).
 uint32_t AviTestPixel(uint32_t x, uint32_t y, uint32_t f);
 
-std::vector<uint8_t> MakeAviFile(const AviTestSpec &spec);
+std::vector<uint8_t> MakeAviFile(const AviTestSpec &avi);
 
 // The bytes of one chunk (padded to even length) and of a list.
 std::vector<uint8_t> RiffChunkBytes(const char *tag, const std::vector<uint8_t> &payload);

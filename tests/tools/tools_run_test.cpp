@@ -178,10 +178,10 @@ TEST(QvxTools, InfoAndDecodeOfACompressedClip) {
 
 // An AVI clip with a tone per channel, 25 frames per second.
 AviTestSpec ToneClip(uint32_t frames, uint32_t rate, uint32_t channels, uint32_t bits) {
-    AviTestSpec spec;
-    spec.width = 32;
-    spec.height = 24;
-    spec.frames = frames;
+    AviTestSpec avi;
+    avi.width = 32;
+    avi.height = 24;
+    avi.frames = frames;
     AviTestSound sound;
     sound.rate = rate;
     sound.channels = channels;
@@ -190,8 +190,8 @@ AviTestSpec ToneClip(uint32_t frames, uint32_t rate, uint32_t channels, uint32_t
     for (size_t i = 0; i < count; ++i)
         for (uint32_t c = 0; c < channels; ++c)
             sound.samples.push_back(static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * (440.0 + 220 * c) * i / rate)));
-    spec.sounds.push_back(sound);
-    return spec;
+    avi.sounds.push_back(sound);
+    return avi;
 }
 
 struct WavFile {
@@ -212,8 +212,8 @@ WavFile ReadWav(const std::string &name) {
 // writes it back as a WAV of the declared format whose sound is the input's.
 TEST(QuarvTool, AviWithSoundToWav) {
     TempDir dir;
-    AviTestSpec spec = ToneClip(10, 22050, 2, 16);
-    WriteWholeFile(dir.File("a.avi"), MakeAviFile(spec));
+    AviTestSpec avi = ToneClip(10, 22050, 2, 16);
+    WriteWholeFile(dir.File("a.avi"), MakeAviFile(avi));
     ToolRun r = Quarv("a.avi a.qvx /l0", dir);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("1 audio tracks"), std::string::npos) << r.out;
@@ -229,7 +229,7 @@ TEST(QuarvTool, AviWithSoundToWav) {
     EXPECT_EQ(wav.format.sampleRate, 22050u);
     EXPECT_EQ(wav.format.channels, 2u);
     EXPECT_EQ(wav.format.bitsPerSample, 16u);
-    const std::vector<int16_t> &source = spec.sounds[0].samples;
+    const std::vector<int16_t> &source = avi.sounds[0].samples;
     ASSERT_EQ(wav.samples.size(), source.size());
     double signal = 0, noise = 0;
     for (size_t i = 0; i < source.size(); ++i) {
