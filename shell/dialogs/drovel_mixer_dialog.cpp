@@ -6,6 +6,7 @@
 #include "shell/dialogs/batch_jobs.h"
 #include "shell/dialogs/dialog_buttons.h"
 #include "shell/dialogs/dialog_entries.h"
+#include "shell/dialogs/mixer_common.h"
 #include "shell/dialogs/sound_format.h"
 #include "shell/dialogs/switch_form.h"
 #include "shell/launch/choosers.h"
@@ -23,40 +24,16 @@
 namespace {
 
 constexpr int kDrovelType = 1;
-constexpr unsigned kSoundFilter = 3;
 // /l: the level below 100, plus 100 for Quarv Audio compression.
 constexpr int kQuarvAudioFlag = 100;
 constexpr int kDefaultLevel = 4;
 
-// The Quarv mixer's text switches, in the same runs of the save order.
-const TextSwitch kMixing[] = {
-    {IDE_MIX_TRACK, 't'}, {IDE_MIX_FRAME_RATE, 'f'}, {IDE_MIX_START_AT, 'n'}, {IDE_MIX_RATE, 'r'}};
-const TextSwitch kSoundInput[] = {{IDE_MIX_INPUT_RATE, 'd'},
-                                  {IDE_MIX_INPUT_START, 's'},
-                                  {IDE_MIX_INPUT_END, 'e'},
-                                  {IDE_MIX_INPUT_TRACK, 'i'},
-                                  {IDE_MIX_SKIP, 'k'}};
-
 MixerDialog &Record(void *record) { return *static_cast<MixerDialog *>(record); }
-
-VideoKind Recognise(Shell *shell, const std::string &name) {
-    std::string list;
-    QuoteIfBlank(&list, name);
-    return RecogniseFile(shell, list, true);
-}
 
 void OnInit(void *record, DialogWindow *window) {
     MixerDialog &d = Record(record);
     window->setTitle(window->context, Format("Drovel Audio Mixer - %s ...", d.video.c_str()).c_str());
     LoadDrovelMixerControls(d, window->controls);
-}
-
-void OnSoundBrowse(void *record, DialogWindow *window, int) {
-    MixerDialog &d = Record(record);
-    std::string name;
-    if (ChooseInputFiles(*d.shell, kSoundFilter, &name, "Choose the input sound filename...", window->window)) {
-        window->controls.setText(window->controls.context, IDE_MIX_SOUND, name.c_str());
-    }
 }
 
 void OnOutputBrowse(void *record, DialogWindow *window, int) {
@@ -107,7 +84,7 @@ void OnHelp(void *record, DialogWindow *, int id) {
 const CommandRoute kRoutes[] = {
     {IDB_START, IDB_CANCEL, OnClose},
     {IDB_SEND_BATCH, IDB_SEND_BATCH, OnClose},
-    {IDB_MIX_SOUND_BROWSE, IDB_MIX_SOUND_BROWSE, OnSoundBrowse},
+    {IDB_MIX_SOUND_BROWSE, IDB_MIX_SOUND_BROWSE, OnMixerSoundBrowse},
     {IDB_MIX_OUTPUT_BROWSE, IDB_MIX_OUTPUT_BROWSE, OnOutputBrowse},
     {IDO_MIX_TO_8_MONO, IDO_MIX_TO_16_STEREO, OnOption},
     {IDO_MIX_AS_8_MONO, IDO_MIX_AS_NON_SOUND, OnOption},
@@ -128,8 +105,8 @@ bool TakeMixerNames(Shell *shell, MixerDialog *d) {
         ShowError(*shell, "You have selected too many files - highlight just a Drovel file and/or a sound file.");
         return false;
     }
-    if (Recognise(shell, d->video) == VIDEO_DROVEL) return true;
-    if (!d->sound.empty() && Recognise(shell, d->sound) == VIDEO_DROVEL) {
+    if (RecogniseMixerInput(shell, d->video) == VIDEO_DROVEL) return true;
+    if (!d->sound.empty() && RecogniseMixerInput(shell, d->sound) == VIDEO_DROVEL) {
         d->video.swap(d->sound);
         return true;
     }
@@ -151,9 +128,9 @@ void LoadDrovelMixerControls(const MixerDialog &d, const DialogControls &c) {
     SetChecked(c, IDX_DMIX_QUARV_AUDIO, level / kQuarvAudioFlag != 0);
     int shown = (level >= 2 * kQuarvAudioFlag ? level - kQuarvAudioFlag : level) % kQuarvAudioFlag;
     c.setText(c.context, IDE_MIX_LEVEL, std::to_string(shown).c_str());
-    LoadTextSwitches(c, &switches, kMixing);
+    LoadTextSwitches(c, &switches, kMixerMixingSwitches);
     SelectSoundFormat(c, kMixerOutputSoundOptions, SoundFormatIndex(switches));
-    LoadTextSwitches(c, &switches, kSoundInput);
+    LoadTextSwitches(c, &switches, kMixerSoundInputSwitches);
     int treatAs = GetSwitchNum(switches, 'Y', 0);
     int count = kMixerInputSoundOptions.last - kMixerInputSoundOptions.first + 1;
     SelectOption(c, kMixerInputSoundOptions, treatAs >= 1 && treatAs <= count ? IDO_MIX_AS_8_MONO + treatAs - 1 : 0);
@@ -166,9 +143,9 @@ std::string SaveDrovelMixerSwitches(const DialogControls &c) {
     std::string level = BoxText(c, IDE_MIX_LEVEL);
     int l = level.empty() ? kDefaultLevel : atoi(level.c_str());
     AppendSwitch(&s, 'l', std::to_string(l + (Checked(c, IDX_DMIX_QUARV_AUDIO) ? kQuarvAudioFlag : 0)));
-    SaveTextSwitches(&s, c, kMixing);
+    SaveTextSwitches(&s, c, kMixerMixingSwitches);
     SaveSoundFormat(&s, c, kMixerOutputSoundOptions);
-    SaveTextSwitches(&s, c, kSoundInput);
+    SaveTextSwitches(&s, c, kMixerSoundInputSwitches);
     int treatAs = SelectedOption(c, kMixerInputSoundOptions);
     if (treatAs) AppendSwitch(&s, 'y', std::to_string(treatAs - IDO_MIX_AS_8_MONO + 1));
     return s;
@@ -198,7 +175,7 @@ void OpenDrovelMixer(Shell *shell) {
     int result = RunModalDialog(shell->mainDialog, kDrovelMixerDialog, &d);
     RestoreCurrentFolder(*shell);
     if (result != IDB_START && result != IDB_SEND_BATCH) return;
-    Recognise(shell, d.video);
+    RecogniseMixerInput(shell, d.video);
     if (shell->embedded.offset != 0) d.video = Format("%s|%i", d.video.c_str(), shell->embedded.offset);
     if (result == IDB_START) LaunchTool(*shell, DrovelMixerCommand(d), "Drovel Mixer");
     if (result == IDB_SEND_BATCH) SendDialogJobs(*shell, {DrovelMixerJob(d)});

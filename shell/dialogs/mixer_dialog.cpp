@@ -3,6 +3,7 @@
 #include "shell/dialogs/batch_jobs.h"
 #include "shell/dialogs/dialog_buttons.h"
 #include "shell/dialogs/dialog_entries.h"
+#include "shell/dialogs/mixer_common.h"
 #include "shell/dialogs/sound_format.h"
 #include "shell/dialogs/switch_form.h"
 #include "shell/launch/choosers.h"
@@ -20,38 +21,14 @@ const char kMixerQuestion[] = "Do you want to use the Quarv mixer (hit No for th
 
 namespace {
 
-// The filter "All sound files" of the main dialog's list.
-constexpr unsigned kSoundFilter = 3;
 
-// Text switches in runs of the save order.
-const TextSwitch kMixing[] = {
-    {IDE_MIX_TRACK, 't'}, {IDE_MIX_FRAME_RATE, 'f'}, {IDE_MIX_START_AT, 'n'}, {IDE_MIX_RATE, 'r'}};
-const TextSwitch kSoundInput[] = {{IDE_MIX_INPUT_RATE, 'd'},
-                                  {IDE_MIX_INPUT_START, 's'},
-                                  {IDE_MIX_INPUT_END, 'e'},
-                                  {IDE_MIX_INPUT_TRACK, 'i'},
-                                  {IDE_MIX_SKIP, 'k'}};
 
 MixerDialog &Record(void *record) { return *static_cast<MixerDialog *>(record); }
-
-VideoKind Recognise(Shell *shell, const std::string &name) {
-    std::string list;
-    QuoteIfBlank(&list, name);
-    return RecogniseFile(shell, list, true);
-}
 
 void OnInit(void *record, DialogWindow *window) {
     MixerDialog &d = Record(record);
     window->setTitle(window->context, Format("Quarv Audio Mixer - %s ...", d.video.c_str()).c_str());
     LoadMixerControls(d, window->controls);
-}
-
-void OnSoundBrowse(void *record, DialogWindow *window, int) {
-    MixerDialog &d = Record(record);
-    std::string name;
-    if (ChooseInputFiles(*d.shell, kSoundFilter, &name, "Choose the input sound filename...", window->window)) {
-        window->controls.setText(window->controls.context, IDE_MIX_SOUND, name.c_str());
-    }
 }
 
 void OnOutputBrowse(void *record, DialogWindow *window, int) {
@@ -95,7 +72,7 @@ void OnHelp(void *record, DialogWindow *, int id) { OpenHelpButton(Record(record
 const CommandRoute kRoutes[] = {
     {IDB_START, IDB_CANCEL, OnClose},
     {IDB_SEND_BATCH, IDB_SEND_BATCH, OnClose},
-    {IDB_MIX_SOUND_BROWSE, IDB_MIX_SOUND_BROWSE, OnSoundBrowse},
+    {IDB_MIX_SOUND_BROWSE, IDB_MIX_SOUND_BROWSE, OnMixerSoundBrowse},
     {IDB_MIX_OUTPUT_BROWSE, IDB_MIX_OUTPUT_BROWSE, OnOutputBrowse},
     {IDO_MIX_TO_8_MONO, IDO_MIX_TO_16_STEREO, OnOption},
     {IDO_MIX_AS_8_MONO, IDO_MIX_AS_NON_SOUND, OnOption},
@@ -118,8 +95,8 @@ bool TakeMixerNames(Shell *shell, MixerDialog *d) {
         ShowError(*shell, "You have selected too many files - highlight just a Quarv file and/or a sound file.");
         return false;
     }
-    if (Recognise(shell, d->video) == VIDEO_QUARV) return true;
-    if (!d->sound.empty() && Recognise(shell, d->sound) == VIDEO_QUARV) {
+    if (RecogniseMixerInput(shell, d->video) == VIDEO_QUARV) return true;
+    if (!d->sound.empty() && RecogniseMixerInput(shell, d->sound) == VIDEO_QUARV) {
         d->video.swap(d->sound);
         return true;
     }
@@ -129,7 +106,7 @@ bool TakeMixerNames(Shell *shell, MixerDialog *d) {
 
 void AfterMixer(Shell *shell, MixerDialog *d, int result) {
     // A video inside a self-playing executable is named with its offset.
-    Recognise(shell, d->video);
+    RecogniseMixerInput(shell, d->video);
     if (shell->embedded.offset != 0) d->video = Format("%s|%i", d->video.c_str(), shell->embedded.offset);
     if (result == IDB_START) LaunchTool(*shell, MixerCommand(*d), "Quarv Mixer");
     if (result == IDB_SEND_BATCH) SendDialogJobs(*shell, {MixerJob(*d)});
@@ -146,9 +123,9 @@ void LoadMixerControls(const MixerDialog &d, const DialogControls &c) {
     SetChecked(c, IDX_MIX_OVERWRITE, GetSwitch(switches, 'O'));
     SetChecked(c, IDX_MIX_LOOP, GetSwitch(switches, 'P'));
     LoadTextSwitch(c, &switches, IDE_MIX_LEVEL, 'L', "4");
-    LoadTextSwitches(c, &switches, kMixing);
+    LoadTextSwitches(c, &switches, kMixerMixingSwitches);
     SelectSoundFormat(c, kMixerOutputSoundOptions, SoundFormatIndex(switches));
-    LoadTextSwitches(c, &switches, kSoundInput);
+    LoadTextSwitches(c, &switches, kMixerSoundInputSwitches);
     int treatAs = GetSwitchNum(switches, 'Y', 0);
     int count = kMixerInputSoundOptions.last - kMixerInputSoundOptions.first + 1;
     SelectOption(c, kMixerInputSoundOptions, treatAs >= 1 && treatAs <= count ? IDO_MIX_AS_8_MONO + treatAs - 1 : 0);
@@ -159,9 +136,9 @@ std::string SaveMixerSwitches(const DialogControls &c) {
     if (Checked(c, IDX_MIX_OVERWRITE)) s += " /o";
     if (Checked(c, IDX_MIX_LOOP)) s += " /p";
     SaveTextSwitch(&s, c, IDE_MIX_LEVEL, 'l');
-    SaveTextSwitches(&s, c, kMixing);
+    SaveTextSwitches(&s, c, kMixerMixingSwitches);
     SaveSoundFormat(&s, c, kMixerOutputSoundOptions);
-    SaveTextSwitches(&s, c, kSoundInput);
+    SaveTextSwitches(&s, c, kMixerSoundInputSwitches);
     int treatAs = SelectedOption(c, kMixerInputSoundOptions);
     if (treatAs) AppendSwitch(&s, 'y', std::to_string(treatAs - IDO_MIX_AS_8_MONO + 1));
     return s;
@@ -197,7 +174,7 @@ void OpenMixerChoice(Shell *shell) {
     FetchSelection(shell);
     bool drovel = false, quarv = false;
     for (const std::string &name : SelectionNames(shell->selection)) {
-        VideoKind kind = Recognise(shell, name);
+        VideoKind kind = RecogniseMixerInput(shell, name);
         drovel = drovel || kind == VIDEO_DROVEL;
         quarv = quarv || kind == VIDEO_QUARV;
     }
