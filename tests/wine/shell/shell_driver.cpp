@@ -100,6 +100,8 @@ int Prepare(const char *dataFolder) {
     WriteProfileStringA(kSection, "Y", "30");
     // Checked for a new version today: the periodic question stays away.
     WriteProfileStringA(kSection, "LastVersionCheckDate", Today().c_str());
+    // Other Wine tests of the same prefix save their own converter options.
+    WriteProfileStringA(kSection, "QuarvConv", nullptr);
     std::string folder = dataFolder;
     bool ok = WriteFileBytes(folder + "\\clip.qvx", "QVXi\0\0\0\0", 8) &&
               WriteFileBytes(folder + "\\song.wav", "RIFF\0\0\0\0WAVE", 12);
