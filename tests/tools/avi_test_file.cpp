@@ -76,13 +76,15 @@ std::vector<uint8_t> MovieChunks(const AviTestSpec &s, uint32_t first, uint32_t 
     std::vector<uint8_t> movie;
     for (uint32_t f = first; f < last; ++f) {
         std::vector<uint8_t> group;
-        Append(&group, RiffChunkBytes("00db", static_cast<int32_t>(f) == s.droppedFrame ? std::vector<uint8_t>{}
-                                                                                         : FrameBytes(s, f)));
+        std::vector<uint8_t> frame;
+        if (static_cast<int32_t>(f) != s.droppedFrame) frame = FrameBytes(s, f);
+        Append(&group, RiffChunkBytes("00db", frame));
         for (size_t k = 0; k < s.sounds.size(); ++k) {
             std::string tag = "0" + std::to_string(k + 1) + "wb";
             Append(&group, RiffChunkBytes(tag.c_str(), SoundBytes(s, s.sounds[k], f)));
         }
-        Append(&movie, s.recLists ? RiffListBytes("rec ", group) : group);
+        if (s.recLists) group = RiffListBytes("rec ", group);
+        Append(&movie, group);
     }
     return movie;
 }
