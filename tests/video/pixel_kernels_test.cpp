@@ -10,6 +10,7 @@
 #include "encoder/video/kernels/block_difference.h"
 #include "encoder/video/kernels/block_sad.h"
 #include "encoder/video/kernels/block_scale.h"
+#include "encoder/video/kernels/byte_sort.h"
 
 namespace {
 
@@ -170,6 +171,27 @@ TEST(BlockSad, BoundedSadStopsAfterTheRowThatPassesTheBound)
     EXPECT_EQ(Sad8x8Bounded(a, 8, b, 8, 10), 16u);
     EXPECT_EQ(Sad8x8Bounded(a, 8, b, 8, 64), 64u);
     EXPECT_EQ(Sad8x8Bounded(a, 8, b, 8, 0), 8u);
+}
+
+TEST(SortBytes, OrdersLikeAComparisonSort)
+{
+    std::mt19937 rng(5);
+    // Narrow ranges as in natural blocks, the full byte range, the extremes
+    // alone, a flat block and 256 equal values (a count above a byte).
+    for (int trial = 0; trial < 3000; ++trial) {
+        const int count = trial % 2 == 0 ? 64 : 256;
+        const int kind = trial % 5;
+        std::vector<uint8_t> values(static_cast<size_t>(count));
+        for (uint8_t &v : values) {
+            const uint32_t r = rng();
+            v = static_cast<uint8_t>(kind == 0 ? 100 + r % 7 : kind == 1 ? r : kind == 2 ? (r & 1) * 255
+                                     : kind == 3 ? 0 : 255);
+        }
+        std::vector<uint8_t> expected = values, sorted(values.size(), 0x5A);
+        std::sort(expected.begin(), expected.end());
+        SortBytes(values.data(), count, sorted.data());
+        ASSERT_EQ(sorted, expected) << "trial " << trial;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "encoder/video/analysis/analyze_scaled_plane.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "encoder/video/analysis/candidate_reduction.h"
@@ -11,6 +10,7 @@
 #include "encoder/video/analysis/transform_candidates.h"
 #include "encoder/video/analysis/upscale_error.h"
 #include "encoder/video/kernels/block_scale.h"
+#include "encoder/video/kernels/byte_sort.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ int32_t FillError(const uint8_t area[256], int fill)
 Candidate FillCandidate(const uint8_t area[256], const PlaneCostModel &model)
 {
     uint8_t sorted[256];
-    memcpy(sorted, area, sizeof sorted);
-    std::sort(sorted, sorted + 256);
+    SortBytes(area, 256, sorted);
     const int fill = (sorted[127] + sorted[128]) / 2;
     return Candidate{model.colorCost, FillError(area, fill), static_cast<uint16_t>(fill), BLOCK_FILL};
 }
@@ -48,8 +47,7 @@ int AppendHalfResolutionFamilies(const uint8_t area[256], const uint8_t half[64]
 {
     const ErrorMeasure measure = AreaErrorMeasure(area);
     uint8_t sorted[64];
-    memcpy(sorted, half, sizeof sorted);
-    std::sort(sorted, sorted + 64);
+    SortBytes(half, 64, sorted);
     int n = AppendPatternCandidate(half, sorted, model, measure, list);
     n += AppendRunCandidates(half, model, measure, list + n);
     n += AppendIntraCandidates(half, model.dcIntraCost, measure, list + n);

@@ -1,8 +1,5 @@
 #include "encoder/video/analysis/block_candidates.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "encoder/video/analysis/block_record.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
@@ -11,6 +8,7 @@
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/transform_candidates.h"
 #include "encoder/video/kernels/block_sad.h"
+#include "encoder/video/kernels/byte_sort.h"
 
 namespace {
 
@@ -43,8 +41,7 @@ int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_
         }
     }
     uint8_t sorted[64];
-    memcpy(sorted, cur, 64);
-    std::sort(sorted, sorted + 64);
+    SortBytes(cur, 64, sorted);
     const int fill = (sorted[31] + sorted[32]) / 2;
     const int32_t fillError = static_cast<int32_t>(Sad8x8Value(cur, 8, static_cast<uint8_t>(fill)));
     list[n++] = Candidate{model.colorCost, fillError, static_cast<uint16_t>(fill), BLOCK_FILL};
