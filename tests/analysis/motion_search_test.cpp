@@ -49,7 +49,14 @@ TEST(SearchBlockMotion, MatchesAFullSearchInVisitingOrder)
         coarseSamples[i] = static_cast<uint8_t>((noise[i] / 64) * 60);
     }
     const Plane &coarse = coarseSamples;
-    for (const Plane *reference : {&noise, &coarse}) {
+    // A gentle gradient with faint noise: many offsets have row sums close
+    // to the block's, so the search measures most of them in full.
+    Plane smoothSamples(noise.size());
+    for (size_t i = 0; i < smoothSamples.size(); ++i) {
+        smoothSamples[i] = static_cast<uint8_t>(i % width + i / width + noise[i] % 3);
+    }
+    const Plane &smooth = smoothSamples;
+    for (const Plane *reference : {&noise, &coarse, &smooth}) {
         const Plane input = NextFrame(rng, *reference, width, height, 3, -2);
         for (int y = 0; y < height; y += 8) {
             for (int x = 0; x < width; x += 8) {

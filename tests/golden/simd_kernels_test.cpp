@@ -10,6 +10,7 @@
 
 #include "encoder/video/analysis/upscale_error.h"
 #include "encoder/video/kernels/block_sad.h"
+#include "encoder/video/kernels/row_sum_bound.h"
 
 namespace {
 
@@ -52,6 +53,44 @@ TEST(SimdKernels, UpscaleErrorMatchesItsReference)
     }
     std::vector<uint8_t> zeros(256, 0), full(64, 255);
     EXPECT_EQ(UpscaleError(full.data(), zeros.data()), 65280u);
+}
+
+// The bound must equal its reference and never exceed the SAD it stands in
+// for, or the motion search would skip an offset that wins.
+TEST(SimdKernels, RowSumBoundsMatchTheirReferenceAndStayBelowTheSad)
+{
+    std::mt19937 rng(31);
+    constexpr int kWidth = 48;
+    for (int trial = 0; trial < 2000; ++trial) {
+        auto block = Samples(rng, 64, trial % 4);
+        auto window = Samples(rng, kWidth * 8, (trial / 4) % 4);
+        uint16_t blockSums[8], windowSums[8][kWidth];
+        for (int r = 0; r < 8; ++r) {
+            EightSampleSums(block.data() + 8 * r, 1, &blockSums[r]);
+            EightSampleSums(window.data() + kWidth * r, kWidth - 7, windowSums[r]);
+        }
+        for (int k0 = 0; k0 + 8 <= kWidth - 7; k0 += 8) {
+            uint16_t fast[8], plain[8];
+            RowSumBounds8(blockSums, &windowSums[0][k0], kWidth, fast);
+            RowSumBounds8Portable(blockSums, &windowSums[0][k0], kWidth, plain);
+            for (int k = 0; k < 8; ++k) {
+                ASSERT_EQ(fast[k], plain[k]);
+                ASSERT_LE(fast[k], Sad8x8Portable(block.data(), 8, window.data() + k0 + k, kWidth));
+            }
+        }
+    }
+    std::vector<uint8_t> zeros(64, 0), full(64, 255);
+    uint16_t zeroSums[8], fullSums[8], bounds[8];
+    for (int r = 0; r < 8; ++r) {
+        EightSampleSums(zeros.data(), 1, &zeroSums[r]);
+        EightSampleSums(full.data(), 1, &fullSums[r]);
+    }
+    uint16_t fullWindow[8][8];
+    for (auto &row : fullWindow) {
+        for (uint16_t &sum : row) sum = fullSums[0];
+    }
+    RowSumBounds8(zeroSums, &fullWindow[0][0], 8, bounds);
+    EXPECT_EQ(bounds[0], 16320);
 }
 
 }  // namespace

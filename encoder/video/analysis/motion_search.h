@@ -19,7 +19,8 @@ struct MotionOffset {
 // (x, y). Offsets are visited dy = 0..max, then min..-1, and for each dy
 // dx = 0..max, then min..-1; the first smallest wins, so ties go to (0, 0)
 // and then to small positive offsets. Planes are width x height samples with
-// row stride width.
+// row stride width. range is at most kMotionRange (a larger one is taken as
+// kMotionRange).
 MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
                                int range);
 

@@ -1,0 +1,53 @@
+#include "encoder/video/kernels/row_sum_bound.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+void EightSampleSums(const uint8_t *row, int count, uint16_t *sums)
+{
+    if (count <= 0) {
+        return;
+    }
+    int sum = 0;
+    for (int i = 0; i < 8; ++i) {
+        sum += row[i];
+    }
+    sums[0] = static_cast<uint16_t>(sum);
+    for (int k = 1; k < count; ++k) {
+        sum += row[k + 7] - row[k - 1];
+        sums[k] = static_cast<uint16_t>(sum);
+    }
+}
+
+void RowSumBounds8Portable(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride,
+                           uint16_t bounds[8])
+{
+    for (int k = 0; k < 8; ++k) {
+        int bound = 0;
+        for (int r = 0; r < 8; ++r) {
+            const int d = blockRowSums[r] - windowRowSums[r * stride + k];
+            bound += d < 0 ? -d : d;
+        }
+        bounds[k] = static_cast<uint16_t>(bound);
+    }
+}
+
+void RowSumBounds8(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride,
+                   uint16_t bounds[8])
+{
+#if defined(__SSE2__)
+    // Row sums reach 2040 and a bound 8 x 2040 = 16320: unsigned 16-bit
+    // lanes hold every step, and |a - b| is the or of the two saturated
+    // differences.
+    __m128i total = _mm_setzero_si128();
+    for (int r = 0; r < 8; ++r) {
+        const __m128i block = _mm_set1_epi16(static_cast<short>(blockRowSums[r]));
+        const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i *>(windowRowSums + r * stride));
+        total = _mm_add_epi16(total, _mm_or_si128(_mm_subs_epu16(block, window), _mm_subs_epu16(window, block)));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(bounds), total);
+#else
+    RowSumBounds8Portable(blockRowSums, windowRowSums, stride, bounds);
+#endif
+}
