@@ -31,7 +31,9 @@ void PublishOutput(EncoderInstance *e) {
 extern "C" QUARV_API void QUARV_CALL QuarvMakePutVideo(EncoderInstance *e, uint32_t targetBytes, uint32_t maxBytes,
                                                        int32_t keyFrame, const void *pixels) {
     if (!AcceptsFrames(e) || !pixels) return;
-    ConvertFrame(e->queue[e->queuedCount], pixels, e->pitch, e->status.width, e->status.height);
+    PlaneSet target = e->queue[e->queuedCount];
+    if (!(e->status.formatFlags & FLAG_ALPHA)) target.planes[PLANE_ALPHA] = nullptr;
+    ConvertFrame(target, pixels, e->pitch, e->status.width, e->status.height);
     QueueFrame(e, keyFrame, targetBytes, maxBytes);
 }
 

@@ -123,16 +123,19 @@ void FillImage(EncoderInstance *image, int32_t pitch, uint32_t width, uint32_t h
 
 // Zeroes the index and track states, and the planes too, so that no stage
 // ever reads an unwritten byte and output never depends on heap contents.
+// Alpha planes of a format without alpha are never read or written: they
+// stay untouched, so their pages take no memory.
 void ClearInstanceBuffers(EncoderInstance *e) {
     const PlaneGeometry &g = e->geometry;
     memset(e->frameIndex, 0, (size_t{e->status.totalFrames} + 1) * 4);
     memset(e->tracks, 0, e->trackCount * sizeof(AudioTrackState));
+    const int kinds = (e->status.formatFlags & FLAG_ALPHA) ? PLANE_KINDS : PLANE_ALPHA;
     auto clearSet = [&](const PlaneSet &set) {
-        for (int kind = 0; kind < PLANE_KINDS; ++kind) memset(set.planes[kind], 0, PlaneBytes(g, kind));
+        for (int kind = 0; kind < kinds; ++kind) memset(set.planes[kind], 0, PlaneBytes(g, kind));
     };
     for (uint32_t slot = 0; slot < e->lookAhead; ++slot) clearSet(e->queue[slot]);
     clearSet(e->previous);
-    for (int kind = 0; kind < PLANE_KINDS; ++kind)
+    for (int kind = 0; kind < kinds; ++kind)
         for (int i = 0; i < 2; ++i) memset(e->recon[kind][i], 0, PlaneBytes(g, kind));
 }
 

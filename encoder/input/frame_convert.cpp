@@ -42,10 +42,10 @@ void PadRows(uint8_t *plane, uint32_t stride, uint32_t valid, uint32_t padded) {
 }
 
 struct ConvertRows {
-    uint8_t *y0, *y1, *a0, *a1, *cr, *cb;
+    uint8_t *y0, *y1, *cr, *cb;
 };
 
-// One row pair: four luma and alpha samples and one Cr and Cb sample per 2x2 block.
+// One row pair: four luma samples and one Cr and Cb sample per 2x2 block.
 void ConvertRowPair(const ConvertRows &out, const uint32_t *top, const uint32_t *bottom, bool hasBottom,
                     uint32_t width) {
     for (uint32_t c = 0; c < width; c += 2) {
@@ -55,18 +55,10 @@ void ConvertRowPair(const ConvertRows &out, const uint32_t *top, const uint32_t 
         uint32_t p11 = hasBottom ? (hasRight ? bottom[c + 1] : p10) : p01;
         Rgb q00 = Unpack(p00), q01 = Unpack(p01), q10 = Unpack(p10), q11 = Unpack(p11);
         out.y0[c] = Luma(q00);
-        out.a0[c] = static_cast<uint8_t>(p00 >> 24);
-        if (hasRight) {
-            out.y0[c + 1] = Luma(q01);
-            out.a0[c + 1] = static_cast<uint8_t>(p01 >> 24);
-        }
+        if (hasRight) out.y0[c + 1] = Luma(q01);
         if (hasBottom) {
             out.y1[c] = Luma(q10);
-            out.a1[c] = static_cast<uint8_t>(p10 >> 24);
-            if (hasRight) {
-                out.y1[c + 1] = Luma(q11);
-                out.a1[c + 1] = static_cast<uint8_t>(p11 >> 24);
-            }
+            if (hasRight) out.y1[c + 1] = Luma(q11);
         }
         int32_t sr = q00.r + q01.r + q10.r + q11.r;
         int32_t sg = q00.g + q01.g + q10.g + q11.g;
@@ -75,32 +67,39 @@ void ConvertRowPair(const ConvertRows &out, const uint32_t *top, const uint32_t 
         out.cb[c / 2] = ChromaB(sr, sg, sb);
     }
 }
+
+// Alpha is the top byte of each pixel, margins repeating the last valid one.
+void ExtractAlpha(uint8_t *alpha, const void *pixels, int32_t pitch, uint32_t width, uint32_t height,
+                  const PlaneGeometry &g) {
+    for (uint32_t r = 0; r < height; ++r) {
+        const uint32_t *row = Row(pixels, pitch, r);
+        uint8_t *out = alpha + r * g.lumaWidth;
+        for (uint32_t c = 0; c < width; ++c) out[c] = static_cast<uint8_t>(row[c] >> 24);
+        PadRow(out, width, g.lumaWidth);
+    }
+    PadRows(alpha, g.lumaWidth, height, g.lumaHeight);
+}
 }  // namespace
 
 void ConvertFrame(const PlaneSet &target, const void *pixels, int32_t pitch, uint32_t width,
                   uint32_t height) {
     PlaneGeometry g = GeometryFor(width, height);
     uint32_t chromaValidWidth = (width + 1) >> 1, chromaValidHeight = (height + 1) >> 1;
-    uint8_t *luma = target.planes[PLANE_Y], *alpha = target.planes[PLANE_ALPHA];
+    uint8_t *luma = target.planes[PLANE_Y];
     uint8_t *cr = target.planes[PLANE_CR], *cb = target.planes[PLANE_CB];
     for (uint32_t r = 0; r < height; r += 2) {
         bool hasBottom = r + 1 < height;
-        ConvertRows out{luma + r * g.lumaWidth, luma + (r + 1) * g.lumaWidth,
-                        alpha + r * g.lumaWidth, alpha + (r + 1) * g.lumaWidth,
-                        cr + (r / 2) * g.chromaWidth, cb + (r / 2) * g.chromaWidth};
+        ConvertRows out{luma + r * g.lumaWidth, luma + (r + 1) * g.lumaWidth, cr + (r / 2) * g.chromaWidth,
+                        cb + (r / 2) * g.chromaWidth};
         ConvertRowPair(out, Row(pixels, pitch, r), hasBottom ? Row(pixels, pitch, r + 1) : nullptr,
                        hasBottom, width);
         PadRow(out.y0, width, g.lumaWidth);
-        PadRow(out.a0, width, g.lumaWidth);
-        if (hasBottom) {
-            PadRow(out.y1, width, g.lumaWidth);
-            PadRow(out.a1, width, g.lumaWidth);
-        }
+        if (hasBottom) PadRow(out.y1, width, g.lumaWidth);
         PadRow(out.cr, chromaValidWidth, g.chromaWidth);
         PadRow(out.cb, chromaValidWidth, g.chromaWidth);
     }
     PadRows(luma, g.lumaWidth, height, g.lumaHeight);
-    PadRows(alpha, g.lumaWidth, height, g.lumaHeight);
     PadRows(cr, g.chromaWidth, chromaValidHeight, g.chromaHeight);
     PadRows(cb, g.chromaWidth, chromaValidHeight, g.chromaHeight);
+    if (target.planes[PLANE_ALPHA]) ExtractAlpha(target.planes[PLANE_ALPHA], pixels, pitch, width, height, g);
 }

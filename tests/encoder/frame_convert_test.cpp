@@ -100,4 +100,18 @@ TEST(ConvertFrame, NegativePitchWalksUpward) {
     ConvertFrame(p.set, bottomUp.data() + (h - 1) * w, -static_cast<int32_t>(w * 4), w, h);
     for (uint32_t r = 1; r < h; ++r) EXPECT_GT(p.Y(r, 0), p.Y(r - 1, 0));
 }
+
+TEST(ConvertFrame, WithoutAnAlphaPlaneTheOtherPlanesComeOutTheSame) {
+    const uint32_t w = 13, h = 7;
+    std::vector<uint32_t> pixels(w * h);
+    for (uint32_t i = 0; i < w * h; ++i) pixels[i] = i * 2654435761u;
+    Planes with(w, h), without(w, h);
+    without.set.planes[PLANE_ALPHA] = nullptr;
+    ConvertFrame(with.set, pixels.data(), static_cast<int32_t>(w * 4), w, h);
+    ConvertFrame(without.set, pixels.data(), static_cast<int32_t>(w * 4), w, h);
+    EXPECT_EQ(without.y, with.y);
+    EXPECT_EQ(without.cr, with.cr);
+    EXPECT_EQ(without.cb, with.cb);
+    EXPECT_EQ(without.alpha, std::vector<uint8_t>(with.alpha.size(), 0xEE));
+}
 }  // namespace
