@@ -9,11 +9,13 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "encoder/video/bitstream/bit_writer.h"
 #include "encoder/video/bitstream/coefficient_coder.h"
 #include "encoder/video/bitstream/coefficient_groups.h"
 #include "encoder/video/bitstream/forward_transform.h"
+#include "encoder/video/bitstream/inverse_transform.h"
 #include "encoder/video/bitstream/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
 
@@ -112,6 +114,42 @@ TEST(SimdTransform, CoefficientBitCountEqualsTheWrittenCode)
             quantised[(i * 7) % 63 + 1] = static_cast<int16_t>(i % 3);
             ASSERT_EQ(CountCoefficientBits(quantised), WrittenCoefficientBits(quantised)) << i << " " << length;
         }
+    }
+}
+
+// A dequantisation row of one kind: 0 and 1 the intra and inter rows of a
+// random quantiser, 2 random 32-bit words (a damaged or foreign table), 3 the
+// 32-bit extremes.
+void DequantRow(std::mt19937 &rng, int kind, int32_t row[64])
+{
+    const int q = static_cast<int>(rng() % kQuantiserCount);
+    for (int i = 0; i < 64; ++i) {
+        const uint32_t r = rng();
+        row[i] = kind == 0   ? kDequantIntra[q][i]
+                 : kind == 1 ? kDequantInter[q][i]
+                 : kind == 2 ? static_cast<int32_t>(r)
+                             : (r & 1 ? INT32_MAX : INT32_MIN);
+    }
+}
+
+TEST(SimdTransform, InverseTransformMatchesItsReferenceForEveryInput)
+{
+    std::mt19937 rng(1618);
+    for (int trial = 0; trial < 40000; ++trial) {
+        int16_t quantised[64];
+        QuantisedBlock(rng, (trial / 4) % 4, quantised);
+        if (trial % 97 == 0) {
+            for (int16_t &v : quantised) {
+                v = trial % 2 ? INT16_MIN : INT16_MAX;
+            }
+        }
+        int32_t dequant[64];
+        DequantRow(rng, trial % 4, dequant);
+        const ptrdiff_t stride = 8 + (trial % 3) * 12;
+        std::vector<uint8_t> fast(static_cast<size_t>(stride) * 8, 0xA5), plain(fast);
+        InverseTransform(quantised, dequant, fast.data(), stride);
+        InverseTransformPortable(quantised, dequant, plain.data(), stride);
+        ASSERT_EQ(fast, plain) << trial;
     }
 }
 

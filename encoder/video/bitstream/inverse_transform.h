@@ -17,3 +17,10 @@
 //   to the motion prediction modulo 256.
 void InverseTransform(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out,
                       ptrdiff_t stride);
+
+// The plain C++ form. Where the compiler offers SSE2, InverseTransform uses
+// it instead, with the same 32-bit wrapping arithmetic; this form stays as
+// the reference the equivalence tests compare it with, for every input, and
+// serves targets without SSE2.
+void InverseTransformPortable(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out,
+                              ptrdiff_t stride);
