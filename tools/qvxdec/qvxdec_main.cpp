@@ -12,6 +12,8 @@
 #include "tools/qvxdec/track_wav_writer.h"
 
 namespace {
+constexpr size_t kPictureBufferBytes = size_t{1} << 22;
+
 const char kUsage[] =
     "usage: qvxdec INPUT.qvx OUTPUT.y4m [ALPHA.y4m] [SOUND.wav]\n"
     "       qvxdec INPUT.qvx frame????.bmp [SOUND.wav]\n"
@@ -106,6 +108,10 @@ bool OpenPictureOutputs(const std::vector<std::string> &names, const QvxInfo &in
         fprintf(stderr, "qvxdec: cannot create '%s'.\n", !out->y4m ? target.c_str() : names[1].c_str());
         return false;
     }
+    // Pictures go out row by row; a buffer of a few frames turns that into
+    // few large writes.
+    setvbuf(out->y4m, nullptr, _IOFBF, kPictureBufferBytes);
+    if (out->alpha) setvbuf(out->alpha, nullptr, _IOFBF, kPictureBufferBytes);
     bool ok = WriteY4mHeader(out->y4m, info.width, info.height, info.rateNum, info.rateDen);
     if (out->alpha) ok = ok && WriteY4mHeader(out->alpha, info.width, info.height, info.rateNum, info.rateDen);
     return ok;
