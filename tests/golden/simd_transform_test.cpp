@@ -153,4 +153,54 @@ TEST(SimdTransform, InverseTransformMatchesItsReferenceForEveryInput)
     }
 }
 
+TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient)
+{
+    // The vector form relies on the tables' entries being positive.
+    for (int q = 0; q < kQuantiserCount; ++q) {
+        for (int i = 0; i < 64; ++i) {
+            ASSERT_GT(kQuantIntra[q][i], 0);
+            ASSERT_GT(kQuantInter[q][i], 0);
+        }
+    }
+    std::mt19937 rng(4669);
+    for (int trial = 0; trial < 40000; ++trial) {
+        const int kind = trial % 4;
+        int32_t coefficients[64], row[64];
+        if (kind == 0) {
+            // Transform output with the real tables.
+            uint8_t pixels[64];
+            PixelBlock(rng, static_cast<int>(rng() % 4), pixels);
+            ForwardTransformIntra(pixels, coefficients);
+        }
+        const int q = static_cast<int>(rng() % kQuantiserCount);
+        for (int i = 0; i < 64; ++i) {
+            const uint32_t r = rng(), s = rng();
+            if (kind != 0) {
+                coefficients[i] = kind == 1   ? static_cast<int32_t>(r % (1u << 25)) - (1 << 24)
+                                  : kind == 2 ? static_cast<int32_t>(r)
+                                              : (r & 1 ? INT32_MAX : INT32_MIN + static_cast<int32_t>(r % 3));
+            }
+            row[i] = kind < 2 ? (s & 1 ? kQuantIntra[q][i] : kQuantInter[q][i])
+                              : 1 + static_cast<int32_t>(s % static_cast<uint32_t>(INT32_MAX));
+        }
+        int16_t fast[64], plain[64];
+        QuantiseRow(row, coefficients, fast);
+        QuantiseRowPortable(row, coefficients, plain);
+        for (int i = 0; i < 64; ++i) {
+            ASSERT_EQ(fast[i], plain[i]) << trial << " " << i << ": " << coefficients[i] << " x " << row[i];
+        }
+    }
+    // Exact halves of a step round towards minus infinity.
+    int32_t row[64], coefficients[64];
+    for (int i = 0; i < 64; ++i) {
+        row[i] = 1 << (i % 20);
+        coefficients[i] = (i % 2 ? 1 : -1) * (1 << (29 - i % 20));
+    }
+    int16_t fast[64];
+    QuantiseRow(row, coefficients, fast);
+    for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(fast[i], i % 2 ? 0 : -1) << i;
+    }
+}
+
 }  // namespace

@@ -25,3 +25,13 @@ void QuantiseIntra(int quantiser, const int32_t coefficients[64], int16_t quanti
 // Analysis and coding both quantise here, so the reconstruction follows the
 // value that is written. The inter DC lies in -1023..1016.
 void QuantiseInter(int quantiser, const int32_t coefficients[64], int16_t quantised[64]);
+
+// The kernel under both: quantises with any row of 64 positive 16.16
+// entries (every quantisation table entry is positive). Exact for every
+// 32-bit coefficient: the 64-bit product is never cut short.
+void QuantiseRow(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]);
+
+// The plain C++ form of QuantiseRow. Where the compiler offers SSE2,
+// QuantiseRow uses it instead; this form stays as the reference the
+// equivalence tests compare it with, and serves targets without SSE2.
+void QuantiseRowPortable(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]);
