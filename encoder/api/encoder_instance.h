@@ -35,6 +35,9 @@ struct EncoderInstance {
     uint32_t queueTarget[kQueueSlots];
     uint32_t queueMaximum[kQueueSlots];
     int32_t queueKey[kQueueSlots];
+    // A frame's complexity estimate depends only on it and the frame before
+    // it, so it is taken once, when the frame is queued.
+    uint32_t queueEstimate[kQueueSlots];
     PlaneSet queue[kQueueSlots];
     PlaneSet previous;  // converted input of the last compressed frame
 

@@ -131,6 +131,7 @@ void RecycleSlots(EncoderInstance *e, uint32_t used) {
         e->queueTarget[i - used] = e->queueTarget[i];
         e->queueMaximum[i - used] = e->queueMaximum[i];
         e->queueKey[i - used] = e->queueKey[i];
+        e->queueEstimate[i - used] = e->queueEstimate[i];
     }
     e->queuedCount -= used;
 }
@@ -187,6 +188,7 @@ void QueueFrame(EncoderInstance *e, int32_t key, uint32_t target, uint32_t maxim
     if (e->status.framesWritten + slot == 0) key = 1;
     e->queueKey[slot] = key ? 1 : 0;
     if (key) e->keyCountdown = e->keyInterval;
+    e->queueEstimate[slot] = FrameEstimate(e, slot);
     e->queuedCount += 1;
     bool last = e->status.framesWritten + e->queuedCount == e->status.totalFrames;
     if (e->queuedCount == e->lookAhead || last) DriveFrames(e, last);
@@ -197,7 +199,7 @@ void DriveFrames(EncoderInstance *e, bool final) {
     Window w{};
     for (uint32_t i = 0; i < e->queuedCount; ++i) {
         w.sumTargets += e->queueTarget[i];
-        w.est[i] = FrameEstimate(e, i);
+        w.est[i] = e->queueEstimate[i];
         w.sumEst += w.est[i];
     }
     w.avail = e->bitBank + static_cast<int64_t>(w.sumTargets);
