@@ -8,6 +8,7 @@
 #include "encoder/video/bitstream/bit_reader.h"
 #include "encoder/video/bitstream/bit_writer.h"
 #include "encoder/video/bitstream/coefficient_coder.h"
+#include "encoder/video/bitstream/coefficient_groups.h"
 #include "encoder/video/bitstream/forward_transform.h"
 #include "encoder/video/bitstream/inverse_transform.h"
 #include "encoder/video/bitstream/quant_tables.h"
@@ -62,32 +63,88 @@ void BM_ForwardTransformAndQuantise(benchmark::State &state)
 }
 BENCHMARK(BM_ForwardTransformAndQuantise)->Arg(0)->Arg(8);
 
+// Arg 0: quantiser index; arg 1: 1 for the plain C++ form, 0 for the one in
+// use (SSE2 where the compiler offers it).
+void BM_QuantiseIntra(benchmark::State &state)
+{
+    const std::vector<uint8_t> blocks = MakeBlocks();
+    std::vector<int32_t> coefficients(kBlocks * 64);
+    for (int b = 0; b < kBlocks; ++b) {
+        ForwardTransformIntra(&blocks[b * 64], &coefficients[b * 64]);
+    }
+    const int32_t *row = kQuantIntra[state.range(0)];
+    const bool portable = state.range(1) != 0;
+    int16_t quantised[64];
+    int b = 0;
+    for (auto _ : state) {
+        if (portable) {
+            QuantiseRowPortable(row, &coefficients[b * 64], quantised);
+        } else {
+            QuantiseRow(row, &coefficients[b * 64], quantised);
+        }
+        benchmark::DoNotOptimize(quantised);
+        b = (b + 1) % kBlocks;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QuantiseIntra)->Args({0, 0})->Args({0, 1})->Args({8, 0})->Args({8, 1});
+
 void BM_InverseTransform(benchmark::State &state)
 {
     const int quantiser = static_cast<int>(state.range(0));
+    const bool portable = state.range(1) != 0;
     const std::vector<int16_t> quantised = MakeQuantised(quantiser);
     uint8_t out[64];
     int b = 0;
     for (auto _ : state) {
-        InverseTransform(&quantised[b * 64], kDequantIntra[quantiser], out, 8);
+        if (portable) {
+            InverseTransformPortable(&quantised[b * 64], kDequantIntra[quantiser], out, 8);
+        } else {
+            InverseTransform(&quantised[b * 64], kDequantIntra[quantiser], out, 8);
+        }
         benchmark::DoNotOptimize(out);
         b = (b + 1) % kBlocks;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_InverseTransform)->Arg(0)->Arg(8);
+BENCHMARK(BM_InverseTransform)->Args({0, 0})->Args({0, 1})->Args({8, 0})->Args({8, 1});
 
 void BM_CountCoefficientBits(benchmark::State &state)
 {
     const std::vector<int16_t> quantised = MakeQuantised(static_cast<int>(state.range(0)));
+    const bool portable = state.range(1) != 0;
     int b = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(CountCoefficientBits(&quantised[b * 64]));
+        CoefficientGroups groups;
+        if (portable) {
+            GatherCoefficientGroupsPortable(&quantised[b * 64], &groups);
+        } else {
+            GatherCoefficientGroups(&quantised[b * 64], &groups);
+        }
+        benchmark::DoNotOptimize(CoefficientBitsFromGroups(groups));
         b = (b + 1) % kBlocks;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CountCoefficientBits)->Arg(0)->Arg(8);
+BENCHMARK(BM_CountCoefficientBits)->Args({0, 0})->Args({0, 1})->Args({8, 0})->Args({8, 1});
+
+// The coefficient code itself, whose length the count above gives without
+// writing: the cost of pricing a candidate by coding it.
+void BM_CodeCoefficients(benchmark::State &state)
+{
+    const std::vector<int16_t> quantised = MakeQuantised(static_cast<int>(state.range(0)));
+    uint8_t buffer[kMaxCoefficientBits / 8 + 8];
+    int b = 0;
+    for (auto _ : state) {
+        BitWriter writer;
+        BitWriterInit(&writer, buffer, sizeof buffer);
+        CodeCoefficients(&quantised[b * 64], &writer);
+        benchmark::DoNotOptimize(BitWriterPosition(&writer));
+        b = (b + 1) % kBlocks;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CodeCoefficients)->Arg(0)->Arg(8);
 
 void BM_CodeAndDecodeResidue(benchmark::State &state)
 {
