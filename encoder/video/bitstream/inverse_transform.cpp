@@ -101,7 +101,7 @@ inline __m128i MulShiftConstant(__m128i a, int32_t k)
 
 // InversePass on four lanes at once: v[k] holds input k of every lane, and
 // receives output k.
-void InversePassLanes(__m128i v[8])
+inline void InversePassLanes(__m128i v[8])
 {
     const __m128i s0 = v[0], s1 = v[1], s2 = v[2], s3 = v[3];
     const __m128i s4 = v[4], s5 = v[5], s6 = v[6], s7 = v[7];
@@ -129,7 +129,7 @@ void InversePassLanes(__m128i v[8])
     v[7] = _mm_sub_epi32(even0, b0);
 }
 
-void Transpose4(__m128i v[4])
+inline void Transpose4(__m128i v[4])
 {
     const __m128i ab0 = _mm_unpacklo_epi32(v[0], v[1]), ab1 = _mm_unpackhi_epi32(v[0], v[1]);
     const __m128i cd0 = _mm_unpacklo_epi32(v[2], v[3]), cd1 = _mm_unpackhi_epi32(v[2], v[3]);
@@ -140,7 +140,7 @@ void Transpose4(__m128i v[4])
 }
 
 // Dequantises the four columns from `first` on, row k into v[k].
-void DequantiseColumns(const int16_t quantised[64], const int32_t dequant[64], int first, __m128i v[8])
+inline void DequantiseColumns(const int16_t quantised[64], const int32_t dequant[64], int first, __m128i v[8])
 {
     for (int k = 0; k < 8; ++k) {
         const __m128i row = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(quantised + 8 * k + first));
@@ -152,7 +152,7 @@ void DequantiseColumns(const int16_t quantised[64], const int32_t dequant[64], i
 // Rows first..first + 3 of the row pass, from the column pass results of the
 // left (columns 0..3) and right halves; the pass runs down the rows' lanes
 // after a transpose, and a second transpose gives back the output rows.
-void InverseRows(const __m128i left[8], const __m128i right[8], int first, uint8_t *out, ptrdiff_t stride)
+inline void InverseRows(const __m128i left[8], const __m128i right[8], int first, uint8_t *out, ptrdiff_t stride)
 {
     __m128i v[8] = {left[first], left[first + 1], left[first + 2], left[first + 3],
                     right[first], right[first + 1], right[first + 2], right[first + 3]};
