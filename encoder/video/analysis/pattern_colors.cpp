@@ -1,7 +1,5 @@
 #include "encoder/video/analysis/pattern_colors.h"
 
-#include <algorithm>
-
 #include "encoder/video/analysis/block_record.h"
 
 namespace {
@@ -26,18 +24,38 @@ int HighMedian(const uint8_t sorted[64], int i)
     return i % 2 == 1 ? sorted[m] : (sorted[m] + sorted[m + 1]) / 2;
 }
 
-// Sums of the sorted values and their prefixes: sum of sorted[0..k) at k.
-struct PrefixSums {
+// Prefix sums of the sorted values, sum of sorted[0..k) at k, and for every
+// value from the smallest to the largest the count of samples up to it.
+struct SortedTotals {
     int at[65];
+    uint8_t countUpTo[256];
 };
 
-// Sum of |value - sorted[j]| over begin <= j < end: the values up to value
-// and those above it each form one run of the sorted order.
-int Deviation(const uint8_t sorted[64], const PrefixSums &sums, int begin, int end, int value)
+void InitSortedTotals(const uint8_t sorted[64], SortedTotals *t)
 {
-    const int split = static_cast<int>(std::upper_bound(sorted + begin, sorted + end, value) - sorted);
-    const int below = value * (split - begin) - (sums.at[split] - sums.at[begin]);
-    const int above = (sums.at[end] - sums.at[split]) - value * (end - split);
+    t->at[0] = 0;
+    for (int j = 0; j < 64; ++j) {
+        t->at[j + 1] = t->at[j] + sorted[j];
+    }
+    // Values from sorted[j - 1] up to below sorted[j] have j samples up to them.
+    int v = sorted[0];
+    for (int j = 1; j < 64; ++j) {
+        for (; v < sorted[j]; ++v) {
+            t->countUpTo[v] = static_cast<uint8_t>(j);
+        }
+    }
+    t->countUpTo[v] = 64;
+}
+
+// Sum of |value - sorted[j]| over begin <= j < end: the values up to value
+// and those above it each form one run of the sorted order. value is a
+// median of sorted[begin..end), so it lies within the sorted range.
+int Deviation(const SortedTotals &t, int begin, int end, int value)
+{
+    int split = t.countUpTo[value];
+    split = split < begin ? begin : split > end ? end : split;
+    const int below = value * (split - begin) - (t.at[split] - t.at[begin]);
+    const int above = (t.at[end] - t.at[split]) - value * (end - split);
     return below + above;
 }
 
@@ -52,11 +70,8 @@ bool FindPatternColors(const uint8_t sorted[64], PatternColors *colors)
     if (first == 64) {
         return false;
     }
-    PrefixSums sums;
-    sums.at[0] = 0;
-    for (int j = 0; j < 64; ++j) {
-        sums.at[j + 1] = sums.at[j] + sorted[j];
-    }
+    SortedTotals totals;
+    InitSortedTotals(sorted, &totals);
     int bestError = -1;
     PatternColors previous{-1, -1};
     for (int i = first; i < 64; ++i) {
@@ -68,7 +83,7 @@ bool FindPatternColors(const uint8_t sorted[64], PatternColors *colors)
             continue;
         }
         previous = split;
-        const int error = Deviation(sorted, sums, 0, i, split.lo) + Deviation(sorted, sums, i, 64, split.hi);
+        const int error = Deviation(totals, 0, i, split.lo) + Deviation(totals, i, 64, split.hi);
         if (bestError < 0 || error < bestError) {
             bestError = error;
             *colors = split;
