@@ -1,17 +1,25 @@
-// The incremental segmentation the run analysis walks its thresholds with
-// must give exactly what a segmentation from scratch gives at each of them.
+// The run analysis walks its thresholds incrementally and prices the run
+// code from the repeat bits alone: each shortcut must give exactly what the
+// plain forms give (a segmentation from scratch, RunCost on the values).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <random>
 
+#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_segmentation.h"
+#include "encoder/video/analysis/run_threshold_walk.h"
+#include "encoder/video/bitstream/run_patterns.h"
 
 namespace {
 
+constexpr int kSequenceKinds = 6;
+
 // Sequences of one kind: 0 random, 1 smooth ramps with small noise, 2 a few
-// flat levels, 3 extremes 0 and 255.
+// flat levels, 3 extremes 0 and 255, 4 long flat stretches of two close
+// values, 5 values from a three-letter alphabet.
 void MakeSequence(std::mt19937 &rng, int kind, uint8_t sequence[kRunSequenceLength])
 {
     int level = static_cast<int>(rng() & 0xFF);
@@ -26,33 +34,162 @@ void MakeSequence(std::mt19937 &rng, int kind, uint8_t sequence[kRunSequenceLeng
             value = level;
         } else if (kind == 3) {
             value = (r & 1) * 255;
+        } else if (kind == 4) {
+            if ((r & 31) == 0) level ^= 1;
+            value = 100 + level % 2;
+        } else if (kind == 5) {
+            value = r % 3;
         }
         sequence[k] = static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
     }
 }
 
-TEST(IncrementalSegmentation, EveryThresholdOfTheSeriesMatchesAFreshSegmentation)
+uint64_t RepeatsOf(const uint8_t values[kRunSequenceLength])
+{
+    uint64_t repeats = 0;
+    for (int k = 0; k + 1 < kRunSequenceLength; ++k) {
+        if (values[k] == values[k + 1]) {
+            repeats |= uint64_t{1} << k;
+        }
+    }
+    return repeats;
+}
+
+// Checks one step of a walk against a fresh segmentation and against the
+// values of the step before.
+void ExpectStepMatches(const RunThresholdWalk &walk, int next, const uint8_t sequence[kRunSequenceLength],
+                       int threshold, const uint8_t before[kRunSequenceLength], bool first)
+{
+    uint8_t fresh[kRunSequenceLength];
+    ASSERT_EQ(next, SegmentRunSequence(sequence, threshold, fresh, nullptr)) << "threshold " << threshold;
+    uint8_t smoothed[kRunSequenceLength];
+    RunWalkSmoothed(walk, smoothed);
+    ASSERT_EQ(memcmp(smoothed, fresh, sizeof fresh), 0) << "threshold " << threshold;
+    ASSERT_EQ(walk.repeats, RepeatsOf(fresh)) << "threshold " << threshold;
+    if (first) {
+        return;
+    }
+    bool rewritten[kRunSequenceLength] = {};
+    for (int c = 0; c < walk.changedCount; ++c) {
+        const int start = walk.changedStart[c];
+        ASSERT_NE(walk.starts >> start & 1, 0u) << "a changed piece that is not a piece";
+        if (c > 0) {
+            ASSERT_GT(start, walk.changedStart[c - 1]);
+        }
+        for (int k = start; k < start + walk.length[start]; ++k) {
+            rewritten[k] = true;
+        }
+    }
+    for (int k = 0; k < kRunSequenceLength; ++k) {
+        if (!rewritten[k]) {
+            ASSERT_EQ(fresh[k], before[k]) << "position " << k << " changed unreported at threshold " << threshold;
+        }
+    }
+}
+
+TEST(RunThresholdWalk, EveryThresholdOfTheSeriesMatchesAFreshSegmentation)
 {
     std::mt19937 rng(5150);
     for (int trial = 0; trial < 3000; ++trial) {
         uint8_t sequence[kRunSequenceLength];
-        MakeSequence(rng, trial % 4, sequence);
-        RunMedianCache cache;
-        ClearRunMedianCache(&cache);
-        RunPieces pieces;
-        ClearRunPieces(&pieces);
-        uint8_t series[kRunSequenceLength];
+        MakeSequence(rng, trial % kSequenceKinds, sequence);
+        RunThresholdWalk walk;
+        StartRunThresholdWalk(&walk, sequence);
         int steps = 0;
         for (int threshold = 0; threshold < kNoNextThreshold; ++steps) {
-            uint8_t fresh[kRunSequenceLength];
-            const int expectedNext = SegmentRunSequence(sequence, threshold, fresh, nullptr);
-            const int next = ResegmentRunSequence(sequence, threshold, series, &cache, &pieces);
-            ASSERT_EQ(next, expectedNext) << "trial " << trial << " threshold " << threshold;
-            ASSERT_EQ(memcmp(series, fresh, sizeof fresh), 0) << "trial " << trial << " threshold " << threshold;
+            uint8_t before[kRunSequenceLength] = {};
+            RunWalkSmoothed(walk, before);
+            const int next = StepRunThresholdWalk(&walk, threshold);
+            SCOPED_TRACE(trial);
+            ExpectStepMatches(walk, next, sequence, threshold, before, steps == 0);
             ASSERT_GT(next, threshold);
             threshold = next;
         }
         ASSERT_GE(steps, 1);
+    }
+}
+
+// Thresholds that skip some of the series's steps, or start above 0, still
+// give the segmentation of each threshold.
+TEST(RunThresholdWalk, RisingThresholdsOffTheSeriesMatchAFreshSegmentation)
+{
+    std::mt19937 rng(8086);
+    for (int trial = 0; trial < 2000; ++trial) {
+        uint8_t sequence[kRunSequenceLength];
+        MakeSequence(rng, trial % kSequenceKinds, sequence);
+        RunThresholdWalk walk;
+        StartRunThresholdWalk(&walk, sequence);
+        bool first = true;
+        for (int threshold = static_cast<int>(rng() % 8); threshold < kNoNextThreshold;
+             threshold += 1 + static_cast<int>(rng() % 40)) {
+            uint8_t before[kRunSequenceLength] = {};
+            RunWalkSmoothed(walk, before);
+            const int next = StepRunThresholdWalk(&walk, threshold);
+            SCOPED_TRACE(trial);
+            ExpectStepMatches(walk, next, sequence, threshold, before, first);
+            first = false;
+        }
+    }
+}
+
+TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
+{
+    PlaneCostModel model{};
+    model.colorCost = 1500;
+    model.runCost = 896;
+    std::mt19937 rng(1701);
+    for (int trial = 0; trial < 20000; ++trial) {
+        uint8_t values[kRunSequenceLength];
+        MakeSequence(rng, trial % kSequenceKinds, values);
+        // Repeats of every length, up to the whole sequence.
+        if (trial % 7 == 0) {
+            const int from = static_cast<int>(rng() % 64);
+            const int to = from + static_cast<int>(rng() % static_cast<unsigned>(65 - from));
+            memset(values + from, values[from], static_cast<size_t>(to - from));
+        }
+        ASSERT_EQ(RunCostOfRepeats(RepeatsOf(values), model), RunCost(values, model)) << "trial " << trial;
+    }
+    const uint8_t flat[kRunSequenceLength] = {};
+    EXPECT_EQ(RunCostOfRepeats(RepeatsOf(flat), model), RunCost(flat, model));
+}
+
+// The pattern choice the plain way: each pattern's steps summed along it.
+int PlainRunPattern(const uint8_t block[64])
+{
+    int best = 0, bestScore = 0;
+    for (int p = 0; p < kRunPatternCount; ++p) {
+        int score = 1;
+        for (int k = 1; k < 64; ++k) {
+            const int step = block[kRunPatterns[p][k]] - block[kRunPatterns[p][k - 1]];
+            score += (step < 0 ? -step : step) + (step != 0 ? 1 : 0);
+        }
+        if (p == 0 || score < bestScore) {
+            best = p;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+TEST(ChooseRunPattern, EqualsThePlainSumAlongEveryPattern)
+{
+    std::mt19937 rng(2600);
+    for (int trial = 0; trial < 20000; ++trial) {
+        uint8_t block[64];
+        // The block's rows as run sequences of the kinds above, so that
+        // smooth, flat, extreme and tied blocks all occur.
+        MakeSequence(rng, trial % kSequenceKinds, block);
+        ASSERT_EQ(ChooseRunPattern(block), PlainRunPattern(block)) << "trial " << trial;
+    }
+    // Gradients and stripes in both directions, where patterns tie.
+    for (int a = -3; a <= 3; ++a) {
+        for (int b = -3; b <= 3; ++b) {
+            uint8_t block[64];
+            for (int k = 0; k < 64; ++k) {
+                block[k] = static_cast<uint8_t>(128 + a * 40 * (k % 8 % 2) + b * (k / 8));
+            }
+            ASSERT_EQ(ChooseRunPattern(block), PlainRunPattern(block)) << a << " " << b;
+        }
     }
 }
 

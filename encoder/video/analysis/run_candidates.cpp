@@ -1,8 +1,9 @@
 #include "encoder/video/analysis/run_candidates.h"
 
+#include "encoder/video/analysis/bit_scan64.h"
 #include "encoder/video/analysis/block_record.h"
 #include "encoder/video/analysis/candidate_reduction.h"
-#include "encoder/video/analysis/run_segmentation.h"
+#include "encoder/video/analysis/run_threshold_walk.h"
 #include "encoder/video/bitstream/run_formation.h"
 #include "encoder/video/bitstream/run_patterns.h"
 
@@ -11,21 +12,45 @@ namespace {
 // The 4-bit pattern index of a run block in cost units.
 constexpr int32_t kPatternIndexCost = 4 * 256;
 
-int Abs(int v)
+// The 16 patterns share most of their steps between neighbours (221
+// distinct pairs of positions among their 1008 steps), so a block's step
+// costs are worked out once per pair and each pattern adds up its own.
+struct PatternSteps {
+    int pairCount;
+    uint8_t pairFirst[kRunPatternCount * 63];
+    uint8_t pairSecond[kRunPatternCount * 63];
+    uint16_t stepPair[kRunPatternCount][63];
+};
+
+PatternSteps FindPatternSteps()
 {
-    return v < 0 ? -v : v;
+    PatternSteps steps{};
+    uint16_t pairOf[64][64];
+    for (auto &row : pairOf) {
+        for (uint16_t &entry : row) {
+            entry = UINT16_MAX;
+        }
+    }
+    for (int p = 0; p < kRunPatternCount; ++p) {
+        for (int k = 1; k < 64; ++k) {
+            const int a = kRunPatterns[p][k - 1], b = kRunPatterns[p][k];
+            uint16_t &pair = pairOf[a < b ? a : b][a < b ? b : a];
+            if (pair == UINT16_MAX) {
+                pair = static_cast<uint16_t>(steps.pairCount);
+                steps.pairFirst[steps.pairCount] = static_cast<uint8_t>(a);
+                steps.pairSecond[steps.pairCount] = static_cast<uint8_t>(b);
+                ++steps.pairCount;
+            }
+            steps.stepPair[p][k - 1] = pair;
+        }
+    }
+    return steps;
 }
 
-// Total variation along pattern p, plus one per change and one.
-int PatternScore(const uint8_t block[64], int p)
+const PatternSteps &SharedPatternSteps()
 {
-    const uint8_t *pattern = kRunPatterns[p];
-    int score = 1;
-    for (int k = 1; k < 64; ++k) {
-        const int step = block[pattern[k]] - block[pattern[k - 1]];
-        score += Abs(step) + (step != 0 ? 1 : 0);
-    }
-    return score;
+    static const PatternSteps steps = FindPatternSteps();
+    return steps;
 }
 
 }  // namespace
@@ -45,13 +70,52 @@ int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model)
     return cost;
 }
 
+int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model)
+{
+    int runs = 0;
+    int colors = 0;
+    int i = 0;
+    while (i < 63) {
+        const bool fill = (repeats >> i & 1) != 0;
+        int length;
+        if (fill) {
+            // Element i and every following one that repeats (bit 63 is
+            // clear, so the complement is not 0).
+            length = 1 + LowestSetBit(~repeats >> i);
+        } else {
+            // Up to the next element that starts a fill, or to the end.
+            const uint64_t later = repeats >> (i + 1);
+            length = later == 0 ? kRunSequenceLength - i : 1 + LowestSetBit(later);
+        }
+        length = length < kMaxRunLength ? length : kMaxRunLength;
+        colors += fill ? 1 : length;
+        ++runs;
+        i += length;
+    }
+    if (i == 63) {
+        ++colors;
+    }
+    return runs * (model.runCost + 256) + colors * model.colorCost;
+}
+
 int ChooseRunPattern(const uint8_t block[64])
 {
+    const PatternSteps &steps = SharedPatternSteps();
+    // A step costs its size plus one when it changes the value.
+    uint16_t stepCost[kRunPatternCount * 63];
+    for (int i = 0; i < steps.pairCount; ++i) {
+        const int a = block[steps.pairFirst[i]], b = block[steps.pairSecond[i]];
+        const int size = a > b ? a - b : b - a;
+        stepCost[i] = static_cast<uint16_t>(size + (size != 0 ? 1 : 0));
+    }
     int best = 0;
-    int bestScore = PatternScore(block, 0);
-    for (int p = 1; p < kRunPatternCount; ++p) {
-        const int score = PatternScore(block, p);
-        if (score < bestScore) {
+    int bestScore = 0;
+    for (int p = 0; p < kRunPatternCount; ++p) {
+        int score = 1;
+        for (int k = 0; k < 63; ++k) {
+            score += stepCost[steps.stepPair[p][k]];
+        }
+        if (p == 0 || score < bestScore) {
             best = p;
             bestScore = score;
         }
@@ -68,22 +132,24 @@ int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, co
     for (int k = 0; k < 64; ++k) {
         sequence[k] = block[pattern[k]];
     }
-    RunMedianCache cache;
-    ClearRunMedianCache(&cache);
-    RunPieces pieces;
-    ClearRunPieces(&pieces);
-    uint8_t smoothed[64];
+    RunThresholdWalk walk;
+    StartRunThresholdWalk(&walk, sequence);
+    uint8_t reconstruction[64];
     int n = 0;
     // Each next threshold is a spread that broke a piece, so it is above the
     // current one: at most 256 members.
     for (int threshold = 0; threshold < kNoNextThreshold;) {
-        const int next = ResegmentRunSequence(sequence, threshold, smoothed, &cache, &pieces);
-        uint8_t reconstruction[64];
-        for (int k = 0; k < 64; ++k) {
-            reconstruction[pattern[k]] = smoothed[k];
+        const int next = StepRunThresholdWalk(&walk, threshold);
+        for (int c = 0; c < walk.changedCount; ++c) {
+            const int start = walk.changedStart[c];
+            const int end = start + walk.length[start];
+            for (int k = start; k < end; ++k) {
+                reconstruction[pattern[k]] = walk.median[start];
+            }
         }
-        list[n++] = Candidate{RunCost(smoothed, model) + kPatternIndexCost, MeasureError(measure, reconstruction),
-                              static_cast<uint16_t>(p << 8 | threshold), BLOCK_RUN};
+        list[n++] = Candidate{RunCostOfRepeats(walk.repeats, model) + kPatternIndexCost,
+                              MeasureError(measure, reconstruction), static_cast<uint16_t>(p << 8 | threshold),
+                              BLOCK_RUN};
         threshold = next;
     }
     return SelectStaircase(list, n);

@@ -14,6 +14,11 @@
 // lone last element is one colour. The 4-bit pattern index is not included.
 int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model);
 
+// RunCost of a sequence given only by where it repeats: bit k set when
+// element k equals element k + 1 (k < 63, bit 63 clear). The cut into runs
+// depends on nothing else.
+int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model);
+
 // The run pattern along which block varies least: the smallest sum of steps
 // between neighbours plus the number of changes and one; ties to the lower
 // index.

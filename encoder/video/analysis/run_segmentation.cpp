@@ -99,34 +99,3 @@ int SegmentRunSequence(const uint8_t sequence[kRunSequenceLength], int threshold
     }
     return next;
 }
-
-void ClearRunPieces(RunPieces *pieces)
-{
-    pieces->count = 0;
-}
-
-int ResegmentRunSequence(const uint8_t sequence[kRunSequenceLength], int threshold,
-                         uint8_t smoothed[kRunSequenceLength], RunMedianCache *cache, RunPieces *pieces)
-{
-    // Pieces are grown left to right, so every piece before the first one
-    // that the new threshold lets grow starts and ends where it did.
-    int next = kNoNextThreshold;
-    int kept = 0;
-    while (kept < pieces->count && pieces->breakSpread[kept] > threshold) {
-        next = pieces->breakSpread[kept] < next ? pieces->breakSpread[kept] : next;
-        ++kept;
-    }
-    int start = kept == 0 ? 0 : pieces->start[kept - 1] + pieces->length[kept - 1];
-    pieces->count = kept;
-    while (start < kRunSequenceLength) {
-        const Piece piece = GrowPiece(sequence, start, threshold);
-        next = piece.breakSpread < next ? piece.breakSpread : next;
-        memset(smoothed + start, CachedMedian(sequence, start, piece.length, cache), static_cast<size_t>(piece.length));
-        pieces->start[pieces->count] = static_cast<uint8_t>(start);
-        pieces->length[pieces->count] = static_cast<uint8_t>(piece.length);
-        pieces->breakSpread[pieces->count] = static_cast<int16_t>(piece.breakSpread);
-        ++pieces->count;
-        start += piece.length;
-    }
-    return next;
-}

@@ -3,7 +3,7 @@
 // into the longest pieces of at most 16 values whose spread (max - min) stays
 // within a threshold, and every piece is replaced by its median. The run
 // coder applies it with the block's threshold; the analysis walks the
-// thresholds at which the segmentation changes, reusing medians.
+// thresholds at which the segmentation changes (RunThresholdWalk).
 #pragma once
 
 #include <cstdint>
@@ -32,21 +32,3 @@ void ClearRunMedianCache(RunMedianCache *cache);
 // cache may be null; a cache must belong to this sequence.
 int SegmentRunSequence(const uint8_t sequence[kRunSequenceLength], int threshold,
                        uint8_t smoothed[kRunSequenceLength], RunMedianCache *cache);
-
-// The pieces of the last segmentation of a sequence, so that the next one at
-// a higher threshold regrows only from the first piece that changes.
-struct RunPieces {
-    int count;
-    uint8_t start[kRunSequenceLength];
-    uint8_t length[kRunSequenceLength];
-    int16_t breakSpread[kRunSequenceLength];  // kNoNextThreshold: ended at 16 values or the end
-};
-
-void ClearRunPieces(RunPieces *pieces);
-
-// SegmentRunSequence for a rising series of thresholds over one sequence:
-// gives the same smoothed values and next threshold, provided smoothed,
-// cache and pieces hold what the previous call of the series left (pieces
-// cleared before the first).
-int ResegmentRunSequence(const uint8_t sequence[kRunSequenceLength], int threshold,
-                         uint8_t smoothed[kRunSequenceLength], RunMedianCache *cache, RunPieces *pieces);

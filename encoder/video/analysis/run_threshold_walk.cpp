@@ -1,0 +1,177 @@
+#include "encoder/video/analysis/run_threshold_walk.h"
+
+#include <cstring>
+
+#include "encoder/video/analysis/bit_scan64.h"
+
+namespace {
+
+uint64_t Bit(int k)
+{
+    return uint64_t{1} << k;
+}
+
+// Bits first..last, both included (first <= last <= 63).
+uint64_t BitRange(int first, int last)
+{
+    return (uint64_t{2} << last) - (uint64_t{1} << first);
+}
+
+void InsertSorted(uint8_t *sorted, int count, uint8_t value)
+{
+    int at = count;
+    while (at > 0 && sorted[at - 1] > value) {
+        sorted[at] = sorted[at - 1];
+        --at;
+    }
+    sorted[at] = value;
+}
+
+// Brings the piece from start up to threshold. A piece only ever grows, and
+// only when the threshold reaches the spread that ended it, so each value of
+// the sequence is inserted once per start at most.
+void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
+{
+    const uint8_t *values = walk->sequence + start;
+    uint8_t *sorted = walk->sorted[start];
+    int length = walk->length[start];
+    int low, high;
+    if (length == 0) {
+        low = high = values[0];
+        sorted[0] = values[0];
+        length = 1;
+    } else {
+        low = walk->low[start];
+        high = walk->high[start];
+    }
+    const int room = kRunSequenceLength - start < kMaxRunLength ? kRunSequenceLength - start : kMaxRunLength;
+    int breakSpread = kNoNextThreshold;
+    while (length < room) {
+        const int value = values[length];
+        const int newLow = value < low ? value : low;
+        const int newHigh = value > high ? value : high;
+        if (newHigh - newLow > threshold) {
+            breakSpread = newHigh - newLow;
+            break;
+        }
+        low = newLow;
+        high = newHigh;
+        InsertSorted(sorted, length, static_cast<uint8_t>(value));
+        ++length;
+    }
+    const int middle = length / 2;
+    walk->median[start] =
+        static_cast<uint8_t>(length % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2);
+    walk->length[start] = static_cast<uint8_t>(length);
+    walk->low[start] = static_cast<uint8_t>(low);
+    walk->high[start] = static_cast<uint8_t>(high);
+    walk->breakSpread[start] = static_cast<int16_t>(breakSpread);
+}
+
+void FileBySpread(RunThresholdWalk *walk, int start)
+{
+    if (walk->breakSpread[start] < kNoNextThreshold) {
+        walk->breaking[walk->breakSpread[start]] |= Bit(start);
+    }
+}
+
+void UnfileBySpread(RunThresholdWalk *walk, int start)
+{
+    if (walk->breakSpread[start] < kNoNextThreshold) {
+        walk->breaking[walk->breakSpread[start]] &= ~Bit(start);
+    }
+}
+
+// Lays new pieces at threshold from start (a start of the last step, or 0
+// when there is none) up to the first one that starts where an old piece
+// starts, or to the end. Returns the old starts now covered by new pieces.
+uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold)
+{
+    const uint64_t old = walk->starts;
+    int previousMedian = -1;
+    if (start > 0) {
+        previousMedian = walk->median[HighestSetBit(old & (Bit(start) - 1))];
+    }
+    if ((old & Bit(start)) != 0) {
+        UnfileBySpread(walk, start);
+    }
+    uint64_t laid = 0;
+    uint64_t repeats = 0;
+    int at = start;
+    do {
+        if (walk->length[at] == 0 || walk->breakSpread[at] <= threshold) {
+            GrowPiece(walk, at, threshold);
+        }
+        FileBySpread(walk, at);
+        laid |= Bit(at);
+        walk->changedStart[walk->changedCount++] = static_cast<uint8_t>(at);
+        const int length = walk->length[at];
+        const int median = walk->median[at];
+        repeats |= ((Bit(length - 1) - 1) << at);
+        if (median == previousMedian) {
+            repeats |= Bit(at - 1);
+        }
+        previousMedian = median;
+        at += length;
+    } while (at < kRunSequenceLength && (old & Bit(at)) == 0);
+    if (at < kRunSequenceLength && walk->median[at] == previousMedian) {
+        repeats |= Bit(at - 1);
+    }
+    // Repeat bits from the one before start to the one before the first
+    // kept piece are all decided anew.
+    const int last = at - 1 < kRunSequenceLength - 2 ? at - 1 : kRunSequenceLength - 2;
+    walk->repeats = (walk->repeats & ~BitRange(start > 0 ? start - 1 : 0, last)) | repeats;
+    const uint64_t covered = at - 1 > start ? old & BitRange(start + 1, at - 1) : 0;
+    for (uint64_t rest = covered; rest != 0; rest &= rest - 1) {
+        UnfileBySpread(walk, LowestSetBit(rest));
+    }
+    walk->starts = (old & ~covered) | laid;
+    return covered;
+}
+
+}  // namespace
+
+void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSequenceLength])
+{
+    memcpy(walk->sequence, sequence, kRunSequenceLength);
+    walk->starts = 0;
+    walk->repeats = 0;
+    walk->next = 0;
+    walk->changedCount = 0;
+    memset(walk->length, 0, sizeof walk->length);
+    memset(walk->breaking, 0, sizeof walk->breaking);
+}
+
+int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold)
+{
+    walk->changedCount = 0;
+    if (walk->starts == 0) {
+        RelayPieces(walk, 0, threshold);
+    } else {
+        // Every piece broken by a spread up to the threshold grows; no piece
+        // breaks below the last next threshold.
+        uint64_t growing = 0;
+        for (int spread = walk->next; spread <= threshold; ++spread) {
+            growing |= walk->breaking[spread];
+        }
+        while (growing != 0) {
+            const int start = LowestSetBit(growing);
+            growing &= ~(RelayPieces(walk, start, threshold) | Bit(start));
+        }
+    }
+    // Every piece now breaks above the threshold.
+    int next = threshold + 1;
+    while (next < kNoNextThreshold && walk->breaking[next] == 0) {
+        ++next;
+    }
+    walk->next = next;
+    return next;
+}
+
+void RunWalkSmoothed(const RunThresholdWalk &walk, uint8_t smoothed[kRunSequenceLength])
+{
+    for (uint64_t rest = walk.starts; rest != 0; rest &= rest - 1) {
+        const int start = LowestSetBit(rest);
+        memset(smoothed + start, walk.median[start], walk.length[start]);
+    }
+}

@@ -1,0 +1,58 @@
+// The smoothing of one run sequence at a rising series of thresholds, as the
+// run analysis asks for it: each step gives what SegmentRunSequence gives at
+// that threshold, but touches only the pieces the threshold changes.
+//
+// A piece start is asked for at rising thresholds only, so it keeps its
+// piece grown so far (length, range, values in order, median) and a later
+// threshold only extends it. The pieces of a step are filed by the spread
+// that would break them, so the next step finds the pieces that grow
+// without visiting the others; after a piece grows, its followers are
+// grown anew up to the first one that starts where a piece started before,
+// from which on the old pieces stand.
+#pragma once
+
+#include <cstdint>
+
+#include "encoder/video/analysis/run_segmentation.h"
+
+struct RunThresholdWalk {
+    uint8_t sequence[kRunSequenceLength];
+    // Bit k set where a piece of the last step starts.
+    uint64_t starts;
+    // Bit k set where the smoothed value k equals value k + 1 (k < 63; bit
+    // 63 is always clear).
+    uint64_t repeats;
+    // The next threshold the last step returned.
+    int next;
+
+    // Starts of the pieces of the last step that are new or grown, in
+    // ascending order: every other value is what the step before left.
+    int changedCount;
+    uint8_t changedStart[kRunSequenceLength];
+
+    // Per piece start, the piece grown so far: its length (0 before it is
+    // first asked for), range, the spread with the value that ended it
+    // (kNoNextThreshold when it ended at 16 values or at the end), its
+    // median and its values in ascending order.
+    uint8_t length[kRunSequenceLength];
+    uint8_t low[kRunSequenceLength];
+    uint8_t high[kRunSequenceLength];
+    int16_t breakSpread[kRunSequenceLength];
+    uint8_t median[kRunSequenceLength];
+    uint8_t sorted[kRunSequenceLength][kMaxRunLength];
+
+    // breaking[b]: the starts of the last step's pieces whose break spread
+    // is b.
+    uint64_t breaking[kNoNextThreshold];
+};
+
+void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSequenceLength]);
+
+// Smooths the walk's sequence with threshold, which must not be below the
+// threshold of the previous step (any value 0..255 for the first step), and
+// returns the next threshold at which the pieces would change, as
+// SegmentRunSequence does.
+int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold);
+
+// The smoothed sequence of the last step: each piece filled with its median.
+void RunWalkSmoothed(const RunThresholdWalk &walk, uint8_t smoothed[kRunSequenceLength]);
