@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "encoder/video/analysis/analyze_plane.h"
+#include "encoder/video/analysis/candidate.h"
+#include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/analysis/run_candidates.h"
 #include "quarvmake.h"
 
 namespace {
@@ -91,5 +94,30 @@ BENCHMARK(BM_AnalyzePlane640x480)
     ->Args({2, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The run family (pattern choice, every threshold, staircase) of every
+// 8x8 block of the textured plane.
+void BM_RunCandidates640x480(benchmark::State &state)
+{
+    std::mt19937 rng(7);
+    const Plane plane = Textured(rng);
+    const PlaneCostModel model = Model();
+    std::vector<uint8_t> blocks(plane.size());
+    for (int b = 0; b < (kWidth / 8) * (kHeight / 8); ++b) {
+        const int x = b % (kWidth / 8) * 8, y = b / (kWidth / 8) * 8;
+        for (int k = 0; k < 64; ++k) {
+            blocks[static_cast<size_t>(b * 64 + k)] = plane[static_cast<size_t>((y + k / 8) * kWidth + x + k % 8)];
+        }
+    }
+    std::vector<Candidate> list(kCandidateCapacity);
+    for (auto _ : state) {
+        for (size_t offset = 0; offset < blocks.size(); offset += 64) {
+            const uint8_t *block = blocks.data() + offset;
+            benchmark::DoNotOptimize(AppendRunCandidates(block, model, BlockErrorMeasure(block), list.data()));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(blocks.size() / 64));
+}
+BENCHMARK(BM_RunCandidates640x480)->Unit(benchmark::kMillisecond);
 
 }  // namespace

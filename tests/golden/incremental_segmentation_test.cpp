@@ -3,10 +3,13 @@
 // plain forms give (a segmentation from scratch, RunCost on the values).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <utility>
 
+#include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_segmentation.h"
@@ -189,6 +192,74 @@ TEST(ChooseRunPattern, EqualsThePlainSumAlongEveryPattern)
                 block[k] = static_cast<uint8_t>(128 + a * 40 * (k % 8 % 2) + b * (k / 8));
             }
             ASSERT_EQ(ChooseRunPattern(block), PlainRunPattern(block)) << a << " " << b;
+        }
+    }
+}
+
+// The hull the plain way, slopes compared afresh against the best entry
+// each time.
+int PlainHull(Candidate *list, int n)
+{
+    int cheapest = 0;
+    int32_t smallestError = list[0].error;
+    for (int i = 1; i < n; ++i) {
+        const bool cheaper = list[i].cost < list[cheapest].cost ||
+                             (list[i].cost == list[cheapest].cost && list[i].error < list[cheapest].error);
+        cheapest = cheaper ? i : cheapest;
+        smallestError = list[i].error < smallestError ? list[i].error : smallestError;
+    }
+    std::swap(list[0], list[cheapest]);
+    if (list[0].error == smallestError) {
+        return 1;
+    }
+    for (int k = 1;; ++k) {
+        const Candidate p = list[k - 1];
+        int best = -1;
+        for (int i = k; i < n;) {
+            if (list[i].cost <= p.cost || list[i].error >= p.error) {
+                list[i] = list[--n];
+                continue;
+            }
+            if (best >= 0) {
+                const int64_t left = (int64_t{p.error} - list[i].error) * (int64_t{list[best].cost} - p.cost);
+                const int64_t right = (int64_t{p.error} - list[best].error) * (int64_t{list[i].cost} - p.cost);
+                if (!(left > right || (left == right && list[i].cost < list[best].cost))) {
+                    ++i;
+                    continue;
+                }
+            }
+            best = i++;
+        }
+        if (best < 0) {
+            return k;
+        }
+        std::swap(list[k], list[best]);
+        if (list[k].error == smallestError) {
+            return k + 1;
+        }
+    }
+}
+
+// Lists with many exact duplicates and collinear points, where the tie
+// rules decide which entry is kept.
+TEST(SelectHull, ChoosesTheEntriesThePlainFormChooses)
+{
+    std::mt19937 rng(4004);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int n = 1 + static_cast<int>(rng() % 200);
+        const int spread = trial % 3 == 0 ? 8 : 4000;
+        Candidate list[kCandidateCapacity];
+        for (int i = 0; i < n; ++i) {
+            const int32_t cost = static_cast<int32_t>(rng() % static_cast<unsigned>(spread)) * 256;
+            const int32_t error = static_cast<int32_t>(rng() % static_cast<unsigned>(spread)) * 3;
+            list[i] = Candidate{cost, error, static_cast<uint16_t>(i), 0};
+        }
+        Candidate plain[kCandidateCapacity];
+        std::copy(list, list + n, plain);
+        const int m = SelectHull(list, n);
+        ASSERT_EQ(m, PlainHull(plain, n)) << "trial " << trial;
+        for (int i = 0; i < m; ++i) {
+            ASSERT_EQ(list[i].param, plain[i].param) << "trial " << trial << " entry " << i;
         }
     }
 }

@@ -22,20 +22,28 @@ void MoveCheapestToFront(Candidate *list, int n)
     std::swap(list[0], list[cheapest]);
 }
 
-// Whether a lies on a steeper line from p than b does (a and b both dearer
-// and more accurate than p). The slopes are compared as exact fractions:
-// error steps are below 2^17 and cost steps below 2^32, so the cross
-// products fit in 64 bits, and the choice cannot depend on how a platform
-// rounds a floating-point division.
-bool Steeper(const Candidate &p, const Candidate &a, const Candidate &b)
+// The error an entry gains over the previous one of the hull and the cost
+// step it takes. Slopes are compared as exact fractions: error steps are
+// below 2^17 and cost steps below 2^32, so the cross products fit in 64
+// bits, and the choice cannot depend on how a platform rounds a
+// floating-point division.
+struct HullStep {
+    int64_t gain;
+    int64_t step;
+};
+
+HullStep StepFrom(const Candidate &previous, const Candidate &c)
 {
-    const int64_t gainA = int64_t{p.error} - a.error;
-    const int64_t gainB = int64_t{p.error} - b.error;
-    const int64_t stepA = int64_t{a.cost} - p.cost;
-    const int64_t stepB = int64_t{b.cost} - p.cost;
-    const int64_t left = gainA * stepB;
-    const int64_t right = gainB * stepA;
-    return left > right || (left == right && stepA < stepB);
+    return HullStep{int64_t{previous.error} - c.error, int64_t{c.cost} - previous.cost};
+}
+
+// Whether a lies on a steeper line from the previous entry than b (equal
+// slopes: the smaller cost step).
+bool Steeper(const HullStep &a, const HullStep &b)
+{
+    const int64_t left = a.gain * b.step;
+    const int64_t right = b.gain * a.step;
+    return left > right || (left == right && a.step < b.step);
 }
 
 }  // namespace
@@ -53,13 +61,16 @@ int SelectHull(Candidate *list, int n)
     for (int k = 1;; ++k) {
         const Candidate previous = list[k - 1];
         int best = -1;
+        HullStep bestStep{0, 0};
         for (int i = k; i < n;) {
             if (list[i].cost <= previous.cost || list[i].error >= previous.error) {
                 list[i] = list[--n];  // examined next
                 continue;
             }
-            if (best < 0 || Steeper(previous, list[i], list[best])) {
+            const HullStep step = StepFrom(previous, list[i]);
+            if (best < 0 || Steeper(step, bestStep)) {
                 best = i;
+                bestStep = step;
             }
             ++i;
         }
