@@ -65,24 +65,23 @@ void BM_UpscaleError(benchmark::State &state)
 BENCHMARK_TEMPLATE(BM_UpscaleError, UpscaleError);
 BENCHMARK_TEMPLATE(BM_UpscaleError, UpscaleErrorPortable);
 
-template <void (*Kernel)(const uint16_t *, const uint16_t *, ptrdiff_t, uint16_t *)>
-void BM_RowSumBounds8(benchmark::State &state)
+// One row of a motion search: 31 offsets in 4 groups.
+template <uint32_t (*Kernel)(const uint16_t *, const uint16_t *, ptrdiff_t, int, uint32_t, uint16_t *)>
+void BM_RowSumBounds(benchmark::State &state)
 {
     const std::vector<uint8_t> plane = NoisePlane(16);
-    uint16_t blockSums[8], windowSums[8][40], bounds[8];
+    uint16_t blockSums[8], windowSums[8][40] = {}, bounds[32];
     for (int r = 0; r < 8; ++r) {
         EightSampleSums(&plane[static_cast<size_t>(r) * kStride], 1, &blockSums[r]);
-        EightSampleSums(&plane[static_cast<size_t>(r + 8) * kStride], 40, windowSums[r]);
+        EightSampleSums(&plane[static_cast<size_t>(r + 8) * kStride], 33, windowSums[r]);
     }
-    int k = 0;
     for (auto _ : state) {
-        k = (k + 8) & 31;
-        Kernel(blockSums, &windowSums[0][k], 40, bounds);
+        benchmark::DoNotOptimize(Kernel(blockSums, &windowSums[0][0], 40, 4, 600, bounds));
         benchmark::DoNotOptimize(bounds);
     }
 }
-BENCHMARK_TEMPLATE(BM_RowSumBounds8, RowSumBounds8);
-BENCHMARK_TEMPLATE(BM_RowSumBounds8, RowSumBounds8Portable);
+BENCHMARK_TEMPLATE(BM_RowSumBounds, RowSumBounds);
+BENCHMARK_TEMPLATE(BM_RowSumBounds, RowSumBoundsPortable);
 
 void BM_SortBytes(benchmark::State &state)
 {

@@ -64,33 +64,32 @@ TEST(SimdKernels, RowSumBoundsMatchTheirReferenceAndStayBelowTheSad)
     for (int trial = 0; trial < 2000; ++trial) {
         auto block = Samples(rng, 64, trial % 4);
         auto window = Samples(rng, kWidth * 8, (trial / 4) % 4);
-        uint16_t blockSums[8], windowSums[8][kWidth];
+        uint16_t blockSums[8], windowSums[8][kWidth] = {};
         for (int r = 0; r < 8; ++r) {
             EightSampleSums(block.data() + 8 * r, 1, &blockSums[r]);
             EightSampleSums(window.data() + kWidth * r, kWidth - 7, windowSums[r]);
         }
-        for (int k0 = 0; k0 + 8 <= kWidth - 7; k0 += 8) {
-            uint16_t fast[8], plain[8];
-            RowSumBounds8(blockSums, &windowSums[0][k0], kWidth, fast);
-            RowSumBounds8Portable(blockSums, &windowSums[0][k0], kWidth, plain);
-            for (int k = 0; k < 8; ++k) {
-                ASSERT_EQ(fast[k], plain[k]);
-                ASSERT_LE(fast[k], Sad8x8Portable(block.data(), 8, window.data() + k0 + k, kWidth));
+        const int groups = 1 + trial % 4;
+        const uint32_t limit = trial % 7 == 0 ? 134217727u : rng() % 3000;
+        uint16_t fast[32], plain[32];
+        ASSERT_EQ(RowSumBounds(blockSums, &windowSums[0][0], kWidth, groups, limit, fast),
+                  RowSumBoundsPortable(blockSums, &windowSums[0][0], kWidth, groups, limit, plain));
+        for (int k = 0; k < 8 * groups; ++k) {
+            ASSERT_EQ(fast[k], plain[k]);
+            if (k < kWidth - 7) {
+                ASSERT_LE(fast[k], Sad8x8Portable(block.data(), 8, window.data() + k, kWidth));
             }
         }
     }
-    std::vector<uint8_t> zeros(64, 0), full(64, 255);
-    uint16_t zeroSums[8], fullSums[8], bounds[8];
-    for (int r = 0; r < 8; ++r) {
-        EightSampleSums(zeros.data(), 1, &zeroSums[r]);
-        EightSampleSums(full.data(), 1, &fullSums[r]);
-    }
-    uint16_t fullWindow[8][8];
+    // Blocks of 0 against windows of 255: the largest bound, just at and
+    // just below the limit.
+    uint16_t zeroSums[8] = {}, fullWindow[8][8], bounds[8];
     for (auto &row : fullWindow) {
-        for (uint16_t &sum : row) sum = fullSums[0];
+        for (uint16_t &sum : row) sum = 8 * 255;
     }
-    RowSumBounds8(zeroSums, &fullWindow[0][0], 8, bounds);
+    EXPECT_EQ(RowSumBounds(zeroSums, &fullWindow[0][0], 8, 1, 16320, bounds), 0u);
     EXPECT_EQ(bounds[0], 16320);
+    EXPECT_EQ(RowSumBounds(zeroSums, &fullWindow[0][0], 8, 1, 16321, bounds), 0xFFu);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "encoder/video/analysis/motion_search.h"
 
+#include <cstring>
+
+#include "encoder/api/allocator.h"
 #include "encoder/video/analysis/parallel_items.h"
 #include "encoder/video/kernels/block_sad.h"
 #include "encoder/video/kernels/row_sum_bound.h"
@@ -9,10 +12,25 @@ namespace {
 // Larger than any SAD of an 8x8 block.
 constexpr uint32_t kNoMatch = 134217727;
 
-// The reference window of one block's search: the 8-sample row sums of
-// every reference row the offsets reach, at every horizontal offset.
-constexpr int kWindowRows = 2 * kMotionRange + 8;
-constexpr int kWindowColumns = 32;  // 2 * kMotionRange + 1 offsets, padded to groups of 8
+// Bounds are worked out 8 offsets at a time: 2 * kMotionRange + 1 offsets
+// padded to 32.
+constexpr int kBoundColumns = 32;
+
+// The reference plane's 8-sample row sums, sums[y * width + x] for the
+// window at (x, y), made once per plane and shared by every block's search.
+// Windows that would leave the plane hold 0, and kRowSumPadding entries
+// after the plane let a group of 8 bounds be read anywhere a search reaches.
+constexpr int kRowSumPadding = kBoundColumns;
+
+void FillRowSums(const uint8_t *reference, int width, int height, uint16_t *sums)
+{
+    for (int y = 0; y < height; ++y) {
+        uint16_t *row = sums + y * width;
+        EightSampleSums(reference + y * width, width - 7, row);
+        memset(row + width - 7, 0, 7 * sizeof row[0]);
+    }
+    memset(sums + width * height, 0, kRowSumPadding * sizeof sums[0]);
+}
 
 struct SearchState {
     const uint8_t *block;  // the source block in the input plane
@@ -24,7 +42,7 @@ struct SearchState {
     uint32_t bestSad;
     MotionOffset best;
     uint16_t blockRowSums[8];
-    uint16_t bounds[kWindowColumns];  // of the row being searched, by dx - dxMin
+    uint16_t bounds[kBoundColumns];  // of the row being searched, by dx - dxMin
 };
 
 // Tries offset (dx, dy). Returns true when the search may stop: an exact
@@ -46,16 +64,12 @@ bool TryOffset(SearchState *s, int dx, int dy)
     return sad == 0 && dx % 4 == 0;
 }
 
-// Visits dx = 0..dxMax, then dxMin..-1 on row dy.
-bool SearchRow(SearchState *s, int dy, int dxMin, int dxMax)
+// Tries the offsets of row dy whose bits are set in candidates (bit i is
+// dx = dxMin + i), lowest first.
+bool TryCandidates(SearchState *s, int dy, uint32_t candidates)
 {
-    for (int dx = 0; dx <= dxMax; ++dx) {
-        if (TryOffset(s, dx, dy)) {
-            return true;
-        }
-    }
-    for (int dx = dxMin; dx < 0; ++dx) {
-        if (TryOffset(s, dx, dy)) {
+    for (; candidates != 0; candidates &= candidates - 1) {
+        if (TryOffset(s, s->dxMin + __builtin_ctz(candidates), dy)) {
             return true;
         }
     }
@@ -75,10 +89,14 @@ struct MotionJob {
     BlockRecord *records;
     const uint8_t *input;
     const uint8_t *reference;
+    const uint16_t *referenceRowSums;  // null: no bounds, every offset is measured
     int width;
     int height;
     int range;
 };
+
+MotionOffset SearchWithRowSums(const uint8_t *input, const uint8_t *reference, const uint16_t *referenceRowSums,
+                               int width, int height, int x, int y, int range);
 
 void MotionWorker(ParallelItems *items)
 {
@@ -87,16 +105,15 @@ void MotionWorker(ParallelItems *items)
     for (int32_t b = TakeItem(items); b >= 0; b = TakeItem(items)) {
         const int x = (b % blocksPerRow) * 8;
         const int y = (b / blocksPerRow) * 8;
-        const MotionOffset offset = SearchBlockMotion(job.input, job.reference, job.width, job.height, x, y, job.range);
+        const MotionOffset offset = SearchWithRowSums(job.input, job.reference, job.referenceRowSums, job.width,
+                                                      job.height, x, y, job.range);
         job.records[b].motionX = static_cast<int8_t>(offset.x);
         job.records[b].motionY = static_cast<int8_t>(offset.y);
     }
 }
 
-}  // namespace
-
-MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
-                               int range)
+MotionOffset SearchWithRowSums(const uint8_t *input, const uint8_t *reference, const uint16_t *referenceRowSums,
+                               int width, int height, int x, int y, int range)
 {
     range = Min(range, kMotionRange);
     const int dyMin = Max(-range, -y);
@@ -104,18 +121,23 @@ MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, i
     const int dxMin = Max(-range, -x);
     const int dxMax = Min(range, width - 8 - x);
     SearchState s{input + y * width + x, reference, width, x, y, dxMin, kNoMatch, MotionOffset{0, 0}, {}, {}};
-    uint16_t windowSums[kWindowRows][kWindowColumns] = {};
     for (int r = 0; r < 8; ++r) {
         EightSampleSums(s.block + r * width, 1, &s.blockRowSums[r]);
     }
-    for (int r = 0; r < dyMax - dyMin + 8; ++r) {
-        EightSampleSums(reference + (y + dyMin + r) * width + x + dxMin, dxMax - dxMin + 1, windowSums[r]);
-    }
+    // Offsets whose bound reaches the best SAD at the start of their row are
+    // dropped at once; the others are checked again as the best falls.
+    // dx = 0..dxMax go first, then dxMin..-1.
+    const int offsets = dxMax - dxMin + 1;
+    const int groups = (offsets + 7) / 8;
+    const uint32_t inRange = offsets == 32 ? ~0u : (1u << offsets) - 1;
+    const uint32_t nonNegative = inRange >> -dxMin << -dxMin;
     auto searchRow = [&](int dy) {
-        for (int group = 0; group * 8 <= dxMax - dxMin; ++group) {
-            RowSumBounds8(s.blockRowSums, &windowSums[dy - dyMin][group * 8], kWindowColumns, &s.bounds[group * 8]);
+        uint32_t candidates = inRange;
+        if (referenceRowSums != nullptr) {
+            candidates &= RowSumBounds(s.blockRowSums, referenceRowSums + (y + dy) * width + x + dxMin, width, groups,
+                                       s.bestSad, s.bounds);
         }
-        return SearchRow(&s, dy, dxMin, dxMax);
+        return TryCandidates(&s, dy, candidates & nonNegative) || TryCandidates(&s, dy, candidates & ~nonNegative);
     };
     for (int dy = 0; dy <= dyMax; ++dy) {
         if (searchRow(dy)) {
@@ -130,10 +152,36 @@ MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, i
     return s.best;
 }
 
+// The row sums of reference in the library's memory, or null when there is
+// no room for them (the search is then slower but finds the same offsets).
+uint16_t *MakeRowSums(const uint8_t *reference, int width, int height)
+{
+    const uint64_t bytes = (uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) + kRowSumPadding) *
+                           sizeof(uint16_t);
+    auto *sums = bytes < 0xFFFFFF00u ? static_cast<uint16_t *>(AlignedAlloc(static_cast<uint32_t>(bytes))) : nullptr;
+    if (sums != nullptr) {
+        FillRowSums(reference, width, height, sums);
+    }
+    return sums;
+}
+
+}  // namespace
+
+MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
+                               int range)
+{
+    uint16_t *sums = MakeRowSums(reference, width, height);
+    const MotionOffset offset = SearchWithRowSums(input, reference, sums, width, height, x, y, range);
+    AlignedFree(sums);
+    return offset;
+}
+
 void SearchMotion(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
                   int range)
 {
-    MotionJob job{records, input, reference, width, height, range};
+    uint16_t *sums = MakeRowSums(reference, width, height);
+    MotionJob job{records, input, reference, sums, width, height, range};
     ParallelItems items{(width / 8) * (height / 8), 0, MotionWorker, &job};
     RunParallelItems(&items);
+    AlignedFree(sums);
 }

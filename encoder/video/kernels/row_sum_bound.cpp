@@ -20,34 +20,50 @@ void EightSampleSums(const uint8_t *row, int count, uint16_t *sums)
     }
 }
 
-void RowSumBounds8Portable(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride,
-                           uint16_t bounds[8])
+uint32_t RowSumBoundsPortable(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride,
+                              int groups, uint32_t limit, uint16_t *bounds)
 {
-    for (int k = 0; k < 8; ++k) {
+    uint32_t below = 0;
+    for (int k = 0; k < 8 * groups; ++k) {
         int bound = 0;
         for (int r = 0; r < 8; ++r) {
             const int d = blockRowSums[r] - windowRowSums[r * stride + k];
             bound += d < 0 ? -d : d;
         }
         bounds[k] = static_cast<uint16_t>(bound);
+        below |= static_cast<uint32_t>(static_cast<uint32_t>(bound) < limit) << k;
     }
+    return below;
 }
 
-void RowSumBounds8(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride,
-                   uint16_t bounds[8])
+uint32_t RowSumBounds(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride, int groups,
+                      uint32_t limit, uint16_t *bounds)
 {
 #if defined(__SSE2__)
     // Row sums reach 2040 and a bound 8 x 2040 = 16320: unsigned 16-bit
     // lanes hold every step, and |a - b| is the or of the two saturated
-    // differences.
-    __m128i total = _mm_setzero_si128();
+    // differences. Bounds stay below 32768, so against a limit clamped
+    // there a signed comparison gives the same answer.
+    __m128i block[8];
     for (int r = 0; r < 8; ++r) {
-        const __m128i block = _mm_set1_epi16(static_cast<short>(blockRowSums[r]));
-        const __m128i window = _mm_loadu_si128(reinterpret_cast<const __m128i *>(windowRowSums + r * stride));
-        total = _mm_add_epi16(total, _mm_or_si128(_mm_subs_epu16(block, window), _mm_subs_epu16(window, block)));
+        block[r] = _mm_set1_epi16(static_cast<short>(blockRowSums[r]));
     }
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(bounds), total);
+    const __m128i clampedLimit = _mm_set1_epi16(static_cast<short>(limit < 32767 ? limit : 32767));
+    uint32_t below = 0;
+    for (int group = 0; group < groups; ++group) {
+        __m128i total = _mm_setzero_si128();
+        for (int r = 0; r < 8; ++r) {
+            const __m128i window =
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(windowRowSums + r * stride + 8 * group));
+            total = _mm_add_epi16(total,
+                                  _mm_or_si128(_mm_subs_epu16(block[r], window), _mm_subs_epu16(window, block[r])));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(bounds + 8 * group), total);
+        const __m128i lanes = _mm_packs_epi16(_mm_cmplt_epi16(total, clampedLimit), _mm_setzero_si128());
+        below |= static_cast<uint32_t>(_mm_movemask_epi8(lanes)) << (8 * group);
+    }
+    return below;
 #else
-    RowSumBounds8Portable(blockRowSums, windowRowSums, stride, bounds);
+    return RowSumBoundsPortable(blockRowSums, windowRowSums, stride, groups, limit, bounds);
 #endif
 }

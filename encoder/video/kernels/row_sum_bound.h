@@ -11,13 +11,15 @@
 // sums[k] = row[k] + ... + row[k + 7] for 0 <= k < count.
 void EightSampleSums(const uint8_t *row, int count, uint16_t *sums);
 
-// For 8 consecutive window positions k = 0..7:
+// For window positions k = 0 .. 8 * groups - 1 (groups of 8, at most 4):
 // bounds[k] = sum over r = 0..7 of |blockRowSums[r] - windowRowSums[r * stride + k]|.
 // windowRowSums holds the row sums of 8-sample windows (EightSampleSums of
-// each reference row); eight values must be readable on each of its rows.
-void RowSumBounds8(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride,
-                   uint16_t bounds[8]);
+// each reference row); 8 * groups values must be readable on each of its
+// rows. Returns a mask with bit k set where bounds[k] < limit: the positions
+// that may still beat a best SAD of limit.
+uint32_t RowSumBounds(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride, int groups,
+                      uint32_t limit, uint16_t *bounds);
 
 // The plain C++ form, the reference of the vector form above.
-void RowSumBounds8Portable(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride,
-                           uint16_t bounds[8]);
+uint32_t RowSumBoundsPortable(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride,
+                              int groups, uint32_t limit, uint16_t *bounds);
