@@ -10,6 +10,7 @@
 
 #include "encoder/video/analysis/analyze_plane.h"
 #include "encoder/video/analysis/candidate.h"
+#include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
@@ -119,5 +120,54 @@ void BM_RunCandidates640x480(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(blocks.size() / 64));
 }
 BENCHMARK(BM_RunCandidates640x480)->Unit(benchmark::kMillisecond);
+
+// Option lists shaped like a block's before its hull: a skip, a staircase of
+// runs, intra steps of falling cost, residue steps of rising cost and
+// falling error, inter steps, motion and raw (about 120 entries).
+std::vector<std::vector<Candidate>> BlockLikeLists(std::mt19937 &rng, int count)
+{
+    std::vector<std::vector<Candidate>> lists(static_cast<size_t>(count));
+    auto below = [&rng](int limit) { return static_cast<int32_t>(rng() % static_cast<unsigned>(limit)); };
+    for (std::vector<Candidate> &list : lists) {
+        list.push_back(Candidate{0, 2000 + below(3000), 0, 0});
+        for (int k = 0; k < 12; ++k) {
+            list.push_back(Candidate{20000 - k * 1200 + below(500), 300 + k * 150 + below(100), 0, 0});
+        }
+        for (int q = 0; q < 16; ++q) {
+            list.push_back(Candidate{30000 - q * 1500 + below(800), 40 + q * 60 + below(50), 0, 0});
+        }
+        int32_t cost = 3000, error = 1800;
+        for (int k = 0; k < 90 && error > 0; ++k) {
+            cost += 256 * (1 + below(6));
+            error -= below(40);
+            list.push_back(Candidate{cost, error < 0 ? 0 : error, 0, 0});
+        }
+        for (int q = 0; q < 16; ++q) {
+            list.push_back(Candidate{26000 - q * 1400 + below(800), 60 + q * 70 + below(50), 0, 0});
+        }
+        list.push_back(Candidate{1800, 900 + below(900), 0, 0});
+        list.push_back(Candidate{64 * 1500, 0, 0, 0});
+    }
+    return lists;
+}
+
+// SelectHull (form 0) against the step-by-step scan (form 1) on block-like
+// option lists.
+void BM_SelectHull(benchmark::State &state)
+{
+    std::mt19937 rng(11);
+    const std::vector<std::vector<Candidate>> lists = BlockLikeLists(rng, 256);
+    std::vector<Candidate> list(kCandidateCapacity);
+    for (auto _ : state) {
+        for (const std::vector<Candidate> &source : lists) {
+            std::copy(source.begin(), source.end(), list.begin());
+            const int n = static_cast<int>(source.size());
+            benchmark::DoNotOptimize(state.range(0) == 0 ? SelectHull(list.data(), n)
+                                                         : SelectHullByScan(list.data(), n));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lists.size()));
+}
+BENCHMARK(BM_SelectHull)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -240,6 +240,119 @@ int PlainHull(Candidate *list, int n)
     }
 }
 
+// The staircase the plain way.
+int PlainStaircase(Candidate *list, int n)
+{
+    if (n <= 1) {
+        return n;
+    }
+    int cheapest = 0;
+    for (int i = 1; i < n; ++i) {
+        if (list[i].cost < list[cheapest].cost ||
+            (list[i].cost == list[cheapest].cost && list[i].error < list[cheapest].error)) {
+            cheapest = i;
+        }
+    }
+    std::swap(list[0], list[cheapest]);
+    for (int k = 1;; ++k) {
+        const Candidate p = list[k - 1];
+        int next = -1;
+        for (int i = k; i < n;) {
+            if (list[i].cost < p.cost || list[i].error > p.error) {
+                list[i] = list[--n];
+                continue;
+            }
+            if (list[i].cost > p.cost && list[i].error < p.error &&
+                (next < 0 || list[i].cost < list[next].cost ||
+                 (list[i].cost == list[next].cost && list[i].error < list[next].error))) {
+                next = i;
+            }
+            ++i;
+        }
+        if (next < 0) {
+            return k;
+        }
+        std::swap(list[k], list[next]);
+        if (list[k].error == 0 || k + 1 == n) {
+            return k + 1;
+        }
+    }
+}
+
+constexpr int kListKinds = 6;
+
+// Lists of one kind, where the tie rules decide which entry is kept: 0 few
+// distinct values (many exact duplicates), 1 scattered values, 2 points on
+// a few lines through a common point (collinear steps, equal slopes), 3
+// families like a block's (runs of falling error at rising or falling
+// cost), some entries repeated, 4 convex curves sampled twice, 5 errors
+// beyond what the shortcuts take (negative or above 2^22).
+int MakeCandidateList(std::mt19937 &rng, int kind, Candidate *list)
+{
+    const int n = 1 + static_cast<int>(rng() % 200);
+    auto below = [&rng](int limit) { return static_cast<int32_t>(rng() % static_cast<unsigned>(limit)); };
+    int32_t cost = below(5000), error = below(20000);
+    for (int i = 0; i < n; ++i) {
+        int32_t c = 0, e = 0;
+        if (kind == 0) {
+            c = below(8) * 256;
+            e = below(8) * 3;
+        } else if (kind == 1) {
+            c = below(4000) * 256;
+            e = below(4000) * 3;
+        } else if (kind == 2) {
+            const int32_t slope = 1 + below(4), step = below(40);
+            c = 1000 + step * 64 * slope;
+            e = 8000 - step * 96;
+        } else if (kind == 3) {
+            if (below(12) == 0) {
+                cost = below(5000);
+                error = below(20000);
+            }
+            cost += below(3) == 0 ? -below(300) : below(300);
+            error -= below(200);
+            c = cost;
+            e = error < 0 ? 0 : error;
+        } else if (kind == 4) {
+            const int32_t x = below(64);
+            c = x * 100;
+            e = (64 - x) * (64 - x) * 4;
+        } else {
+            c = below(4000) * 256;
+            e = below(5) == 0 ? (below(2) == 0 ? -1 - below(100) : (1 << 22) + below(100)) : below(4000);
+        }
+        list[i] = Candidate{c, e, static_cast<uint16_t>(i), 0};
+        if (i > 0 && below(5) == 0) {
+            list[i] = list[below(i)];
+            list[i].param = static_cast<uint16_t>(i);
+        }
+    }
+    return n;
+}
+
+// Lists with many exact duplicates and collinear points, where the tie
+// rules decide which entry is kept; both reductions take the entries the
+// plain forms take, in their order.
+TEST(CandidateReductions, ChooseTheEntriesThePlainFormsChoose)
+{
+    std::mt19937 rng(4005);
+    for (int trial = 0; trial < 30000; ++trial) {
+        Candidate list[kCandidateCapacity];
+        const int n = MakeCandidateList(rng, trial % kListKinds, list);
+        for (int form = 0; form < 2; ++form) {
+            Candidate fast[kCandidateCapacity], plain[kCandidateCapacity];
+            std::copy(list, list + n, fast);
+            std::copy(list, list + n, plain);
+            const int m = form == 0 ? SelectHull(fast, n) : SelectStaircase(fast, n);
+            const int expected = form == 0 ? PlainHull(plain, n) : PlainStaircase(plain, n);
+            ASSERT_EQ(m, expected) << "trial " << trial << " form " << form;
+            for (int i = 0; i < m; ++i) {
+                ASSERT_EQ(fast[i].param, plain[i].param) << "trial " << trial << " form " << form << " entry " << i;
+            }
+        }
+    }
+}
+
 // Lists with many exact duplicates and collinear points, where the tie
 // rules decide which entry is kept.
 TEST(SelectHull, ChoosesTheEntriesThePlainFormChooses)

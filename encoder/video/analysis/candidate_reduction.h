@@ -19,6 +19,15 @@ int SelectHull(Candidate *list, int n);
 // ends at an entry of error 0. n >= 0.
 int SelectStaircase(Candidate *list, int n);
 
+// The same reductions step by step, each step scanning every entry left and
+// dropping those that can no longer follow (the last entry moves into the
+// freed place). "The earlier entry" of a tie means the earlier one at that
+// step, after the moves before it; SelectHull and SelectStaircase find the
+// same entries faster and leave lists where that history decides a tie to
+// these forms.
+int SelectHullByScan(Candidate *list, int n);
+int SelectStaircaseByScan(Candidate *list, int n);
+
 // Keeps at most limit entries (limit >= 2): entry 0, the last entry and
 // evenly spaced ones between them, in order.
 int ThinCandidates(Candidate *list, int n, int limit);
