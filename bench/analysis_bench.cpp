@@ -14,6 +14,7 @@
 #include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
+#include "encoder/video/analysis/run_pattern_choice.h"
 #include "quarvmake.h"
 
 namespace {
@@ -169,5 +170,26 @@ void BM_SelectHull(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lists.size()));
 }
 BENCHMARK(BM_SelectHull)->Arg(0)->Arg(1);
+
+// The run pattern choice of every 8x8 block of the textured plane: SSE2 form
+// where built (form 0) against the plain form (form 1).
+void BM_ChooseRunPattern640x480(benchmark::State &state)
+{
+    std::mt19937 rng(7);
+    const Plane plane = Textured(rng);
+    for (auto _ : state) {
+        for (int y = 0; y < kHeight; y += 8) {
+            for (int x = 0; x < kWidth; x += 8) {
+                uint8_t block[64];
+                for (int k = 0; k < 64; ++k) {
+                    block[k] = plane[static_cast<size_t>((y + k / 8) * kWidth + x + k % 8)];
+                }
+                benchmark::DoNotOptimize(state.range(0) == 0 ? ChooseRunPattern(block) : ChooseRunPatternPlain(block));
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * (kWidth / 8) * (kHeight / 8));
+}
+BENCHMARK(BM_ChooseRunPattern640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
+#include "encoder/video/analysis/run_pattern_choice.h"
 #include "encoder/video/analysis/run_segmentation.h"
 #include "encoder/video/analysis/run_threshold_walk.h"
 #include "encoder/video/bitstream/run_patterns.h"
@@ -174,17 +175,33 @@ int PlainRunPattern(const uint8_t block[64])
     return best;
 }
 
+// Blocks for the pattern choice: rows of the sequence kinds above (smooth,
+// flat, extreme and tied blocks all occur), or for kind 6 and 7 every
+// pixel 0 or 255 (steps of 255, whose size and change count must not
+// overflow a byte) and a few values apart.
+void MakePatternBlock(std::mt19937 &rng, int kind, uint8_t block[64])
+{
+    if (kind < kSequenceKinds) {
+        MakeSequence(rng, kind, block);
+        return;
+    }
+    for (int k = 0; k < 64; ++k) {
+        block[k] = static_cast<uint8_t>(kind == kSequenceKinds ? (rng() & 1) * 255 : 120 + rng() % 3);
+    }
+}
+
 TEST(ChooseRunPattern, EqualsThePlainSumAlongEveryPattern)
 {
     std::mt19937 rng(2600);
     for (int trial = 0; trial < 20000; ++trial) {
         uint8_t block[64];
-        // The block's rows as run sequences of the kinds above, so that
-        // smooth, flat, extreme and tied blocks all occur.
-        MakeSequence(rng, trial % kSequenceKinds, block);
-        ASSERT_EQ(ChooseRunPattern(block), PlainRunPattern(block)) << "trial " << trial;
+        MakePatternBlock(rng, trial % (kSequenceKinds + 2), block);
+        const int expected = PlainRunPattern(block);
+        ASSERT_EQ(ChooseRunPattern(block), expected) << "trial " << trial;
+        ASSERT_EQ(ChooseRunPatternPlain(block), expected) << "trial " << trial;
     }
-    // Gradients and stripes in both directions, where patterns tie.
+    // Gradients and stripes in both directions, where patterns tie; flat
+    // blocks at both extremes.
     for (int a = -3; a <= 3; ++a) {
         for (int b = -3; b <= 3; ++b) {
             uint8_t block[64];
@@ -193,6 +210,12 @@ TEST(ChooseRunPattern, EqualsThePlainSumAlongEveryPattern)
             }
             ASSERT_EQ(ChooseRunPattern(block), PlainRunPattern(block)) << a << " " << b;
         }
+    }
+    for (const int level : {0, 255}) {
+        uint8_t block[64];
+        memset(block, level, sizeof block);
+        EXPECT_EQ(ChooseRunPattern(block), 0);
+        EXPECT_EQ(ChooseRunPatternPlain(block), 0);
     }
 }
 

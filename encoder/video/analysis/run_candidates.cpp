@@ -12,47 +12,6 @@ namespace {
 // The 4-bit pattern index of a run block in cost units.
 constexpr int32_t kPatternIndexCost = 4 * 256;
 
-// The 16 patterns share most of their steps between neighbours (221
-// distinct pairs of positions among their 1008 steps), so a block's step
-// costs are worked out once per pair and each pattern adds up its own.
-struct PatternSteps {
-    int pairCount;
-    uint8_t pairFirst[kRunPatternCount * 63];
-    uint8_t pairSecond[kRunPatternCount * 63];
-    uint16_t stepPair[kRunPatternCount][63];
-};
-
-PatternSteps FindPatternSteps()
-{
-    PatternSteps steps{};
-    uint16_t pairOf[64][64];
-    for (auto &row : pairOf) {
-        for (uint16_t &entry : row) {
-            entry = UINT16_MAX;
-        }
-    }
-    for (int p = 0; p < kRunPatternCount; ++p) {
-        for (int k = 1; k < 64; ++k) {
-            const int a = kRunPatterns[p][k - 1], b = kRunPatterns[p][k];
-            uint16_t &pair = pairOf[a < b ? a : b][a < b ? b : a];
-            if (pair == UINT16_MAX) {
-                pair = static_cast<uint16_t>(steps.pairCount);
-                steps.pairFirst[steps.pairCount] = static_cast<uint8_t>(a);
-                steps.pairSecond[steps.pairCount] = static_cast<uint8_t>(b);
-                ++steps.pairCount;
-            }
-            steps.stepPair[p][k - 1] = pair;
-        }
-    }
-    return steps;
-}
-
-const PatternSteps &SharedPatternSteps()
-{
-    static const PatternSteps steps = FindPatternSteps();
-    return steps;
-}
-
 }  // namespace
 
 int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model)
@@ -96,31 +55,6 @@ int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model)
         ++colors;
     }
     return runs * (model.runCost + 256) + colors * model.colorCost;
-}
-
-int ChooseRunPattern(const uint8_t block[64])
-{
-    const PatternSteps &steps = SharedPatternSteps();
-    // A step costs its size plus one when it changes the value.
-    uint16_t stepCost[kRunPatternCount * 63];
-    for (int i = 0; i < steps.pairCount; ++i) {
-        const int a = block[steps.pairFirst[i]], b = block[steps.pairSecond[i]];
-        const int size = a > b ? a - b : b - a;
-        stepCost[i] = static_cast<uint16_t>(size + (size != 0 ? 1 : 0));
-    }
-    int best = 0;
-    int bestScore = 0;
-    for (int p = 0; p < kRunPatternCount; ++p) {
-        int score = 1;
-        for (int k = 0; k < 63; ++k) {
-            score += stepCost[steps.stepPair[p][k]];
-        }
-        if (p == 0 || score < bestScore) {
-            best = p;
-            bestScore = score;
-        }
-    }
-    return best;
 }
 
 int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, const ErrorMeasure &measure,

@@ -7,6 +7,7 @@
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/analysis/run_pattern_choice.h"
 
 // What coding a smoothed sequence as a run block costs, in cost units, cut
 // into runs as the run coder cuts it: per run its length symbol and flag
@@ -18,11 +19,6 @@ int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model);
 // element k equals element k + 1 (k < 63, bit 63 clear). The cut into runs
 // depends on nothing else.
 int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model);
-
-// The run pattern along which block varies least: the smallest sum of steps
-// between neighbours plus the number of changes and one; ties to the lower
-// index.
-int ChooseRunPattern(const uint8_t block[64]);
 
 // One candidate per threshold t = 0, then each next threshold the smoothing
 // reports, below 256: param = pattern << 8 | t, cost = the run code's cost +
