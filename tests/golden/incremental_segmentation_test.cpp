@@ -1,6 +1,8 @@
-// The run analysis walks its thresholds incrementally and prices the run
-// code from the repeat bits alone: each shortcut must give exactly what the
-// plain forms give (a segmentation from scratch, RunCost on the values).
+// The run analysis walks its thresholds incrementally, prices the run code
+// from the repeat bits alone, sums pattern scores in SSE2, and the hull and
+// staircase are read off the values: each shortcut must give exactly what
+// the plain forms give (a segmentation from scratch, RunCost on the values,
+// sums along every pattern, the step-by-step reductions).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -219,89 +221,6 @@ TEST(ChooseRunPattern, EqualsThePlainSumAlongEveryPattern)
     }
 }
 
-// The hull the plain way, slopes compared afresh against the best entry
-// each time.
-int PlainHull(Candidate *list, int n)
-{
-    int cheapest = 0;
-    int32_t smallestError = list[0].error;
-    for (int i = 1; i < n; ++i) {
-        const bool cheaper = list[i].cost < list[cheapest].cost ||
-                             (list[i].cost == list[cheapest].cost && list[i].error < list[cheapest].error);
-        cheapest = cheaper ? i : cheapest;
-        smallestError = list[i].error < smallestError ? list[i].error : smallestError;
-    }
-    std::swap(list[0], list[cheapest]);
-    if (list[0].error == smallestError) {
-        return 1;
-    }
-    for (int k = 1;; ++k) {
-        const Candidate p = list[k - 1];
-        int best = -1;
-        for (int i = k; i < n;) {
-            if (list[i].cost <= p.cost || list[i].error >= p.error) {
-                list[i] = list[--n];
-                continue;
-            }
-            if (best >= 0) {
-                const int64_t left = (int64_t{p.error} - list[i].error) * (int64_t{list[best].cost} - p.cost);
-                const int64_t right = (int64_t{p.error} - list[best].error) * (int64_t{list[i].cost} - p.cost);
-                if (!(left > right || (left == right && list[i].cost < list[best].cost))) {
-                    ++i;
-                    continue;
-                }
-            }
-            best = i++;
-        }
-        if (best < 0) {
-            return k;
-        }
-        std::swap(list[k], list[best]);
-        if (list[k].error == smallestError) {
-            return k + 1;
-        }
-    }
-}
-
-// The staircase the plain way.
-int PlainStaircase(Candidate *list, int n)
-{
-    if (n <= 1) {
-        return n;
-    }
-    int cheapest = 0;
-    for (int i = 1; i < n; ++i) {
-        if (list[i].cost < list[cheapest].cost ||
-            (list[i].cost == list[cheapest].cost && list[i].error < list[cheapest].error)) {
-            cheapest = i;
-        }
-    }
-    std::swap(list[0], list[cheapest]);
-    for (int k = 1;; ++k) {
-        const Candidate p = list[k - 1];
-        int next = -1;
-        for (int i = k; i < n;) {
-            if (list[i].cost < p.cost || list[i].error > p.error) {
-                list[i] = list[--n];
-                continue;
-            }
-            if (list[i].cost > p.cost && list[i].error < p.error &&
-                (next < 0 || list[i].cost < list[next].cost ||
-                 (list[i].cost == list[next].cost && list[i].error < list[next].error))) {
-                next = i;
-            }
-            ++i;
-        }
-        if (next < 0) {
-            return k;
-        }
-        std::swap(list[k], list[next]);
-        if (list[k].error == 0 || k + 1 == n) {
-            return k + 1;
-        }
-    }
-}
-
 constexpr int kListKinds = 6;
 
 // Lists of one kind, where the tie rules decide which entry is kept: 0 few
@@ -354,9 +273,10 @@ int MakeCandidateList(std::mt19937 &rng, int kind, Candidate *list)
 }
 
 // Lists with many exact duplicates and collinear points, where the tie
-// rules decide which entry is kept; both reductions take the entries the
-// plain forms take, in their order.
-TEST(CandidateReductions, ChooseTheEntriesThePlainFormsChoose)
+// rules decide which entry is kept; both reductions take the entries that
+// the step-by-step forms, which follow the rule literally, take, in their
+// order.
+TEST(CandidateReductions, ChooseTheEntriesTheStepByStepFormsChoose)
 {
     std::mt19937 rng(4005);
     for (int trial = 0; trial < 30000; ++trial) {
@@ -367,35 +287,11 @@ TEST(CandidateReductions, ChooseTheEntriesThePlainFormsChoose)
             std::copy(list, list + n, fast);
             std::copy(list, list + n, plain);
             const int m = form == 0 ? SelectHull(fast, n) : SelectStaircase(fast, n);
-            const int expected = form == 0 ? PlainHull(plain, n) : PlainStaircase(plain, n);
+            const int expected = form == 0 ? SelectHullByScan(plain, n) : SelectStaircaseByScan(plain, n);
             ASSERT_EQ(m, expected) << "trial " << trial << " form " << form;
             for (int i = 0; i < m; ++i) {
                 ASSERT_EQ(fast[i].param, plain[i].param) << "trial " << trial << " form " << form << " entry " << i;
             }
-        }
-    }
-}
-
-// Lists with many exact duplicates and collinear points, where the tie
-// rules decide which entry is kept.
-TEST(SelectHull, ChoosesTheEntriesThePlainFormChooses)
-{
-    std::mt19937 rng(4004);
-    for (int trial = 0; trial < 20000; ++trial) {
-        const int n = 1 + static_cast<int>(rng() % 200);
-        const int spread = trial % 3 == 0 ? 8 : 4000;
-        Candidate list[kCandidateCapacity];
-        for (int i = 0; i < n; ++i) {
-            const int32_t cost = static_cast<int32_t>(rng() % static_cast<unsigned>(spread)) * 256;
-            const int32_t error = static_cast<int32_t>(rng() % static_cast<unsigned>(spread)) * 3;
-            list[i] = Candidate{cost, error, static_cast<uint16_t>(i), 0};
-        }
-        Candidate plain[kCandidateCapacity];
-        std::copy(list, list + n, plain);
-        const int m = SelectHull(list, n);
-        ASSERT_EQ(m, PlainHull(plain, n)) << "trial " << trial;
-        for (int i = 0; i < m; ++i) {
-            ASSERT_EQ(list[i].param, plain[i].param) << "trial " << trial << " entry " << i;
         }
     }
 }
