@@ -11,6 +11,7 @@
 #include "encoder/video/bitstream/coefficient_groups.h"
 #include "encoder/video/bitstream/forward_transform.h"
 #include "encoder/video/bitstream/inverse_transform.h"
+#include "encoder/video/bitstream/kernel_forms.h"
 #include "encoder/video/bitstream/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
 #include "encoder/video/bitstream/residue_coder.h"
@@ -63,70 +64,79 @@ void BM_ForwardTransformAndQuantise(benchmark::State &state)
 }
 BENCHMARK(BM_ForwardTransformAndQuantise)->Arg(0)->Arg(8);
 
-// Arg 0: quantiser index; arg 1: 1 for the plain C++ form, 0 for the one in
-// use (SSE2 where the compiler offers it).
+// Arg 1 of the kernel benchmarks below: the instruction-set form (0 plain,
+// 1 SSE2, 2 SSE4.1, 3 AVX2). A form this build or processor lacks is skipped.
+template <typename Kernel>
+Kernel FormOrSkip(benchmark::State &state, Kernel (*formOf)(KernelForm))
+{
+    const Kernel kernel = formOf(static_cast<KernelForm>(state.range(1)));
+    if (kernel == nullptr) {
+        state.SkipWithError("form not available here");
+    }
+    return kernel;
+}
+
+// Arg 0 of each: the quantiser index.
+void EveryForm(benchmark::internal::Benchmark *benchmark)
+{
+    for (int quantiser : {0, 8}) {
+        for (int form = KERNEL_PLAIN; form < kKernelFormCount; ++form) {
+            benchmark->Args({quantiser, form});
+        }
+    }
+}
+
 void BM_QuantiseIntra(benchmark::State &state)
 {
+    const QuantiseRowKernel kernel = FormOrSkip(state, QuantiseRowForm);
     const std::vector<uint8_t> blocks = MakeBlocks();
     std::vector<int32_t> coefficients(kBlocks * 64);
     for (int b = 0; b < kBlocks; ++b) {
         ForwardTransformIntra(&blocks[b * 64], &coefficients[b * 64]);
     }
     const int32_t *row = kQuantIntra[state.range(0)];
-    const bool portable = state.range(1) != 0;
     int16_t quantised[64];
     int b = 0;
     for (auto _ : state) {
-        if (portable) {
-            QuantiseRowPortable(row, &coefficients[b * 64], quantised);
-        } else {
-            QuantiseRow(row, &coefficients[b * 64], quantised);
-        }
+        kernel(row, &coefficients[b * 64], quantised);
         benchmark::DoNotOptimize(quantised);
         b = (b + 1) % kBlocks;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_QuantiseIntra)->Args({0, 0})->Args({0, 1})->Args({8, 0})->Args({8, 1});
+BENCHMARK(BM_QuantiseIntra)->Apply(EveryForm);
 
 void BM_InverseTransform(benchmark::State &state)
 {
+    const InverseTransformKernel kernel = FormOrSkip(state, InverseTransformForm);
     const int quantiser = static_cast<int>(state.range(0));
-    const bool portable = state.range(1) != 0;
     const std::vector<int16_t> quantised = MakeQuantised(quantiser);
     uint8_t out[64];
     int b = 0;
     for (auto _ : state) {
-        if (portable) {
-            InverseTransformPortable(&quantised[b * 64], kDequantIntra[quantiser], out, 8);
-        } else {
-            InverseTransform(&quantised[b * 64], kDequantIntra[quantiser], out, 8);
-        }
+        kernel(&quantised[b * 64], kDequantIntra[quantiser], out, 8);
         benchmark::DoNotOptimize(out);
         b = (b + 1) % kBlocks;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_InverseTransform)->Args({0, 0})->Args({0, 1})->Args({8, 0})->Args({8, 1});
+BENCHMARK(BM_InverseTransform)->Apply(EveryForm);
 
+// The group scan in the given form and the closed-form count after it.
 void BM_CountCoefficientBits(benchmark::State &state)
 {
+    const GatherCoefficientGroupsKernel kernel = FormOrSkip(state, GatherCoefficientGroupsForm);
     const std::vector<int16_t> quantised = MakeQuantised(static_cast<int>(state.range(0)));
-    const bool portable = state.range(1) != 0;
     int b = 0;
     for (auto _ : state) {
         CoefficientGroups groups;
-        if (portable) {
-            GatherCoefficientGroupsPortable(&quantised[b * 64], &groups);
-        } else {
-            GatherCoefficientGroups(&quantised[b * 64], &groups);
-        }
+        kernel(&quantised[b * 64], &groups);
         benchmark::DoNotOptimize(CoefficientBitsFromGroups(groups));
         b = (b + 1) % kBlocks;
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CountCoefficientBits)->Args({0, 0})->Args({0, 1})->Args({8, 0})->Args({8, 1});
+BENCHMARK(BM_CountCoefficientBits)->Apply(EveryForm);
 
 // The coefficient code itself, whose length the count above gives without
 // writing: the cost of pricing a candidate by coding it.

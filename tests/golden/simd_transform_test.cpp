@@ -3,12 +3,13 @@
 // group scan, and the closed-form coefficient bit count against the bits the
 // coder writes. Inputs are random, realistic (quantised transforms of pixel
 // blocks) and extreme (largest magnitudes, values that wrap the inverse
-// transform's 32-bit arithmetic). On targets without SSE2 the vector and
-// plain forms are the same code and those comparisons pass trivially.
+// transform's 32-bit arithmetic). Every vector form that this build has and
+// this processor runs is compared, not only the one the kernels choose.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "encoder/video/bitstream/bit_writer.h"
@@ -16,6 +17,7 @@
 #include "encoder/video/bitstream/coefficient_groups.h"
 #include "encoder/video/bitstream/forward_transform.h"
 #include "encoder/video/bitstream/inverse_transform.h"
+#include "encoder/video/bitstream/kernel_forms.h"
 #include "encoder/video/bitstream/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
 
@@ -64,6 +66,21 @@ void QuantisedBlock(std::mt19937 &rng, int kind, int16_t quantised[64])
     }
 }
 
+// The vector forms of a kernel that this build has and this processor runs,
+// with their names for failure messages.
+template <typename Kernel>
+std::vector<std::pair<const char *, Kernel>> VectorForms(Kernel (*formOf)(KernelForm))
+{
+    static const char *const kNames[kKernelFormCount] = {"plain", "SSE2", "SSE4.1", "AVX2"};
+    std::vector<std::pair<const char *, Kernel>> forms;
+    for (int form = KERNEL_SSE2; form < kKernelFormCount; ++form) {
+        if (Kernel kernel = formOf(static_cast<KernelForm>(form))) {
+            forms.emplace_back(kNames[form], kernel);
+        }
+    }
+    return forms;
+}
+
 int WrittenCoefficientBits(const int16_t quantised[64])
 {
     uint8_t buffer[kMaxCoefficientBits / 8 + 8];
@@ -75,26 +92,53 @@ int WrittenCoefficientBits(const int16_t quantised[64])
 
 TEST(SimdTransform, CoefficientGroupScanMatchesItsReference)
 {
+    const auto forms = VectorForms(GatherCoefficientGroupsForm);
     std::mt19937 rng(31337);
     for (int trial = 0; trial < 20000; ++trial) {
         int16_t quantised[64];
         QuantisedBlock(rng, trial % 4, quantised);
-        CoefficientGroups fast, plain;
-        GatherCoefficientGroups(quantised, &fast);
+        CoefficientGroups plain;
         GatherCoefficientGroupsPortable(quantised, &plain);
-        ASSERT_EQ(fast.nonzero, plain.nonzero) << trial;
-        for (int c = 0; c < 16; ++c) {
-            ASSERT_EQ(fast.cellLength[c], plain.cellLength[c]) << trial << " cell " << c;
+        for (const auto &form : forms) {
+            CoefficientGroups fast;
+            form.second(quantised, &fast);
+            ASSERT_EQ(fast.nonzero, plain.nonzero) << form.first << " " << trial;
+            for (int c = 0; c < 16; ++c) {
+                ASSERT_EQ(fast.cellLength[c], plain.cellLength[c]) << form.first << " " << trial << " cell " << c;
+            }
         }
     }
     int16_t lowest[64];
     for (int16_t &v : lowest) {
         v = -32768;
     }
-    CoefficientGroups fast;
-    GatherCoefficientGroups(lowest, &fast);
-    EXPECT_EQ(fast.cellLength[0], 16);
-    EXPECT_EQ(fast.nonzero, 63);
+    for (const auto &form : forms) {
+        CoefficientGroups fast;
+        form.second(lowest, &fast);
+        EXPECT_EQ(fast.cellLength[0], 16) << form.first;
+        EXPECT_EQ(fast.nonzero, 63) << form.first;
+    }
+}
+
+TEST(SimdTransform, GroupBitCountMatchesItsReference)
+{
+    std::mt19937 rng(8128);
+    for (int trial = 0; trial < 20000; ++trial) {
+        CoefficientGroups groups;
+        if (trial % 2 == 0) {
+            int16_t quantised[64];
+            QuantisedBlock(rng, trial % 4, quantised);
+            GatherCoefficientGroupsPortable(quantised, &groups);
+        } else {
+            // Any lengths, sparse or dense, up to 16 for a magnitude of 2^15.
+            const int density = static_cast<int>(rng() % 17);
+            for (int32_t &length : groups.cellLength) {
+                length = static_cast<int>(rng() % 16) < density ? static_cast<int32_t>(rng() % 17) : 0;
+            }
+            groups.nonzero = static_cast<int32_t>(rng() % 64);
+        }
+        ASSERT_EQ(CoefficientBitsFromGroups(groups), CoefficientBitsFromGroupsPortable(groups)) << trial;
+    }
 }
 
 TEST(SimdTransform, CoefficientBitCountEqualsTheWrittenCode)
@@ -132,8 +176,16 @@ void DequantRow(std::mt19937 &rng, int kind, int32_t row[64])
     }
 }
 
+TEST(SimdTransform, EveryKernelHasItsPlainForm)
+{
+    EXPECT_EQ(InverseTransformForm(KERNEL_PLAIN), &InverseTransformPortable);
+    EXPECT_EQ(QuantiseRowForm(KERNEL_PLAIN), &QuantiseRowPortable);
+    EXPECT_EQ(GatherCoefficientGroupsForm(KERNEL_PLAIN), &GatherCoefficientGroupsPortable);
+}
+
 TEST(SimdTransform, InverseTransformMatchesItsReferenceForEveryInput)
 {
+    const auto forms = VectorForms(InverseTransformForm);
     std::mt19937 rng(1618);
     for (int trial = 0; trial < 40000; ++trial) {
         int16_t quantised[64];
@@ -146,10 +198,13 @@ TEST(SimdTransform, InverseTransformMatchesItsReferenceForEveryInput)
         int32_t dequant[64];
         DequantRow(rng, trial % 4, dequant);
         const ptrdiff_t stride = 8 + (trial % 3) * 12;
-        std::vector<uint8_t> fast(static_cast<size_t>(stride) * 8, 0xA5), plain(fast);
-        InverseTransform(quantised, dequant, fast.data(), stride);
+        std::vector<uint8_t> plain(static_cast<size_t>(stride) * 8, 0xA5);
         InverseTransformPortable(quantised, dequant, plain.data(), stride);
-        ASSERT_EQ(fast, plain) << trial;
+        for (const auto &form : forms) {
+            std::vector<uint8_t> fast(plain.size(), 0xA5);
+            form.second(quantised, dequant, fast.data(), stride);
+            ASSERT_EQ(fast, plain) << form.first << " " << trial;
+        }
     }
 }
 
@@ -162,6 +217,7 @@ TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient)
             ASSERT_GT(kQuantInter[q][i], 0);
         }
     }
+    const auto forms = VectorForms(QuantiseRowForm);
     std::mt19937 rng(4669);
     for (int trial = 0; trial < 40000; ++trial) {
         const int kind = trial % 4;
@@ -183,11 +239,15 @@ TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient)
             row[i] = kind < 2 ? (s & 1 ? kQuantIntra[q][i] : kQuantInter[q][i])
                               : 1 + static_cast<int32_t>(s % static_cast<uint32_t>(INT32_MAX));
         }
-        int16_t fast[64], plain[64];
-        QuantiseRow(row, coefficients, fast);
+        int16_t plain[64];
         QuantiseRowPortable(row, coefficients, plain);
-        for (int i = 0; i < 64; ++i) {
-            ASSERT_EQ(fast[i], plain[i]) << trial << " " << i << ": " << coefficients[i] << " x " << row[i];
+        for (const auto &form : forms) {
+            int16_t fast[64];
+            form.second(row, coefficients, fast);
+            for (int i = 0; i < 64; ++i) {
+                ASSERT_EQ(fast[i], plain[i]) << form.first << " " << trial << " " << i << ": " << coefficients[i]
+                                             << " x " << row[i];
+            }
         }
     }
     // Exact halves of a step round towards minus infinity.
@@ -196,10 +256,12 @@ TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient)
         row[i] = 1 << (i % 20);
         coefficients[i] = (i % 2 ? 1 : -1) * (1 << (29 - i % 20));
     }
-    int16_t fast[64];
-    QuantiseRow(row, coefficients, fast);
-    for (int i = 0; i < 64; ++i) {
-        ASSERT_EQ(fast[i], i % 2 ? 0 : -1) << i;
+    for (const auto &form : forms) {
+        int16_t fast[64];
+        form.second(row, coefficients, fast);
+        for (int i = 0; i < 64; ++i) {
+            ASSERT_EQ(fast[i], i % 2 ? 0 : -1) << form.first << " " << i;
+        }
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "encoder/video/bitstream/bit_length.h"
 
-#if defined(__SSE2__)
+#if defined(QUARV_X86_KERNELS)
 #include <emmintrin.h>
 #endif
 
@@ -16,30 +16,33 @@ namespace {
 // later) and b bits per zero position (flag and b - 1 zeros in front): 4b
 // plus its nonzero count. Every nonzero position is stepped through once, so
 // the nonzero counts add up to the block's.
+//
+// A quadrant's mode-0 entry from plane `planes` (P) costs P flags when the
+// quadrant and its lead cell are empty. Otherwise, with `largest` (M) the
+// longest of the lead and the quadrant: flags down to plane M and the lead's
+// group step there, P + 1 + 4M, and then, if the quadrant (longest cell Q) is
+// not empty, the mode-1 entry it becomes: flags down to Q and Q + 3L + 1 for
+// each cell's mode-2 entry of length L > 0, Q for an empty one, that is
+// 1 + 3Q + the sum of 3L + 1 over the nonempty cells. Each "if nonempty"
+// term c x + 1 is written c x + (x != 0), which leaves no branch.
+inline int NonzeroTerm(int x, int factor)
+{
+    return factor * x + (x != 0 ? 1 : 0);
+}
 
-// A quadrant's mode-0 entry from plane `planes`: its lead cell, then the
-// mode-1 entry it becomes, which splits into the quadrant's four cells.
-int QuadrantBits(int planes, int lead, const int32_t cellLength[16], int first)
+inline int Longest(int a, int b)
+{
+    return a > b ? a : b;
+}
+
+// The quadrant's bits beyond the P every quadrant costs.
+inline int QuadrantBits(int lead, const int32_t cellLength[16], int first)
 {
     const int32_t *top = cellLength + first, *bottom = top + 4;
-    const int cells[4] = {top[0], top[1], bottom[0], bottom[1]};
-    int quadrant = 0, cellBits = 0;
-    for (int length : cells) {
-        quadrant = length > quadrant ? length : quadrant;
-        cellBits += length > 0 ? 3 * length + 1 : 0;
-    }
-    const int largest = lead > quadrant ? lead : quadrant;
-    if (largest == 0) {
-        return planes;
-    }
-    // Flags down to plane `largest`, the lead's group step at that plane.
-    const int leadBits = planes - largest + 1 + 4 * largest;
-    if (quadrant == 0) {
-        return leadBits + largest;
-    }
-    // The mode-1 entry's flags, then each cell's mode-2 entry from plane
-    // `quadrant`: quadrant zeros for an empty cell, quadrant + 3L + 1 else.
-    return leadBits + largest - quadrant + 1 + 4 * quadrant + cellBits;
+    const int quadrant = Longest(Longest(top[0], top[1]), Longest(bottom[0], bottom[1]));
+    const int cellBits = NonzeroTerm(top[0], 3) + NonzeroTerm(top[1], 3) + NonzeroTerm(bottom[0], 3) +
+                         NonzeroTerm(bottom[1], 3);
+    return NonzeroTerm(Longest(lead, quadrant), 4) + NonzeroTerm(quadrant, 3) + cellBits;
 }
 
 inline uint32_t Magnitude(int16_t value)
@@ -49,21 +52,19 @@ inline uint32_t Magnitude(int16_t value)
 
 }  // namespace
 
-int CoefficientBitsFromGroups(const CoefficientGroups &groups)
+int CoefficientBitsFromGroupsPortable(const CoefficientGroups &groups)
 {
     const int32_t *length = groups.cellLength;
     int planes = 0;
     for (int c = 0; c < 16; ++c) {
-        planes = length[c] > planes ? length[c] : planes;
-    }
-    if (planes == 0) {
-        return 4;
+        planes = Longest(planes, length[c]);
     }
     // Positions 1..3 are mode-3 entries from the top plane: `planes` flags
     // for a zero, and for a nonzero the flags down to its length and its
-    // value, planes + 1 in all (the 1 is in the nonzero count).
-    return 4 + groups.nonzero + 3 * planes + QuadrantBits(planes, length[1], length, 2) +
-           QuadrantBits(planes, length[4], length, 8) + QuadrantBits(planes, length[5], length, 10);
+    // value, planes + 1 in all (the 1 is in the nonzero count). With no
+    // plane at all every term is 0 and only the plane count remains.
+    return 4 + groups.nonzero + 3 * planes + 3 * planes + QuadrantBits(length[1], length, 2) +
+           QuadrantBits(length[4], length, 8) + QuadrantBits(length[5], length, 10);
 }
 
 void GatherCoefficientGroupsPortable(const int16_t coefficients[64], CoefficientGroups *groups)
@@ -83,11 +84,21 @@ void GatherCoefficientGroupsPortable(const int16_t coefficients[64], Coefficient
     groups->nonzero = nonzero;
 }
 
-#if defined(__SSE2__)
+#if defined(QUARV_X86_KERNELS)
+
+namespace {
+
+// NonzeroTerm per lane, for factors 3 and 4: c x + 1 + (x == 0 ? -1 : 0).
+inline __m128i NonzeroTerms(__m128i x, int factor)
+{
+    const __m128i twice = _mm_add_epi32(x, x);
+    const __m128i scaled = factor == 4 ? _mm_add_epi32(twice, twice) : _mm_add_epi32(twice, x);
+    return _mm_add_epi32(_mm_add_epi32(scaled, _mm_set1_epi32(1)), _mm_cmpeq_epi32(x, _mm_setzero_si128()));
+}
 
 // Row pair r gives the four cells of cell row r. Bit lengths come from the
 // exponent of the float conversion, exact for the 16-bit ors.
-void GatherCoefficientGroups(const int16_t coefficients[64], CoefficientGroups *groups)
+void GatherCoefficientGroupsSse2(const int16_t coefficients[64], CoefficientGroups *groups)
 {
     const __m128i zero = _mm_setzero_si128();
     const __m128i withoutDc = _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0);
@@ -115,11 +126,83 @@ void GatherCoefficientGroups(const int16_t coefficients[64], CoefficientGroups *
     groups->nonzero = 64 - _mm_cvtsi128_si32(counts);
 }
 
+}  // namespace
+
+// CoefficientBitsFromGroupsPortable on the four cell rows at once. Lengths
+// are at most 16, so the 16-bit maximum serves the 32-bit lanes.
+int CoefficientBitsFromGroups(const CoefficientGroups &groups)
+{
+    const __m128i *rows = reinterpret_cast<const __m128i *>(groups.cellLength);
+    const __m128i r0 = _mm_loadu_si128(rows), r1 = _mm_loadu_si128(rows + 1);
+    const __m128i r2 = _mm_loadu_si128(rows + 2), r3 = _mm_loadu_si128(rows + 3);
+    const __m128i lanes02 = _mm_set_epi32(0, -1, 0, -1), lane1 = _mm_set_epi32(0, 0, -1, 0);
+
+    __m128i planes = _mm_max_epi16(_mm_max_epi16(r0, r1), _mm_max_epi16(r2, r3));
+    planes = _mm_max_epi16(planes, _mm_shuffle_epi32(planes, _MM_SHUFFLE(1, 0, 3, 2)));
+    planes = _mm_max_epi16(planes, _mm_shuffle_epi32(planes, _MM_SHUFFLE(2, 3, 0, 1)));
+
+    // The quadrants' twelve cells: the right half of rows 0 and 1, rows 2 and 3.
+    const __m128i rightHalf = _mm_set_epi32(-1, -1, 0, 0);
+    __m128i sum = _mm_add_epi32(_mm_and_si128(_mm_add_epi32(NonzeroTerms(r0, 3), NonzeroTerms(r1, 3)), rightHalf),
+                                _mm_add_epi32(NonzeroTerms(r2, 3), NonzeroTerms(r3, 3)));
+
+    // Quadrant maxima in lanes 0, 1, 2 (the quadrants of cells 8, 2 and 10),
+    // their lead cells 4, 1 and 5 in the same lanes, lane 3 empty.
+    const __m128i top = _mm_max_epi16(r0, r1), bottom = _mm_max_epi16(r2, r3);
+    const __m128i topPairs = _mm_max_epi16(top, _mm_shuffle_epi32(top, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128i bottomPairs = _mm_max_epi16(bottom, _mm_shuffle_epi32(bottom, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m128i quadrant = _mm_or_si128(_mm_and_si128(bottomPairs, lanes02),
+                                          _mm_and_si128(_mm_shuffle_epi32(topPairs, _MM_SHUFFLE(0, 0, 2, 0)), lane1));
+    const __m128i lead = _mm_or_si128(_mm_and_si128(_mm_shuffle_epi32(r1, _MM_SHUFFLE(0, 1, 0, 0)), lanes02),
+                                      _mm_and_si128(r0, lane1));
+    const __m128i largest = _mm_max_epi16(quadrant, lead);
+    sum = _mm_add_epi32(sum, _mm_add_epi32(NonzeroTerms(largest, 4), NonzeroTerms(quadrant, 3)));
+
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+    return 4 + groups.nonzero + 6 * _mm_cvtsi128_si32(planes) + _mm_cvtsi128_si32(sum);
+}
+
 #else
 
-void GatherCoefficientGroups(const int16_t coefficients[64], CoefficientGroups *groups)
+int CoefficientBitsFromGroups(const CoefficientGroups &groups)
 {
-    GatherCoefficientGroupsPortable(coefficients, groups);
+    return CoefficientBitsFromGroupsPortable(groups);
 }
 
 #endif
+
+GatherCoefficientGroupsKernel GatherCoefficientGroupsForm(KernelForm form)
+{
+    if (!KernelFormRuns(form)) {
+        return nullptr;
+    }
+    switch (form) {
+    case KERNEL_PLAIN:
+        return GatherCoefficientGroupsPortable;
+#if defined(QUARV_X86_KERNELS)
+    case KERNEL_SSE2:
+        return GatherCoefficientGroupsSse2;
+#endif
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+void FirstGatherCoefficientGroups(const int16_t coefficients[64], CoefficientGroups *groups);
+
+std::atomic<GatherCoefficientGroupsKernel> gChosenGatherCoefficientGroups{FirstGatherCoefficientGroups};
+
+void FirstGatherCoefficientGroups(const int16_t coefficients[64], CoefficientGroups *groups)
+{
+    ChooseAndCall(&gChosenGatherCoefficientGroups, GatherCoefficientGroupsForm, coefficients, groups);
+}
+
+}  // namespace
+
+void GatherCoefficientGroups(const int16_t coefficients[64], CoefficientGroups *groups)
+{
+    gChosenGatherCoefficientGroups.load(std::memory_order_relaxed)(coefficients, groups);
+}

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "encoder/video/bitstream/kernel_forms.h"
+
 // quantised: 64 quantised coefficients in raster order (entry 8v + u).
 // dequant: the dequantisation row of the block's family and quantiser index,
 //   kDequantIntra[q] or kDequantInter[q].
@@ -18,9 +20,14 @@
 void InverseTransform(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out,
                       ptrdiff_t stride);
 
-// The plain C++ form. Where the compiler offers SSE2, InverseTransform uses
-// it instead, with the same 32-bit wrapping arithmetic; this form stays as
-// the reference the equivalence tests compare it with, for every input, and
-// serves targets without SSE2.
+// The plain C++ form: the reference of the vector forms, which compute the
+// same 32-bit wrapping arithmetic for every input.
 void InverseTransformPortable(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out,
                               ptrdiff_t stride);
+
+using InverseTransformKernel = void (*)(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out,
+                                        ptrdiff_t stride);
+
+// The form of the instruction set, or null where this build has none or the
+// processor cannot run it. InverseTransform runs the highest form there is.
+InverseTransformKernel InverseTransformForm(KernelForm form);

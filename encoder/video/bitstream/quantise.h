@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "encoder/video/bitstream/kernel_forms.h"
+
 // The lowest inter DC the bit stream can carry.
 constexpr int16_t kMinInterDc = -1023;
 
@@ -31,7 +33,11 @@ void QuantiseInter(int quantiser, const int32_t coefficients[64], int16_t quanti
 // 32-bit coefficient: the 64-bit product is never cut short.
 void QuantiseRow(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]);
 
-// The plain C++ form of QuantiseRow. Where the compiler offers SSE2,
-// QuantiseRow uses it instead; this form stays as the reference the
-// equivalence tests compare it with, and serves targets without SSE2.
+// The plain C++ form of QuantiseRow: the reference of the vector forms.
 void QuantiseRowPortable(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]);
+
+using QuantiseRowKernel = void (*)(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]);
+
+// The form of the instruction set, or null where this build has none or the
+// processor cannot run it. QuantiseRow runs the highest form there is.
+QuantiseRowKernel QuantiseRowForm(KernelForm form);
