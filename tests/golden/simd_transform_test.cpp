@@ -20,6 +20,9 @@
 #include "encoder/video/bitstream/kernel_forms.h"
 #include "encoder/video/bitstream/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
+#include "encoder/video/kernels/block_difference.h"
+#include "encoder/video/kernels/block_sad.h"
+#include "encoder/video/kernels/reconstruction_sad.h"
 
 namespace {
 
@@ -262,6 +265,27 @@ TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient)
         for (int i = 0; i < 64; ++i) {
             ASSERT_EQ(fast[i], i % 2 ? 0 : -1) << form.first << " " << i;
         }
+    }
+}
+
+TEST(SimdTransform, ReconstructionSadMatchesTheReconstruction)
+{
+    std::mt19937 rng(5040);
+    for (int trial = 0; trial < 20000; ++trial) {
+        uint8_t current[64], prediction[64], difference[64];
+        for (int i = 0; i < 64; ++i) {
+            const uint32_t r = rng();
+            // Kinds: any bytes, then every byte at the extremes 0 and 255.
+            const bool extreme = trial % 2 == 1;
+            current[i] = static_cast<uint8_t>(extreme ? (r & 1) * 255 : r);
+            prediction[i] = static_cast<uint8_t>(extreme ? ((r >> 1) & 1) * 255 : r >> 8);
+            difference[i] = static_cast<uint8_t>(extreme ? ((r >> 2) & 1) * 255 : r >> 16);
+        }
+        uint8_t reconstruction[64];
+        AddBlockDifference(prediction, 8, difference, 8, reconstruction, 8);
+        const uint32_t expected = Sad8x8Portable(current, 8, reconstruction, 8);
+        ASSERT_EQ(ReconstructionSadPortable(current, prediction, difference), expected) << trial;
+        ASSERT_EQ(ReconstructionSad(current, prediction, difference), expected) << trial;
     }
 }
 

@@ -6,8 +6,7 @@
 #include "encoder/video/bitstream/inverse_transform.h"
 #include "encoder/video/bitstream/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
-#include "encoder/video/kernels/block_difference.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "encoder/video/kernels/reconstruction_sad.h"
 
 namespace {
 
@@ -61,9 +60,7 @@ int AppendInterCandidates(const uint8_t cur[64], const uint8_t resid[64], const 
         QuantiseInter(q, coefficients, quantised);
         uint8_t difference[64];
         InverseTransform(quantised, kDequantInter[q], difference, 8);
-        uint8_t reconstruction[64];
-        AddBlockDifference(pred, 8, difference, 8, reconstruction, 8);
-        const int32_t error = static_cast<int32_t>(Sad8x8(cur, 8, reconstruction, 8));
+        const int32_t error = static_cast<int32_t>(ReconstructionSad(cur, pred, difference));
         list[count++] = Candidate{InlineCost(quantised) + dcInterCost + motionCost, error,
                                   static_cast<uint16_t>(q), BLOCK_INTER};
         if (!HasAc(quantised)) {

@@ -1,0 +1,14 @@
+// The error of an inter-coded reconstruction without building it: the SAD of
+// the source block against prediction + difference modulo 256, for 64-byte
+// block buffers (8 samples per row, no stride). Results are at most 16320.
+#pragma once
+
+#include <cstdint>
+
+// SAD of current against (prediction + difference) modulo 256, per sample.
+uint32_t ReconstructionSad(const uint8_t current[64], const uint8_t prediction[64], const uint8_t difference[64]);
+
+// The plain C++ form, the reference of the SSE2 form that ReconstructionSad
+// uses where the compiler offers it.
+uint32_t ReconstructionSadPortable(const uint8_t current[64], const uint8_t prediction[64],
+                                   const uint8_t difference[64]);
