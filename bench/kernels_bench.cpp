@@ -138,6 +138,25 @@ void BM_CountCoefficientBits(benchmark::State &state)
 }
 BENCHMARK(BM_CountCoefficientBits)->Apply(EveryForm);
 
+// The passes of the forward transform on pixel blocks (arg 0 unused).
+void BM_ForwardTransform(benchmark::State &state)
+{
+    const TransformRowsAndColumnsKernel kernel = FormOrSkip(state, TransformRowsAndColumnsForm);
+    const std::vector<uint8_t> blocks = MakeBlocks();
+    int32_t coefficients[64];
+    int b = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 64; ++i) {
+            coefficients[i] = 256 * blocks[b * 64 + i];
+        }
+        kernel(coefficients);
+        benchmark::DoNotOptimize(coefficients);
+        b = (b + 1) % kBlocks;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ForwardTransform)->Args({0, KERNEL_PLAIN})->Args({0, KERNEL_AVX2});
+
 // The coefficient code itself, whose length the count above gives without
 // writing: the cost of pricing a candidate by coding it.
 void BM_CodeCoefficients(benchmark::State &state)

@@ -7,6 +7,7 @@
 // this processor runs is compared, not only the one the kernels choose.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <utility>
@@ -184,6 +185,7 @@ TEST(SimdTransform, EveryKernelHasItsPlainForm)
     EXPECT_EQ(InverseTransformForm(KERNEL_PLAIN), &InverseTransformPortable);
     EXPECT_EQ(QuantiseRowForm(KERNEL_PLAIN), &QuantiseRowPortable);
     EXPECT_EQ(GatherCoefficientGroupsForm(KERNEL_PLAIN), &GatherCoefficientGroupsPortable);
+    EXPECT_EQ(TransformRowsAndColumnsForm(KERNEL_PLAIN), &TransformRowsAndColumnsPortable);
 }
 
 TEST(SimdTransform, InverseTransformMatchesItsReferenceForEveryInput)
@@ -264,6 +266,38 @@ TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient)
         form.second(row, coefficients, fast);
         for (int i = 0; i < 64; ++i) {
             ASSERT_EQ(fast[i], i % 2 ? 0 : -1) << form.first << " " << i;
+        }
+    }
+}
+
+TEST(SimdTransform, ForwardTransformMatchesItsReference)
+{
+    const auto forms = VectorForms(TransformRowsAndColumnsForm);
+    std::mt19937 rng(1729);
+    for (int trial = 0; trial < 20000; ++trial) {
+        // Pixel blocks of every kind, as intra samples and as differences;
+        // stripes of the extremes give the largest sums of the passes.
+        uint8_t samples[64];
+        PixelBlock(rng, trial % 4, samples);
+        if (trial % 50 == 0) {
+            for (int i = 0; i < 64; ++i) {
+                samples[i] = static_cast<uint8_t>((((i >> (trial / 50 % 3)) ^ (i >> 3)) & 1) * (trial % 100 ? 255 : 128));
+            }
+        }
+        int32_t plain[64];
+        for (int i = 0; i < 64; ++i) {
+            plain[i] = trial % 2 ? 256 * samples[i] : 256 * static_cast<int8_t>(samples[i]);
+        }
+        int32_t block[64];
+        std::copy(plain, plain + 64, block);
+        TransformRowsAndColumnsPortable(plain);
+        for (const auto &form : forms) {
+            int32_t fast[64];
+            std::copy(block, block + 64, fast);
+            form.second(fast);
+            for (int i = 0; i < 64; ++i) {
+                ASSERT_EQ(fast[i], plain[i]) << form.first << " " << trial << " " << i;
+            }
         }
     }
 }

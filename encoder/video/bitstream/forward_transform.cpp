@@ -1,5 +1,7 @@
 #include "encoder/video/bitstream/forward_transform.h"
 
+#include "encoder/video/bitstream/forward_transform_forms.h"
+
 namespace {
 
 // a * k / 2048, rounded towards minus infinity. The product is formed in 64
@@ -38,7 +40,9 @@ void ForwardPass(int32_t *x, int step)
     x[7 * step] = z11 - z4;
 }
 
-void TransformRowsAndColumns(int32_t block[64])
+}  // namespace
+
+void TransformRowsAndColumnsPortable(int32_t block[64])
 {
     for (int row = 0; row < 8; ++row) {
         ForwardPass(block + 8 * row, 1);
@@ -46,6 +50,39 @@ void TransformRowsAndColumns(int32_t block[64])
     for (int column = 0; column < 8; ++column) {
         ForwardPass(block + column, 8);
     }
+}
+
+TransformRowsAndColumnsKernel TransformRowsAndColumnsForm(KernelForm form)
+{
+    if (!KernelFormRuns(form)) {
+        return nullptr;
+    }
+    switch (form) {
+    case KERNEL_PLAIN:
+        return TransformRowsAndColumnsPortable;
+#if defined(QUARV_AVX2_KERNELS)
+    case KERNEL_AVX2:
+        return TransformRowsAndColumnsAvx2;
+#endif
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+void FirstTransformRowsAndColumns(int32_t block[64]);
+
+std::atomic<TransformRowsAndColumnsKernel> gChosenTransformRowsAndColumns{FirstTransformRowsAndColumns};
+
+void FirstTransformRowsAndColumns(int32_t block[64])
+{
+    ChooseAndCall(&gChosenTransformRowsAndColumns, TransformRowsAndColumnsForm, block);
+}
+
+void TransformRowsAndColumns(int32_t block[64])
+{
+    gChosenTransformRowsAndColumns.load(std::memory_order_relaxed)(block);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // 32-bit multiply and builds it from 32 x 32 -> 64 products, SSE4.1 and AVX2
 // have one).
 #include "encoder/video/bitstream/inverse_transform_forms.h"
+#include "encoder/video/bitstream/transpose_avx2.h"
 
 #if defined(QUARV_X86_KERNELS)
 
@@ -172,27 +173,6 @@ QUARV_TARGET_AVX2 QUARV_ALWAYS_INLINE __m256i AsVector(Word8 a)
     return reinterpret_cast<__m256i>(a);
 }
 
-QUARV_TARGET_AVX2 QUARV_ALWAYS_INLINE void Transpose8(Word8 v[8])
-{
-    __m256i t[8], u[8];
-    for (int i = 0; i < 8; i += 2) {
-        t[i] = _mm256_unpacklo_epi32(AsVector(v[i]), AsVector(v[i + 1]));
-        t[i + 1] = _mm256_unpackhi_epi32(AsVector(v[i]), AsVector(v[i + 1]));
-    }
-    for (int i = 0; i < 8; i += 4) {
-        u[i] = _mm256_unpacklo_epi64(t[i], t[i + 2]);
-        u[i + 1] = _mm256_unpackhi_epi64(t[i], t[i + 2]);
-        u[i + 2] = _mm256_unpacklo_epi64(t[i + 1], t[i + 3]);
-        u[i + 3] = _mm256_unpackhi_epi64(t[i + 1], t[i + 3]);
-    }
-    // u[i] holds column i of rows 0..3 and column i + 4 of them; u[i + 4]
-    // the same of rows 4..7.
-    for (int i = 0; i < 4; ++i) {
-        v[i] = AsWords(_mm256_permute2x128_si256(u[i], u[i + 4], 0x20));
-        v[i + 4] = AsWords(_mm256_permute2x128_si256(u[i], u[i + 4], 0x31));
-    }
-}
-
 // v[x] holds output column x, lane r row r; stores the output rows.
 QUARV_TARGET_AVX2 QUARV_ALWAYS_INLINE void StoreColumns(const Word8 v[8], uint8_t *out, ptrdiff_t stride)
 {
@@ -241,7 +221,7 @@ QUARV_TARGET_AVX2 void InverseTransformAvx2(const int16_t quantised[64], const i
         v[k] = MulShift<Lanes8>(AsWords(_mm256_cvtepi16_epi32(row)), AsWords(entries));
     }
     InversePassLanes<Lanes8>(v);
-    Transpose8(v);
+    Transpose8x8(reinterpret_cast<__m256i *>(v));
     InversePassLanes<Lanes8>(v);
     StoreColumns(v, out, stride);
 }
