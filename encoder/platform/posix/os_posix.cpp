@@ -2,6 +2,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -151,6 +152,12 @@ void OsJoinThreads(OsThread *threads, int count) {
 }
 
 int OsProcessorCount() {
+#if defined(__linux__)
+    // A process held to some processors (taskset, a container's cpuset)
+    // gains nothing from more threads than it may run at once.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) return CPU_COUNT(&allowed);
+#endif
     long n = sysconf(_SC_NPROCESSORS_ONLN);
     return n > 0 ? static_cast<int>(n) : 0;
 }
