@@ -15,6 +15,7 @@
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_pattern_choice.h"
+#include "encoder/video/analysis/run_piece_row.h"
 #include "encoder/video/analysis/run_segmentation.h"
 #include "encoder/video/analysis/run_threshold_walk.h"
 #include "encoder/video/bitstream/run_patterns.h"
@@ -137,6 +138,44 @@ TEST(RunThresholdWalk, RisingThresholdsOffTheSeriesMatchAFreshSegmentation)
         }
     }
 }
+
+#if defined(__SSE2__)
+// The piece rows in SSE2 against their plain forms: prefix spreads of
+// windows of every sequence kind (0/255 extremes and flat runs included),
+// the prefix count at every threshold, and insertion of up to 16 values
+// into rows of every fill.
+TEST(RunPieceRow, Sse2FormsEqualThePlainForms)
+{
+    std::mt19937 rng(6502);
+    for (int trial = 0; trial < 20000; ++trial) {
+        uint8_t sequence[kRunSequenceLength];
+        MakeSequence(rng, trial % kSequenceKinds, sequence);
+        const int start = static_cast<int>(rng() % (kRunSequenceLength - kPieceRowLength + 1));
+        uint8_t plain[kPieceRowLength], sse2[kPieceRowLength];
+        PrefixSpreadsPlain(sequence + start, plain);
+        PrefixSpreadsSse2(sequence + start, sse2);
+        ASSERT_EQ(memcmp(plain, sse2, sizeof plain), 0) << "trial " << trial;
+        for (const int threshold : {0, 1, static_cast<int>(rng() & 0xFF), int{plain[15]}, 254, 255}) {
+            ASSERT_EQ(PrefixesWithinSse2(plain, threshold), PrefixesWithinPlain(plain, threshold))
+                << "trial " << trial << " threshold " << threshold;
+        }
+        uint8_t rowPlain[kPieceRowLength], rowSse2[kPieceRowLength];
+        memset(rowPlain, 0xff, sizeof rowPlain);
+        const int first = static_cast<int>(rng() % (kPieceRowLength + 1));
+        InsertIntoSortedRowPlain(rowPlain, sequence + start, first);
+        memcpy(rowSse2, rowPlain, sizeof rowPlain);
+        const int more = static_cast<int>(rng() % (kPieceRowLength - first + 1));
+        InsertIntoSortedRowPlain(rowPlain, sequence + start + first, more);
+        InsertIntoSortedRowSse2(rowSse2, sequence + start + first, more);
+        ASSERT_EQ(memcmp(rowPlain, rowSse2, sizeof rowPlain), 0) << "trial " << trial;
+        uint8_t expected[kPieceRowLength];
+        memset(expected, 0xff, sizeof expected);
+        std::copy(sequence + start, sequence + start + first + more, expected);
+        std::sort(expected, expected + first + more);
+        ASSERT_EQ(memcmp(rowPlain, expected, sizeof expected), 0) << "trial " << trial;
+    }
+}
+#endif
 
 TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
 {

@@ -17,55 +17,28 @@ uint64_t BitRange(int first, int last)
     return (uint64_t{2} << last) - (uint64_t{1} << first);
 }
 
-void InsertSorted(uint8_t *sorted, int count, uint8_t value)
-{
-    int at = count;
-    while (at > 0 && sorted[at - 1] > value) {
-        sorted[at] = sorted[at - 1];
-        --at;
-    }
-    sorted[at] = value;
-}
-
 // Brings the piece from start up to threshold. A piece only ever grows, and
 // only when the threshold reaches the spread that ended it, so each value of
 // the sequence is inserted once per start at most.
 void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
 {
     const uint8_t *values = walk->sequence + start;
+    uint8_t *spreads = walk->spreads[start];
     uint8_t *sorted = walk->sorted[start];
-    int length = walk->length[start];
-    int low, high;
+    const int length = walk->length[start];
     if (length == 0) {
-        low = high = values[0];
-        sorted[0] = values[0];
-        length = 1;
-    } else {
-        low = walk->low[start];
-        high = walk->high[start];
+        PrefixSpreads(values, spreads);
+        memset(sorted, 0xff, kPieceRowLength);
     }
     const int room = kRunSequenceLength - start < kMaxRunLength ? kRunSequenceLength - start : kMaxRunLength;
-    int breakSpread = kNoNextThreshold;
-    while (length < room) {
-        const int value = values[length];
-        const int newLow = value < low ? value : low;
-        const int newHigh = value > high ? value : high;
-        if (newHigh - newLow > threshold) {
-            breakSpread = newHigh - newLow;
-            break;
-        }
-        low = newLow;
-        high = newHigh;
-        InsertSorted(sorted, length, static_cast<uint8_t>(value));
-        ++length;
-    }
-    const int middle = length / 2;
+    const int within = PrefixesWithin(spreads, threshold);
+    const int grown = within < room ? within : room;
+    InsertIntoSortedRow(sorted, values + length, grown - length);
+    const int middle = grown / 2;
     walk->median[start] =
-        static_cast<uint8_t>(length % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2);
-    walk->length[start] = static_cast<uint8_t>(length);
-    walk->low[start] = static_cast<uint8_t>(low);
-    walk->high[start] = static_cast<uint8_t>(high);
-    walk->breakSpread[start] = static_cast<int16_t>(breakSpread);
+        static_cast<uint8_t>(grown % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2);
+    walk->length[start] = static_cast<uint8_t>(grown);
+    walk->breakSpread[start] = static_cast<int16_t>(grown < room ? spreads[grown] : kNoNextThreshold);
 }
 
 void FileBySpread(RunThresholdWalk *walk, int start)
@@ -134,6 +107,7 @@ uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold)
 void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSequenceLength])
 {
     memcpy(walk->sequence, sequence, kRunSequenceLength);
+    memset(walk->sequence + kRunSequenceLength, 0, kPieceRowLength);
     walk->starts = 0;
     walk->repeats = 0;
     walk->next = 0;

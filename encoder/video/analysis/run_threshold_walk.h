@@ -13,10 +13,12 @@
 
 #include <cstdint>
 
+#include "encoder/video/analysis/run_piece_row.h"
 #include "encoder/video/analysis/run_segmentation.h"
 
 struct RunThresholdWalk {
-    uint8_t sequence[kRunSequenceLength];
+    // The sequence and room for reading a full row from its last start.
+    uint8_t sequence[kRunSequenceLength + kPieceRowLength];
     // Bit k set where a piece of the last step starts.
     uint64_t starts;
     // Bit k set where the smoothed value k equals value k + 1 (k < 63; bit
@@ -31,15 +33,16 @@ struct RunThresholdWalk {
     uint8_t changedStart[kRunSequenceLength];
 
     // Per piece start, the piece grown so far: its length (0 before it is
-    // first asked for), range, the spread with the value that ended it
-    // (kNoNextThreshold when it ended at 16 values or at the end), its
-    // median and its values in ascending order.
+    // first asked for), the spread with the value that ended it
+    // (kNoNextThreshold when it ended at 16 values or at the end) and its
+    // median; the spread of each prefix of the 16 values from the start
+    // (beyond the end of the sequence, of whatever follows), and its values
+    // in ascending order, then 255s.
     uint8_t length[kRunSequenceLength];
-    uint8_t low[kRunSequenceLength];
-    uint8_t high[kRunSequenceLength];
     int16_t breakSpread[kRunSequenceLength];
     uint8_t median[kRunSequenceLength];
-    uint8_t sorted[kRunSequenceLength][kMaxRunLength];
+    uint8_t spreads[kRunSequenceLength][kPieceRowLength];
+    uint8_t sorted[kRunSequenceLength][kPieceRowLength];
 
     // breaking[b]: the starts of the last step's pieces whose break spread
     // is b.
