@@ -11,6 +11,7 @@
 #include <random>
 #include <utility>
 
+#include "encoder/video/analysis/byte_row64.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
@@ -173,6 +174,30 @@ TEST(RunPieceRow, Sse2FormsEqualThePlainForms)
         std::copy(sequence + start, sequence + start + first + more, expected);
         std::sort(expected, expected + first + more);
         ASSERT_EQ(memcmp(rowPlain, expected, sizeof expected), 0) << "trial " << trial;
+    }
+}
+
+// The break row scans in SSE2 against their plain forms, over rows of every
+// sequence kind and rows of 255 with a few low bytes, at limits that hit
+// the extremes.
+TEST(ByteRow64, Sse2FormsEqualThePlainForms)
+{
+    std::mt19937 rng(6809);
+    for (int trial = 0; trial < 20000; ++trial) {
+        uint8_t row[kByteRowLength];
+        if (trial % 2 == 0) {
+            MakeSequence(rng, trial / 2 % kSequenceKinds, row);
+        } else {
+            memset(row, 255, sizeof row);
+            for (int low = static_cast<int>(rng() % 3); low > 0; --low) {
+                row[rng() % kByteRowLength] = static_cast<uint8_t>(rng() & 0xFF);
+            }
+        }
+        ASSERT_EQ(SmallestByteSse2(row), SmallestBytePlain(row)) << "trial " << trial;
+        for (const int limit : {0, 1, static_cast<int>(rng() & 0xFF), int{row[rng() % kByteRowLength]}, 254, 255}) {
+            ASSERT_EQ(BytesAtMostSse2(row, limit), BytesAtMostPlain(row, limit))
+                << "trial " << trial << " limit " << limit;
+        }
     }
 }
 #endif

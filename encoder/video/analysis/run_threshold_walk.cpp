@@ -39,20 +39,7 @@ void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
         static_cast<uint8_t>(grown % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2);
     walk->length[start] = static_cast<uint8_t>(grown);
     walk->breakSpread[start] = static_cast<int16_t>(grown < room ? spreads[grown] : kNoNextThreshold);
-}
-
-void FileBySpread(RunThresholdWalk *walk, int start)
-{
-    if (walk->breakSpread[start] < kNoNextThreshold) {
-        walk->breaking[walk->breakSpread[start]] |= Bit(start);
-    }
-}
-
-void UnfileBySpread(RunThresholdWalk *walk, int start)
-{
-    if (walk->breakSpread[start] < kNoNextThreshold) {
-        walk->breaking[walk->breakSpread[start]] &= ~Bit(start);
-    }
+    walk->unbreakable = grown < room ? walk->unbreakable & ~Bit(start) : walk->unbreakable | Bit(start);
 }
 
 // Lays new pieces at threshold from start (a start of the last step, or 0
@@ -65,9 +52,6 @@ uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold)
     if (start > 0) {
         previousMedian = walk->median[HighestSetBit(old & (Bit(start) - 1))];
     }
-    if ((old & Bit(start)) != 0) {
-        UnfileBySpread(walk, start);
-    }
     uint64_t laid = 0;
     uint64_t repeats = 0;
     int at = start;
@@ -75,7 +59,7 @@ uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold)
         if (walk->length[at] == 0 || walk->breakSpread[at] <= threshold) {
             GrowPiece(walk, at, threshold);
         }
-        FileBySpread(walk, at);
+        walk->pieceBreak[at] = static_cast<uint8_t>(walk->breakSpread[at] < 255 ? walk->breakSpread[at] : 255);
         laid |= Bit(at);
         walk->changedStart[walk->changedCount++] = static_cast<uint8_t>(at);
         const int length = walk->length[at];
@@ -96,7 +80,7 @@ uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold)
     walk->repeats = (walk->repeats & ~BitRange(start > 0 ? start - 1 : 0, last)) | repeats;
     const uint64_t covered = at - 1 > start ? old & BitRange(start + 1, at - 1) : 0;
     for (uint64_t rest = covered; rest != 0; rest &= rest - 1) {
-        UnfileBySpread(walk, LowestSetBit(rest));
+        walk->pieceBreak[LowestSetBit(rest)] = 255;
     }
     walk->starts = (old & ~covered) | laid;
     return covered;
@@ -110,10 +94,10 @@ void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSe
     memset(walk->sequence + kRunSequenceLength, 0, kPieceRowLength);
     walk->starts = 0;
     walk->repeats = 0;
-    walk->next = 0;
+    walk->unbreakable = 0;
     walk->changedCount = 0;
     memset(walk->length, 0, sizeof walk->length);
-    memset(walk->breaking, 0, sizeof walk->breaking);
+    memset(walk->pieceBreak, 255, sizeof walk->pieceBreak);
 }
 
 int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold)
@@ -122,23 +106,19 @@ int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold)
     if (walk->starts == 0) {
         RelayPieces(walk, 0, threshold);
     } else {
-        // Every piece broken by a spread up to the threshold grows; no piece
-        // breaks below the last next threshold.
-        uint64_t growing = 0;
-        for (int spread = walk->next; spread <= threshold; ++spread) {
-            growing |= walk->breaking[spread];
-        }
+        // Every piece broken by a spread up to the threshold grows.
+        uint64_t growing = BytesAtMost(walk->pieceBreak, threshold) & walk->starts & ~walk->unbreakable;
         while (growing != 0) {
             const int start = LowestSetBit(growing);
             growing &= ~(RelayPieces(walk, start, threshold) | Bit(start));
         }
     }
-    // Every piece now breaks above the threshold.
-    int next = threshold + 1;
-    while (next < kNoNextThreshold && walk->breaking[next] == 0) {
-        ++next;
+    // Every piece now breaks above the threshold. A smallest break of 255
+    // is a real one only if some piece can break at all.
+    const int next = SmallestByte(walk->pieceBreak);
+    if (next == 255 && (walk->starts & ~walk->unbreakable) == 0) {
+        return kNoNextThreshold;
     }
-    walk->next = next;
     return next;
 }
 

@@ -3,16 +3,17 @@
 // that threshold, but touches only the pieces the threshold changes.
 //
 // A piece start is asked for at rising thresholds only, so it keeps its
-// piece grown so far (length, range, values in order, median) and a later
-// threshold only extends it. The pieces of a step are filed by the spread
-// that would break them, so the next step finds the pieces that grow
-// without visiting the others; after a piece grows, its followers are
+// piece grown so far (length, spread of each prefix, values in order,
+// median) and a later threshold only extends it. Each piece of a step notes
+// the spread that would break it, so the next step finds the pieces that
+// grow without visiting the others; after a piece grows, its followers are
 // grown anew up to the first one that starts where a piece started before,
 // from which on the old pieces stand.
 #pragma once
 
 #include <cstdint>
 
+#include "encoder/video/analysis/byte_row64.h"
 #include "encoder/video/analysis/run_piece_row.h"
 #include "encoder/video/analysis/run_segmentation.h"
 
@@ -24,8 +25,9 @@ struct RunThresholdWalk {
     // Bit k set where the smoothed value k equals value k + 1 (k < 63; bit
     // 63 is always clear).
     uint64_t repeats;
-    // The next threshold the last step returned.
-    int next;
+    // Bit k set where the piece grown so far from k ends at 16 values or at
+    // the end, so that no threshold makes it grow.
+    uint64_t unbreakable;
 
     // Starts of the pieces of the last step that are new or grown, in
     // ascending order: every other value is what the step before left.
@@ -44,9 +46,10 @@ struct RunThresholdWalk {
     uint8_t spreads[kRunSequenceLength][kPieceRowLength];
     uint8_t sorted[kRunSequenceLength][kPieceRowLength];
 
-    // breaking[b]: the starts of the last step's pieces whose break spread
-    // is b.
-    uint64_t breaking[kNoNextThreshold];
+    // Per position, the spread that breaks the piece of the last step
+    // starting there; 255 where no piece starts or where one cannot break
+    // (those are told apart by starts and unbreakable).
+    alignas(16) uint8_t pieceBreak[kRunSequenceLength];
 };
 
 void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSequenceLength]);
