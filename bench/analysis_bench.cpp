@@ -15,6 +15,7 @@
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_pattern_choice.h"
+#include "encoder/video/analysis/run_piece_row.h"
 #include "quarvmake.h"
 
 namespace {
@@ -191,5 +192,38 @@ void BM_ChooseRunPattern640x480(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * (kWidth / 8) * (kHeight / 8));
 }
 BENCHMARK(BM_ChooseRunPattern640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The piece rows of every start of every block of the textured plane, read
+// along the rows: prefix spreads and a full sorted row per start, in SSE2
+// where built (form 0) against the plain forms (form 1).
+void BM_RunPieceRows640x480(benchmark::State &state)
+{
+    std::mt19937 rng(7);
+    Plane plane = Textured(rng);
+    // Room for a full row from the last start of the last block.
+    plane.resize(plane.size() + kPieceRowLength);
+    for (auto _ : state) {
+        for (size_t block = 0; block + 64 <= static_cast<size_t>(kWidth * kHeight); block += 64) {
+            for (size_t start = block; start < block + 64; ++start) {
+                alignas(16) uint8_t spreads[kPieceRowLength];
+                alignas(16) uint8_t sorted[kPieceRowLength];
+                std::fill(sorted, sorted + kPieceRowLength, uint8_t{255});
+#if defined(__SSE2__)
+                if (state.range(0) == 0) {
+                    PrefixSpreadsSse2(&plane[start], spreads);
+                    InsertIntoSortedRowSse2(sorted, &plane[start], PrefixesWithinSse2(spreads, 40));
+                    benchmark::DoNotOptimize(sorted);
+                    continue;
+                }
+#endif
+                PrefixSpreadsPlain(&plane[start], spreads);
+                InsertIntoSortedRowPlain(sorted, &plane[start], PrefixesWithinPlain(spreads, 40));
+                benchmark::DoNotOptimize(sorted);
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_RunPieceRows640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
