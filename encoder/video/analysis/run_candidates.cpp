@@ -35,17 +35,14 @@ int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model)
     int colors = 0;
     int i = 0;
     while (i < 63) {
-        const bool fill = (repeats >> i & 1) != 0;
-        int length;
-        if (fill) {
-            // Element i and every following one that repeats (bit 63 is
-            // clear, so the complement is not 0).
-            length = 1 + LowestSetBit(~repeats >> i);
-        } else {
-            // Up to the next element that starts a fill, or to the end.
-            const uint64_t later = repeats >> (i + 1);
-            length = later == 0 ? kRunSequenceLength - i : 1 + LowestSetBit(later);
-        }
+        const uint64_t rest = repeats >> i;
+        const bool fill = (rest & 1) != 0;
+        // A fill takes element i and every following one that repeats (bit
+        // 63 is clear, so the complement is not 0); a literal runs up to the
+        // next element that starts a fill, or to the end (the bit put at the
+        // end's place).
+        const uint64_t stop = fill ? ~rest : (rest >> 1 | uint64_t{1} << (63 - i));
+        int length = 1 + LowestSetBit(stop);
         length = length < kMaxRunLength ? length : kMaxRunLength;
         colors += fill ? 1 : length;
         ++runs;
