@@ -17,9 +17,17 @@ void SortBytes(const uint8_t *values, int count, uint8_t *sorted)
     for (int i = 0; i < count; ++i) {
         ++occurrences[values[i]];
     }
-    uint8_t *out = sorted;
+    // Each value goes out in 8-byte stores that may run past its copies (the
+    // next value overwrites them), into a buffer with room for the last ones.
+    uint8_t padded[kMaxSortedBytes + 8];
+    uint8_t *out = padded;
     for (int v = low; v <= high; ++v) {
-        memset(out, v, occurrences[v]);
-        out += occurrences[v];
+        const uint64_t copies = 0x0101010101010101ull * static_cast<uint64_t>(v);
+        uint8_t *const end = out + occurrences[v];
+        for (; out < end; out += 8) {
+            memcpy(out, &copies, 8);
+        }
+        out = end;
     }
+    memcpy(sorted, padded, static_cast<size_t>(count));
 }

@@ -6,5 +6,8 @@
 
 #include <cstdint>
 
-// Writes values[0..count) in ascending order to sorted (count <= 65535).
+// The most values SortBytes orders: a 16x16 area.
+constexpr int kMaxSortedBytes = 256;
+
+// Writes values[0..count) in ascending order to sorted (count <= kMaxSortedBytes).
 void SortBytes(const uint8_t *values, int count, uint8_t *sorted);
