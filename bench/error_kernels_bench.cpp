@@ -8,6 +8,8 @@
 #include <random>
 #include <vector>
 
+#include "encoder/video/analysis/motion_search.h"
+#include "quarvmake.h"
 #include "encoder/video/analysis/upscale_error.h"
 #include "encoder/video/kernels/block_sad.h"
 #include "encoder/video/kernels/byte_sort.h"
@@ -82,6 +84,42 @@ void BM_RowSumBounds(benchmark::State &state)
 }
 BENCHMARK_TEMPLATE(BM_RowSumBounds, RowSumBounds);
 BENCHMARK_TEMPLATE(BM_RowSumBounds, RowSumBoundsPortable);
+
+// Every block of a 640x480 plane searched against the plane moved by (3, -2),
+// on a smooth picture with faint noise, where bounds skip the fewest offsets.
+// A 640x480 plane searched against itself moved by (3, -2), on a smooth
+// picture where both frames carry their own faint noise, as a camera pan
+// does: bounds then skip the fewest offsets.
+template <void (*Search)(BlockRecord *, const uint8_t *, const uint8_t *, int, int, int)>
+void BM_MotionSearch(benchmark::State &state)
+{
+    constexpr int kWidth = 640, kHeight = 480;
+    std::mt19937 rng(3);
+    std::vector<uint8_t> reference(kWidth * kHeight), input(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            reference[static_cast<size_t>(y * kWidth + x)] =
+                static_cast<uint8_t>(128 + 60 * ((x * 7 + y * 3) % 97) / 97 + rng() % 5);
+        }
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int sx = x + 3 < kWidth ? x + 3 : x, sy = y >= 2 ? y - 2 : y;
+            // The next frame's own noise keeps the best SAD away from 0.
+            input[static_cast<size_t>(y * kWidth + x)] =
+                static_cast<uint8_t>(reference[static_cast<size_t>(sy * kWidth + sx)] + rng() % 5);
+        }
+    }
+    std::vector<BlockRecord> records((kWidth / 8) * (kHeight / 8));
+    const int32_t threads = QuarvMakeSetMaxCPUs(1);
+    for (auto _ : state) {
+        Search(records.data(), input.data(), reference.data(), kWidth, kHeight, kMotionRange);
+        benchmark::DoNotOptimize(records.data());
+    }
+    QuarvMakeSetMaxCPUs(threads);
+}
+BENCHMARK_TEMPLATE(BM_MotionSearch, SearchMotion)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_MotionSearch, SearchMotionWithBounds)->Unit(benchmark::kMillisecond);
 
 void BM_SortBytes(benchmark::State &state)
 {

@@ -60,11 +60,16 @@ TEST(SearchBlockMotion, MatchesAFullSearchInVisitingOrder)
         const Plane input = NextFrame(rng, *reference, width, height, 3, -2);
         for (int y = 0; y < height; y += 8) {
             for (int x = 0; x < width; x += 8) {
-                const MotionOffset got = SearchBlockMotion(input.data(), reference->data(), width, height, x, y,
-                                                           kMotionRange);
                 const MotionOffset want = BruteForceMotion(input, *reference, width, height, x, y);
-                ASSERT_EQ(got.x, want.x) << x << "," << y;
-                ASSERT_EQ(got.y, want.y) << x << "," << y;
+                // The chosen search, and the bounded one that processors
+                // without SSE4.1 use.
+                for (const MotionOffset got :
+                     {SearchBlockMotion(input.data(), reference->data(), width, height, x, y, kMotionRange),
+                      SearchBlockMotionWithBounds(input.data(), reference->data(), width, height, x, y,
+                                                  kMotionRange)}) {
+                    ASSERT_EQ(got.x, want.x) << x << "," << y;
+                    ASSERT_EQ(got.y, want.y) << x << "," << y;
+                }
             }
         }
     }
@@ -106,20 +111,23 @@ TEST(SearchBlockMotion, CornersSearchOnlyOffsetsInsideThePlane)
                 }
             }
         }
-        const MotionOffset got = SearchBlockMotion(input.data(), reference.data(), width, height, c.x, c.y,
-                                                   kMotionRange);
-        if (c.reachable) {
-            EXPECT_EQ(got.x, c.mx) << c.name;
-            EXPECT_EQ(got.y, c.my) << c.name;
-        } else {
-            const MotionOffset want = BruteForceMotion(input, reference, width, height, c.x, c.y);
-            EXPECT_EQ(got.x, want.x) << c.name;
-            EXPECT_EQ(got.y, want.y) << c.name;
+        // Planes exactly as large as their samples, so that a read past
+        // the far corner shows under the address sanitizer.
+        for (const auto search : {SearchBlockMotion, SearchBlockMotionWithBounds}) {
+            const MotionOffset got = search(input.data(), reference.data(), width, height, c.x, c.y, kMotionRange);
+            if (c.reachable) {
+                EXPECT_EQ(got.x, c.mx) << c.name;
+                EXPECT_EQ(got.y, c.my) << c.name;
+            } else {
+                const MotionOffset want = BruteForceMotion(input, reference, width, height, c.x, c.y);
+                EXPECT_EQ(got.x, want.x) << c.name;
+                EXPECT_EQ(got.y, want.y) << c.name;
+            }
+            EXPECT_GE(c.x + got.x, 0) << c.name;
+            EXPECT_LE(c.x + got.x, width - 8) << c.name;
+            EXPECT_GE(c.y + got.y, 0) << c.name;
+            EXPECT_LE(c.y + got.y, height - 8) << c.name;
         }
-        EXPECT_GE(c.x + got.x, 0) << c.name;
-        EXPECT_LE(c.x + got.x, width - 8) << c.name;
-        EXPECT_GE(c.y + got.y, 0) << c.name;
-        EXPECT_LE(c.y + got.y, height - 8) << c.name;
     }
 }
 
@@ -152,9 +160,11 @@ TEST(SearchBlockMotion, TiesGoToPositiveOffsetsFirst)
             reference[static_cast<size_t>((16 + row) * width + 24 + col)] ^= 0x80;
         }
     }
-    const MotionOffset got = SearchBlockMotion(input.data(), reference.data(), width, height, 24, 16, kMotionRange);
-    EXPECT_EQ(got.y, 0);
-    EXPECT_EQ(got.x, 8);
+    for (const auto search : {SearchBlockMotion, SearchBlockMotionWithBounds}) {
+        const MotionOffset got = search(input.data(), reference.data(), width, height, 24, 16, kMotionRange);
+        EXPECT_EQ(got.y, 0);
+        EXPECT_EQ(got.x, 8);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "encoder/video/analysis/upscale_error.h"
 #include "encoder/video/kernels/block_sad.h"
+#include "encoder/video/kernels/motion_sad_row.h"
 #include "encoder/video/kernels/row_sum_bound.h"
 
 namespace {
@@ -90,6 +91,34 @@ TEST(SimdKernels, RowSumBoundsMatchTheirReferenceAndStayBelowTheSad)
     EXPECT_EQ(RowSumBounds(zeroSums, &fullWindow[0][0], 8, 1, 16320, bounds), 0u);
     EXPECT_EQ(bounds[0], 16320);
     EXPECT_EQ(RowSumBounds(zeroSums, &fullWindow[0][0], 8, 1, 16321, bounds), 0xFFu);
+}
+
+// Every count of positions, against the plain SAD of each, in a reference
+// buffer that ends right after the last block read, so that a load past it
+// shows under the address sanitizer.
+TEST(SimdKernels, MotionSadRowsMatchThePlainSad)
+{
+    if (!MotionSadRowAvailable()) {
+        GTEST_SKIP() << "no SSE4.1 on this processor";
+    }
+    std::mt19937 rng(41);
+    for (int trial = 0; trial < 1500; ++trial) {
+        const int count = 1 + trial % 32;
+        const ptrdiff_t stride = count + 7 + (trial % 3) * 5;
+        auto block = Samples(rng, 64, trial % 4);
+        // Rows 0..6 are whole; the last row ends with the last block.
+        auto reference = Samples(rng, static_cast<size_t>(stride * 7 + count + 7), (trial / 4) % 4);
+        uint16_t sads[32];
+        const uint32_t smallest = MotionSadRow(block.data(), 8, reference.data(), stride,
+                                               reference.data() + reference.size(), count, sads);
+        uint32_t plainSmallest = 0xFFFFFFFFu;
+        for (int i = 0; i < count; ++i) {
+            const uint32_t plain = Sad8x8Portable(block.data(), 8, reference.data() + i, stride);
+            ASSERT_EQ(sads[i], plain) << "trial " << trial << " position " << i;
+            plainSmallest = plain < plainSmallest ? plain : plainSmallest;
+        }
+        ASSERT_EQ(smallest, plainSmallest);
+    }
 }
 
 }  // namespace

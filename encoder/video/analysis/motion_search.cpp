@@ -5,6 +5,7 @@
 #include "encoder/api/allocator.h"
 #include "encoder/video/analysis/parallel_items.h"
 #include "encoder/video/kernels/block_sad.h"
+#include "encoder/video/kernels/motion_sad_row.h"
 #include "encoder/video/kernels/row_sum_bound.h"
 
 namespace {
@@ -90,6 +91,7 @@ struct MotionJob {
     const uint8_t *input;
     const uint8_t *reference;
     const uint16_t *referenceRowSums;  // null: no bounds, every offset is measured
+    bool everyOffset;                  // SearchEveryOffset instead of bounds
     int width;
     int height;
     int range;
@@ -97,6 +99,8 @@ struct MotionJob {
 
 MotionOffset SearchWithRowSums(const uint8_t *input, const uint8_t *reference, const uint16_t *referenceRowSums,
                                int width, int height, int x, int y, int range);
+MotionOffset SearchEveryOffset(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
+                               int range);
 
 void MotionWorker(ParallelItems *items)
 {
@@ -105,8 +109,10 @@ void MotionWorker(ParallelItems *items)
     for (int32_t b = TakeItem(items); b >= 0; b = TakeItem(items)) {
         const int x = (b % blocksPerRow) * 8;
         const int y = (b / blocksPerRow) * 8;
-        const MotionOffset offset = SearchWithRowSums(job.input, job.reference, job.referenceRowSums, job.width,
-                                                      job.height, x, y, job.range);
+        const MotionOffset offset =
+            job.everyOffset ? SearchEveryOffset(job.input, job.reference, job.width, job.height, x, y, job.range)
+                            : SearchWithRowSums(job.input, job.reference, job.referenceRowSums, job.width, job.height,
+                                                x, y, job.range);
         job.records[b].motionX = static_cast<int8_t>(offset.x);
         job.records[b].motionY = static_cast<int8_t>(offset.y);
     }
@@ -152,6 +158,52 @@ MotionOffset SearchWithRowSums(const uint8_t *input, const uint8_t *reference, c
     return s.best;
 }
 
+// Where every offset's SAD is cheap to have (MotionSadRowAvailable), each
+// row of offsets is measured whole and only a row holding a new best is
+// looked at offset by offset. The offset found is the first in visiting
+// order with the smallest SAD, as with the bounded search: a zero SAD ends
+// the search, since nothing can then replace the best.
+MotionOffset SearchEveryOffset(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
+                               int range)
+{
+    range = Min(range, kMotionRange);
+    const int dyMin = Max(-range, -y);
+    const int dyMax = Min(range, height - 8 - y);
+    const int dxMin = Max(-range, -x);
+    const int dxMax = Min(range, width - 8 - x);
+    const uint8_t *block = input + y * width + x;
+    const uint8_t *referenceEnd = reference + width * height;
+    uint32_t bestSad = 0xFFFFFFFFu;
+    MotionOffset best{0, 0};
+    uint16_t sads[kBoundColumns];
+    auto take = [&](int dx, int dy) {
+        if (sads[dx - dxMin] < bestSad) {
+            bestSad = sads[dx - dxMin];
+            best = MotionOffset{dx, dy};
+        }
+    };
+    auto searchRow = [&](int dy) {
+        const uint32_t rowBest = MotionSadRow(block, width, reference + (y + dy) * width + x + dxMin, width,
+                                              referenceEnd, dxMax - dxMin + 1, sads);
+        if (rowBest < bestSad) {
+            for (int dx = 0; dx <= dxMax; ++dx) take(dx, dy);
+            for (int dx = dxMin; dx < 0; ++dx) take(dx, dy);
+        }
+        return bestSad == 0;
+    };
+    for (int dy = 0; dy <= dyMax; ++dy) {
+        if (searchRow(dy)) {
+            return best;
+        }
+    }
+    for (int dy = dyMin; dy < 0; ++dy) {
+        if (searchRow(dy)) {
+            return best;
+        }
+    }
+    return best;
+}
+
 // The row sums of reference in the library's memory, or null when there is
 // no room for them (the search is then slower but finds the same offsets).
 uint16_t *MakeRowSums(const uint8_t *reference, int width, int height)
@@ -170,18 +222,43 @@ uint16_t *MakeRowSums(const uint8_t *reference, int width, int height)
 MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
                                int range)
 {
+    if (MotionSadRowAvailable()) {
+        return SearchEveryOffset(input, reference, width, height, x, y, range);
+    }
+    return SearchBlockMotionWithBounds(input, reference, width, height, x, y, range);
+}
+
+MotionOffset SearchBlockMotionWithBounds(const uint8_t *input, const uint8_t *reference, int width, int height, int x,
+                                         int y, int range)
+{
     uint16_t *sums = MakeRowSums(reference, width, height);
     const MotionOffset offset = SearchWithRowSums(input, reference, sums, width, height, x, y, range);
     AlignedFree(sums);
     return offset;
 }
 
-void SearchMotion(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
-                  int range)
+namespace {
+
+void RunMotionJob(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
+                  int range, bool everyOffset)
 {
-    uint16_t *sums = MakeRowSums(reference, width, height);
-    MotionJob job{records, input, reference, sums, width, height, range};
+    uint16_t *sums = everyOffset ? nullptr : MakeRowSums(reference, width, height);
+    MotionJob job{records, input, reference, sums, everyOffset, width, height, range};
     ParallelItems items{(width / 8) * (height / 8), 0, MotionWorker, &job};
     RunParallelItems(&items);
     AlignedFree(sums);
+}
+
+}  // namespace
+
+void SearchMotion(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
+                  int range)
+{
+    RunMotionJob(records, input, reference, width, height, range, MotionSadRowAvailable());
+}
+
+void SearchMotionWithBounds(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width,
+                            int height, int range)
+{
+    RunMotionJob(records, input, reference, width, height, range, false);
 }

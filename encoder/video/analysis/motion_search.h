@@ -24,7 +24,18 @@ struct MotionOffset {
 MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
                                int range);
 
+// The same search measuring only offsets whose row-sum bound is below the
+// best SAD so far: the form for processors without SSE4.1, where measuring
+// every offset costs more.
+MotionOffset SearchBlockMotionWithBounds(const uint8_t *input, const uint8_t *reference, int width, int height, int x,
+                                         int y, int range);
+
 // Writes motionX and motionY of every 8x8 record of the plane, spread over
 // the analysis threads. width and height are multiples of 8.
 void SearchMotion(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
                   int range);
+
+// SearchMotion with SearchBlockMotionWithBounds for every block, whatever
+// the processor: for comparing the two searches.
+void SearchMotionWithBounds(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width,
+                            int height, int range);
