@@ -1,26 +1,37 @@
 #include "tools/qvxdec/picture_writers.h"
 
+#include <cstring>
+
 #include "encoder/container/container_format.h"
 
 namespace {
 constexpr uint8_t kNeutralChroma = 128;
+constexpr char kFrameMark[] = "FRAME\n";
 
-bool WritePlane(FILE *f, const uint8_t *plane, uint32_t stride, uint32_t width, uint32_t height) {
-    for (uint32_t r = 0; r < height; ++r)
-        if (fwrite(plane + size_t{r} * stride, 1, width, f) != width) return false;
-    return true;
+// A plane whose rows follow each other without padding leaves in one
+// write; otherwise its rows are gathered first, so a frame never costs a
+// write per row.
+bool WritePlane(Y4mOutput *out, const uint8_t *plane, uint32_t stride, uint32_t width, uint32_t height) {
+    size_t bytes = size_t{width} * height;
+    if (stride == width) return fwrite(plane, 1, bytes, out->file) == bytes;
+    out->gathered.resize(bytes);
+    for (uint32_t r = 0; r < height; ++r) memcpy(&out->gathered[size_t{r} * width], plane + size_t{r} * stride, width);
+    return fwrite(out->gathered.data(), 1, bytes, out->file) == bytes;
 }
 
-bool WriteNeutral(FILE *f, uint32_t width, uint32_t height) {
-    std::vector<uint8_t> row(width, kNeutralChroma);
-    for (uint32_t r = 0; r < height; ++r)
-        if (fwrite(row.data(), 1, width, f) != width) return false;
-    return true;
+bool WriteNeutral(Y4mOutput *out, uint32_t width, uint32_t height) {
+    size_t bytes = size_t{width} * height;
+    if (out->neutral.size() < bytes) out->neutral.assign(bytes, kNeutralChroma);
+    return fwrite(out->neutral.data(), 1, bytes, out->file) == bytes;
 }
 
-bool WriteChroma(FILE *f, const QvxPicture &p, int kind) {
+bool WriteChroma(Y4mOutput *out, const QvxPicture &p, int kind) {
     uint32_t w = p.width[QVXD_PLANE_CB], h = p.height[QVXD_PLANE_CB];
-    return p.planes[kind] ? WritePlane(f, p.planes[kind], p.stride[kind], w, h) : WriteNeutral(f, w, h);
+    return p.planes[kind] ? WritePlane(out, p.planes[kind], p.stride[kind], w, h) : WriteNeutral(out, w, h);
+}
+
+bool WriteFrameMark(Y4mOutput *out) {
+    return fwrite(kFrameMark, 1, sizeof kFrameMark - 1, out->file) == sizeof kFrameMark - 1;
 }
 
 void PutHalf(uint8_t *p, uint32_t value) {
@@ -29,22 +40,26 @@ void PutHalf(uint8_t *p, uint32_t value) {
 }
 }  // namespace
 
-bool WriteY4mHeader(FILE *f, uint32_t width, uint32_t height, uint32_t rateNum, uint32_t rateDen) {
-    return fprintf(f, "YUV4MPEG2 W%u H%u F%u:%u Ip A1:1 C420jpeg\n", width, height, rateNum, rateDen) > 0;
+bool StartY4mOutput(Y4mOutput *out, uint32_t width, uint32_t height, uint32_t rateNum, uint32_t rateDen) {
+    // Unbuffered: every write below is a whole plane (or the frame mark), so
+    // a stream buffer would only add a copy and split planes into its size.
+    if (setvbuf(out->file, nullptr, _IONBF, 0) != 0) return false;
+    return fprintf(out->file, "YUV4MPEG2 W%u H%u F%u:%u Ip A1:1 C420jpeg\n", width, height, rateNum, rateDen) > 0;
 }
 
-bool WriteY4mFrame(FILE *f, const QvxPicture &p) {
-    return fputs("FRAME\n", f) >= 0 &&
-           WritePlane(f, p.planes[QVXD_PLANE_Y], p.stride[QVXD_PLANE_Y], p.width[QVXD_PLANE_Y], p.height[QVXD_PLANE_Y]) &&
-           WriteChroma(f, p, QVXD_PLANE_CB) && WriteChroma(f, p, QVXD_PLANE_CR);
+bool WriteY4mFrame(Y4mOutput *out, const QvxPicture &p) {
+    return WriteFrameMark(out) &&
+           WritePlane(out, p.planes[QVXD_PLANE_Y], p.stride[QVXD_PLANE_Y], p.width[QVXD_PLANE_Y], p.height[QVXD_PLANE_Y]) &&
+           WriteChroma(out, p, QVXD_PLANE_CB) && WriteChroma(out, p, QVXD_PLANE_CR);
 }
 
-bool WriteY4mAlphaFrame(FILE *f, const QvxPicture &p) {
+bool WriteY4mAlphaFrame(Y4mOutput *out, const QvxPicture &p) {
     uint32_t w = p.width[QVXD_PLANE_Y], h = p.height[QVXD_PLANE_Y];
-    bool luma = p.planes[QVXD_PLANE_ALPHA] ? WritePlane(f, p.planes[QVXD_PLANE_ALPHA], p.stride[QVXD_PLANE_ALPHA], w, h)
-                                           : WriteNeutral(f, w, h);
     uint32_t cw = (w + 1) / 2, ch = (h + 1) / 2;
-    return fputs("FRAME\n", f) >= 0 && luma && WriteNeutral(f, cw, ch) && WriteNeutral(f, cw, ch);
+    if (!WriteFrameMark(out)) return false;
+    bool luma = p.planes[QVXD_PLANE_ALPHA] ? WritePlane(out, p.planes[QVXD_PLANE_ALPHA], p.stride[QVXD_PLANE_ALPHA], w, h)
+                                           : WriteNeutral(out, w, h);
+    return luma && WriteNeutral(out, cw, ch) && WriteNeutral(out, cw, ch);
 }
 
 std::vector<uint8_t> EncodeBmp(const uint32_t *pixels, uint32_t width, uint32_t height, bool alpha) {

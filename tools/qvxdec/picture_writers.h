@@ -7,15 +7,23 @@
 
 #include "quarvdec.h"
 
-// "YUV4MPEG2 W.. H.. F..:.. Ip A1:1 C420jpeg\n".
-bool WriteY4mHeader(FILE *f, uint32_t width, uint32_t height, uint32_t rateNum, uint32_t rateDen);
+// A Y4M stream being written, with the scratch its frames reuse.
+struct Y4mOutput {
+    FILE *file;
+    std::vector<uint8_t> gathered;  // rows of a plane stored with padding
+    std::vector<uint8_t> neutral;   // 128s for absent planes
+};
+
+// Writes "YUV4MPEG2 W.. H.. F..:.. Ip A1:1 C420jpeg\n" to out->file (opened,
+// nothing written yet).
+bool StartY4mOutput(Y4mOutput *out, uint32_t width, uint32_t height, uint32_t rateNum, uint32_t rateDen);
 
 // One FRAME of the picture's colour planes (Cb and Cr 128 for greyscale).
-bool WriteY4mFrame(FILE *f, const QvxPicture &picture);
+bool WriteY4mFrame(Y4mOutput *out, const QvxPicture &picture);
 
 // One FRAME whose luma is the picture's alpha plane and whose chroma is 128,
 // so that any Y4M viewer shows the alpha as grey levels.
-bool WriteY4mAlphaFrame(FILE *f, const QvxPicture &picture);
+bool WriteY4mAlphaFrame(Y4mOutput *out, const QvxPicture &picture);
 
 // A bottom-up BMP of width x height pixels (top row first in pixels): 32-bit
 // with alpha, 24-bit without.

@@ -12,8 +12,6 @@
 #include "tools/qvxdec/track_wav_writer.h"
 
 namespace {
-constexpr size_t kPictureBufferBytes = size_t{1} << 22;
-
 const char kUsage[] =
     "usage: qvxdec INPUT.qvx OUTPUT.y4m [ALPHA.y4m] [SOUND.wav]\n"
     "       qvxdec INPUT.qvx frame????.bmp [SOUND.wav]\n"
@@ -34,7 +32,7 @@ bool EndsWith(const std::string &text, const char *suffix) {
 }
 
 struct Outputs {
-    FILE *y4m = nullptr, *alpha = nullptr;
+    Y4mOutput y4m{}, alpha{};
     std::string bmpPattern;
     std::vector<TrackWavFile> tracks;
 };
@@ -55,7 +53,7 @@ bool SplitTargets(int argc, char **argv, Targets *t) {
 }
 
 bool WriteFrame(Outputs *out, const QvxPicture &p, std::vector<uint32_t> *pixels) {
-    if (out->y4m) return WriteY4mFrame(out->y4m, p) && (!out->alpha || WriteY4mAlphaFrame(out->alpha, p));
+    if (out->y4m.file) return WriteY4mFrame(&out->y4m, p) && (!out->alpha.file || WriteY4mAlphaFrame(&out->alpha, p));
     uint32_t w = p.width[QVXD_PLANE_Y], h = p.height[QVXD_PLANE_Y];
     pixels->resize(size_t{w} * h);
     QvxPictureToBgra(&p, pixels->data(), static_cast<int32_t>(w * 4));
@@ -102,18 +100,14 @@ bool OpenPictureOutputs(const std::vector<std::string> &names, const QvxInfo &in
         out->bmpPattern = target;
         return true;
     }
-    out->y4m = fopen(target.c_str(), "wb");
-    if (names.size() > 1) out->alpha = fopen(names[1].c_str(), "wb");
-    if (!out->y4m || (names.size() > 1 && !out->alpha)) {
-        fprintf(stderr, "qvxdec: cannot create '%s'.\n", !out->y4m ? target.c_str() : names[1].c_str());
+    out->y4m.file = fopen(target.c_str(), "wb");
+    if (names.size() > 1) out->alpha.file = fopen(names[1].c_str(), "wb");
+    if (!out->y4m.file || (names.size() > 1 && !out->alpha.file)) {
+        fprintf(stderr, "qvxdec: cannot create '%s'.\n", !out->y4m.file ? target.c_str() : names[1].c_str());
         return false;
     }
-    // Pictures go out row by row; a buffer of a few frames turns that into
-    // few large writes.
-    setvbuf(out->y4m, nullptr, _IOFBF, kPictureBufferBytes);
-    if (out->alpha) setvbuf(out->alpha, nullptr, _IOFBF, kPictureBufferBytes);
-    bool ok = WriteY4mHeader(out->y4m, info.width, info.height, info.rateNum, info.rateDen);
-    if (out->alpha) ok = ok && WriteY4mHeader(out->alpha, info.width, info.height, info.rateNum, info.rateDen);
+    bool ok = StartY4mOutput(&out->y4m, info.width, info.height, info.rateNum, info.rateDen);
+    if (out->alpha.file) ok = ok && StartY4mOutput(&out->alpha, info.width, info.height, info.rateNum, info.rateDen);
     return ok;
 }
 
@@ -136,8 +130,8 @@ bool WriteSound(QvxDecoder *d, uint32_t f, Outputs *out) {
 
 bool CloseOutputs(Outputs *out) {
     bool ok = true;
-    if (out->y4m && fclose(out->y4m) != 0) ok = false;
-    if (out->alpha && fclose(out->alpha) != 0) ok = false;
+    if (out->y4m.file && fclose(out->y4m.file) != 0) ok = false;
+    if (out->alpha.file && fclose(out->alpha.file) != 0) ok = false;
     for (TrackWavFile &track : out->tracks)
         if (track.file && !FinishTrackWav(&track)) ok = false;
     return ok;
