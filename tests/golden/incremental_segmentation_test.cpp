@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <utility>
 
 #include "encoder/video/analysis/byte_row64.h"
+#include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
+#include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_pattern_choice.h"
@@ -73,6 +76,7 @@ void ExpectStepMatches(const RunThresholdWalk &walk, int next, const uint8_t seq
     uint8_t smoothed[kRunSequenceLength];
     RunWalkSmoothed(walk, smoothed);
     ASSERT_EQ(memcmp(smoothed, fresh, sizeof fresh), 0) << "threshold " << threshold;
+    ASSERT_EQ(memcmp(walk.smoothed, fresh, sizeof fresh), 0) << "kept smoothing, threshold " << threshold;
     ASSERT_EQ(walk.repeats, RepeatsOf(fresh)) << "threshold " << threshold;
     if (first) {
         return;
@@ -221,6 +225,43 @@ TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
     }
     const uint8_t flat[kRunSequenceLength] = {};
     EXPECT_EQ(RunCostOfRepeats(RepeatsOf(flat), model), RunCost(flat, model));
+}
+
+// A SAD the run family does not recognise, so it measures its smoothings
+// put back in raster order.
+uint32_t RasterSad(const uint8_t reconstruction[64], const void *source)
+{
+    const uint8_t *s = static_cast<const uint8_t *>(source);
+    uint32_t sum = 0;
+    for (int k = 0; k < 64; ++k) {
+        sum += static_cast<uint32_t>(std::abs(reconstruction[k] - s[k]));
+    }
+    return sum;
+}
+
+// The block SAD is taken in the run pattern's order against the source read
+// the same way; it must give every candidate the error of the raster
+// reconstruction, for a source that is the block and for one that is not.
+TEST(RunCandidates, SadInPatternOrderEqualsTheRasterSad)
+{
+    PlaneCostModel model{};
+    model.colorCost = 1500;
+    model.runCost = 896;
+    std::mt19937 rng(4004);
+    for (int trial = 0; trial < 3000; ++trial) {
+        uint8_t block[64], other[64];
+        MakeSequence(rng, trial % kSequenceKinds, block);
+        MakeSequence(rng, trial / kSequenceKinds % kSequenceKinds, other);
+        const uint8_t *source = trial % 2 == 0 ? block : other;
+        Candidate bySad[kCandidateCapacity], byRaster[kCandidateCapacity];
+        const int n = AppendRunCandidates(block, model, BlockErrorMeasure(source), bySad);
+        ASSERT_EQ(n, AppendRunCandidates(block, model, ErrorMeasure{RasterSad, source}, byRaster));
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(bySad[i].error, byRaster[i].error) << "trial " << trial << " candidate " << i;
+            ASSERT_EQ(bySad[i].cost, byRaster[i].cost) << "trial " << trial << " candidate " << i;
+            ASSERT_EQ(bySad[i].param, byRaster[i].param) << "trial " << trial << " candidate " << i;
+        }
+    }
 }
 
 // The pattern choice the plain way: each pattern's steps summed along it.

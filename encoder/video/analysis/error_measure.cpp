@@ -15,3 +15,8 @@ ErrorMeasure BlockErrorMeasure(const uint8_t source[64])
 {
     return ErrorMeasure{BlockSad, source};
 }
+
+const uint8_t *SadSourceOf(const ErrorMeasure &m)
+{
+    return m.measure == BlockSad ? static_cast<const uint8_t *>(m.source) : nullptr;
+}

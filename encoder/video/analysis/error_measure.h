@@ -18,3 +18,9 @@ inline int32_t MeasureError(const ErrorMeasure &m, const uint8_t reconstruction[
 
 // SAD against the 64-byte source block.
 ErrorMeasure BlockErrorMeasure(const uint8_t source[64]);
+
+// The source block of a measure made by BlockErrorMeasure, else null. A SAD
+// is a sum over samples, so a family that holds its reconstruction in some
+// other order of the samples may measure it against the source put in the
+// same order.
+const uint8_t *SadSourceOf(const ErrorMeasure &m);

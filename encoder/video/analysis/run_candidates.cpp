@@ -6,6 +6,7 @@
 #include "encoder/video/analysis/run_threshold_walk.h"
 #include "encoder/video/bitstream/run_formation.h"
 #include "encoder/video/bitstream/run_patterns.h"
+#include "encoder/video/kernels/block_sad.h"
 
 namespace {
 
@@ -63,6 +64,15 @@ int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, co
     for (int k = 0; k < 64; ++k) {
         sequence[k] = block[pattern[k]];
     }
+    // A SAD is measured in the pattern's order against the source read the
+    // same way, so the smoothed values need not go back to raster order.
+    const uint8_t *sadSource = SadSourceOf(measure);
+    uint8_t sadReference[64];
+    if (sadSource != nullptr) {
+        for (int k = 0; k < 64; ++k) {
+            sadReference[k] = sadSource[pattern[k]];
+        }
+    }
     RunThresholdWalk walk;
     StartRunThresholdWalk(&walk, sequence);
     uint8_t reconstruction[64];
@@ -71,16 +81,21 @@ int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, co
     // current one: at most 256 members.
     for (int threshold = 0; threshold < kNoNextThreshold;) {
         const int next = StepRunThresholdWalk(&walk, threshold);
-        for (int c = 0; c < walk.changedCount; ++c) {
-            const int start = walk.changedStart[c];
-            const int end = start + walk.length[start];
-            for (int k = start; k < end; ++k) {
-                reconstruction[pattern[k]] = walk.median[start];
+        int32_t error;
+        if (sadSource != nullptr) {
+            error = static_cast<int32_t>(Sad8x8(walk.smoothed, 8, sadReference, 8));
+        } else {
+            for (int c = 0; c < walk.changedCount; ++c) {
+                const int start = walk.changedStart[c];
+                const int end = start + walk.length[start];
+                for (int k = start; k < end; ++k) {
+                    reconstruction[pattern[k]] = walk.median[start];
+                }
             }
+            error = MeasureError(measure, reconstruction);
         }
-        list[n++] = Candidate{RunCostOfRepeats(walk.repeats, model) + kPatternIndexCost,
-                              MeasureError(measure, reconstruction), static_cast<uint16_t>(p << 8 | threshold),
-                              BLOCK_RUN};
+        list[n++] = Candidate{RunCostOfRepeats(walk.repeats, model) + kPatternIndexCost, error,
+                              static_cast<uint16_t>(p << 8 | threshold), BLOCK_RUN};
         threshold = next;
     }
     return SelectStaircase(list, n);

@@ -2,7 +2,8 @@
 // values from its start: the spread of every prefix, and the values taken
 // so far in ascending order. A piece's length at a threshold is then the
 // count of prefix spreads within it, and growing the piece inserts only its
-// new values into the sorted row.
+// new values into the sorted row. The smoothed sequence is kept in rows too:
+// a piece fills the row at its start with its median.
 //
 // The plain forms are the reference; the SSE2 forms, used where the
 // compiler targets SSE2, must give the same bytes (a harness test holds
@@ -10,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "encoder/video/analysis/bit_scan64.h"
 
@@ -39,6 +41,16 @@ inline int PrefixesWithinPlain(const uint8_t spreads[kPieceRowLength], int thres
         ++count;
     }
     return count;
+}
+
+// Sets all 16 bytes of row to value: a piece's lanes and as many after it,
+// which the next piece's fill sets right, or which are put back after the
+// last piece.
+inline void FillRow(uint8_t row[kPieceRowLength], uint8_t value)
+{
+    const uint64_t lanes = value * uint64_t{0x0101010101010101};
+    memcpy(row, &lanes, sizeof lanes);
+    memcpy(row + sizeof lanes, &lanes, sizeof lanes);
 }
 
 // row holds some values ascending, then 255 in every lane after them;

@@ -52,6 +52,8 @@ uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold)
     if (start > 0) {
         previousMedian = walk->median[HighestSetBit(old & (Bit(start) - 1))];
     }
+    uint8_t kept[sizeof walk->smoothed];
+    memcpy(kept, walk->smoothed, sizeof kept);
     uint64_t laid = 0;
     uint64_t repeats = 0;
     int at = start;
@@ -69,8 +71,12 @@ uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold)
             repeats |= Bit(at - 1);
         }
         previousMedian = median;
+        FillRow(walk->smoothed + at, static_cast<uint8_t>(median));
         at += length;
     } while (at < kRunSequenceLength && (old & Bit(at)) == 0);
+    // The fills ran up to 15 lanes past the last piece laid, into the kept
+    // pieces: those lanes get their values back.
+    memcpy(walk->smoothed + at, kept + at, kPieceRowLength);
     if (at < kRunSequenceLength && walk->median[at] == previousMedian) {
         repeats |= Bit(at - 1);
     }
@@ -98,6 +104,7 @@ void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSe
     walk->changedCount = 0;
     memset(walk->length, 0, sizeof walk->length);
     memset(walk->pieceBreak, 255, sizeof walk->pieceBreak);
+    memset(walk->smoothed, 0, sizeof walk->smoothed);
 }
 
 int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold)

@@ -46,6 +46,10 @@ struct RunThresholdWalk {
     uint8_t spreads[kRunSequenceLength][kPieceRowLength];
     uint8_t sorted[kRunSequenceLength][kPieceRowLength];
 
+    // The smoothed sequence of the last step, then room for writing a full
+    // row at its last start.
+    alignas(16) uint8_t smoothed[kRunSequenceLength + kPieceRowLength];
+
     // Per position, the spread that breaks the piece of the last step
     // starting there; 255 where no piece starts or where one cannot break
     // (those are told apart by starts and unbreakable).
@@ -60,5 +64,7 @@ void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSe
 // SegmentRunSequence does.
 int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold);
 
-// The smoothed sequence of the last step: each piece filled with its median.
+// The smoothed sequence of the last step made afresh from its pieces, each
+// filled with its median (walk.smoothed holds the same, kept up piece by
+// piece).
 void RunWalkSmoothed(const RunThresholdWalk &walk, uint8_t smoothed[kRunSequenceLength]);
