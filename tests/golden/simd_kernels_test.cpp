@@ -98,26 +98,29 @@ TEST(SimdKernels, RowSumBoundsMatchTheirReferenceAndStayBelowTheSad)
 // shows under the address sanitizer.
 TEST(SimdKernels, MotionSadRowsMatchThePlainSad)
 {
-    if (!MotionSadRowAvailable()) {
-        GTEST_SKIP() << "no SSE4.1 on this processor";
-    }
-    std::mt19937 rng(41);
-    for (int trial = 0; trial < 1500; ++trial) {
-        const int count = 1 + trial % 32;
-        const ptrdiff_t stride = count + 7 + (trial % 3) * 5;
-        auto block = Samples(rng, 64, trial % 4);
-        // Rows 0..6 are whole; the last row ends with the last block.
-        auto reference = Samples(rng, static_cast<size_t>(stride * 7 + count + 7), (trial / 4) % 4);
-        uint16_t sads[32];
-        const uint32_t smallest = MotionSadRow(block.data(), 8, reference.data(), stride,
-                                               reference.data() + reference.size(), count, sads);
-        uint32_t plainSmallest = 0xFFFFFFFFu;
-        for (int i = 0; i < count; ++i) {
-            const uint32_t plain = Sad8x8Portable(block.data(), 8, reference.data() + i, stride);
-            ASSERT_EQ(sads[i], plain) << "trial " << trial << " position " << i;
-            plainSmallest = plain < plainSmallest ? plain : plainSmallest;
+    for (const KernelForm form : {KERNEL_SSE41, KERNEL_AVX2}) {
+        const MotionSadRowKernel sadRow = MotionSadRowForm(form);
+        if (sadRow == nullptr) {
+            continue;  // not in this build or not on this processor
         }
-        ASSERT_EQ(smallest, plainSmallest);
+        std::mt19937 rng(41);
+        for (int trial = 0; trial < 1500; ++trial) {
+            const int count = 1 + trial % 32;
+            const ptrdiff_t stride = count + 7 + (trial % 3) * 5;
+            auto block = Samples(rng, 64, trial % 4);
+            // Rows 0..6 are whole; the last row ends with the last block.
+            auto reference = Samples(rng, static_cast<size_t>(stride * 7 + count + 7), (trial / 4) % 4);
+            uint16_t sads[32];
+            const uint32_t smallest = sadRow(block.data(), 8, reference.data(), stride,
+                                             reference.data() + reference.size(), count, sads);
+            uint32_t plainSmallest = 0xFFFFFFFFu;
+            for (int i = 0; i < count; ++i) {
+                const uint32_t plain = Sad8x8Portable(block.data(), 8, reference.data() + i, stride);
+                ASSERT_EQ(sads[i], plain) << "form " << form << " trial " << trial << " position " << i;
+                plainSmallest = plain < plainSmallest ? plain : plainSmallest;
+            }
+            ASSERT_EQ(smallest, plainSmallest) << "form " << form;
+        }
     }
 }
 

@@ -91,7 +91,7 @@ struct MotionJob {
     const uint8_t *input;
     const uint8_t *reference;
     const uint16_t *referenceRowSums;  // null: no bounds, every offset is measured
-    bool everyOffset;                  // SearchEveryOffset instead of bounds
+    MotionSadRowKernel sadRow;         // non-null: SearchEveryOffset instead of bounds
     int width;
     int height;
     int range;
@@ -99,8 +99,8 @@ struct MotionJob {
 
 MotionOffset SearchWithRowSums(const uint8_t *input, const uint8_t *reference, const uint16_t *referenceRowSums,
                                int width, int height, int x, int y, int range);
-MotionOffset SearchEveryOffset(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
-                               int range);
+MotionOffset SearchEveryOffset(MotionSadRowKernel sadRow, const uint8_t *input, const uint8_t *reference, int width,
+                               int height, int x, int y, int range);
 
 void MotionWorker(ParallelItems *items)
 {
@@ -110,9 +110,9 @@ void MotionWorker(ParallelItems *items)
         const int x = (b % blocksPerRow) * 8;
         const int y = (b / blocksPerRow) * 8;
         const MotionOffset offset =
-            job.everyOffset ? SearchEveryOffset(job.input, job.reference, job.width, job.height, x, y, job.range)
-                            : SearchWithRowSums(job.input, job.reference, job.referenceRowSums, job.width, job.height,
-                                                x, y, job.range);
+            job.sadRow ? SearchEveryOffset(job.sadRow, job.input, job.reference, job.width, job.height, x, y, job.range)
+                       : SearchWithRowSums(job.input, job.reference, job.referenceRowSums, job.width, job.height, x, y,
+                                           job.range);
         job.records[b].motionX = static_cast<int8_t>(offset.x);
         job.records[b].motionY = static_cast<int8_t>(offset.y);
     }
@@ -158,13 +158,13 @@ MotionOffset SearchWithRowSums(const uint8_t *input, const uint8_t *reference, c
     return s.best;
 }
 
-// Where every offset's SAD is cheap to have (MotionSadRowAvailable), each
+// Where every offset's SAD is cheap to have (a MotionSadRow form), each
 // row of offsets is measured whole and only a row holding a new best is
 // looked at offset by offset. The offset found is the first in visiting
 // order with the smallest SAD, as with the bounded search: a zero SAD ends
 // the search, since nothing can then replace the best.
-MotionOffset SearchEveryOffset(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
-                               int range)
+MotionOffset SearchEveryOffset(MotionSadRowKernel sadRow, const uint8_t *input, const uint8_t *reference, int width,
+                               int height, int x, int y, int range)
 {
     range = Min(range, kMotionRange);
     const int dyMin = Max(-range, -y);
@@ -183,7 +183,7 @@ MotionOffset SearchEveryOffset(const uint8_t *input, const uint8_t *reference, i
         }
     };
     auto searchRow = [&](int dy) {
-        const uint32_t rowBest = MotionSadRow(block, width, reference + (y + dy) * width + x + dxMin, width,
+        const uint32_t rowBest = sadRow(block, width, reference + (y + dy) * width + x + dxMin, width,
                                               referenceEnd, dxMax - dxMin + 1, sads);
         if (rowBest < bestSad) {
             for (int dx = 0; dx <= dxMax; ++dx) take(dx, dy);
@@ -222,8 +222,8 @@ uint16_t *MakeRowSums(const uint8_t *reference, int width, int height)
 MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
                                int range)
 {
-    if (MotionSadRowAvailable()) {
-        return SearchEveryOffset(input, reference, width, height, x, y, range);
+    if (const MotionSadRowKernel sadRow = FastestMotionSadRow()) {
+        return SearchEveryOffset(sadRow, input, reference, width, height, x, y, range);
     }
     return SearchBlockMotionWithBounds(input, reference, width, height, x, y, range);
 }
@@ -240,10 +240,10 @@ MotionOffset SearchBlockMotionWithBounds(const uint8_t *input, const uint8_t *re
 namespace {
 
 void RunMotionJob(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
-                  int range, bool everyOffset)
+                  int range, MotionSadRowKernel sadRow)
 {
-    uint16_t *sums = everyOffset ? nullptr : MakeRowSums(reference, width, height);
-    MotionJob job{records, input, reference, sums, everyOffset, width, height, range};
+    uint16_t *sums = sadRow ? nullptr : MakeRowSums(reference, width, height);
+    MotionJob job{records, input, reference, sums, sadRow, width, height, range};
     ParallelItems items{(width / 8) * (height / 8), 0, MotionWorker, &job};
     RunParallelItems(&items);
     AlignedFree(sums);
@@ -254,11 +254,11 @@ void RunMotionJob(BlockRecord *records, const uint8_t *input, const uint8_t *ref
 void SearchMotion(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
                   int range)
 {
-    RunMotionJob(records, input, reference, width, height, range, MotionSadRowAvailable());
+    RunMotionJob(records, input, reference, width, height, range, FastestMotionSadRow());
 }
 
 void SearchMotionWithBounds(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width,
                             int height, int range)
 {
-    RunMotionJob(records, input, reference, width, height, range, false);
+    RunMotionJob(records, input, reference, width, height, range, nullptr);
 }
