@@ -12,6 +12,7 @@
 #include <random>
 #include <utility>
 
+#include "encoder/video/analysis/bit_scan64.h"
 #include "encoder/video/analysis/byte_row64.h"
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
@@ -206,6 +207,21 @@ TEST(ByteRow64, Sse2FormsEqualThePlainForms)
 }
 #endif
 
+TEST(BitScan64, SetBitCountCountsEveryBit)
+{
+    std::mt19937_64 rng(8086);
+    for (int trial = 0; trial < 5000; ++trial) {
+        uint64_t bits = rng();
+        bits &= trial % 3 == 0 ? rng() : ~uint64_t{0};
+        bits = trial == 0 ? 0 : trial == 1 ? ~uint64_t{0} : bits;
+        int count = 0;
+        for (int k = 0; k < 64; ++k) {
+            count += static_cast<int>(bits >> k & 1);
+        }
+        ASSERT_EQ(SetBitCount(bits), count) << "trial " << trial;
+    }
+}
+
 TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
 {
     PlaneCostModel model{};
@@ -222,6 +238,21 @@ TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
             memset(values + from, values[from], static_cast<size_t>(to - from));
         }
         ASSERT_EQ(RunCostOfRepeats(RepeatsOf(values), model), RunCost(values, model)) << "trial " << trial;
+    }
+    // Stretches of equal and of distinct values around the longest run, 16
+    // (17 equal values leave one for a literal), and a lone last element.
+    for (int trial = 0; trial < 20000; ++trial) {
+        uint8_t values[kRunSequenceLength];
+        int value = 0;
+        for (int k = 0; k < kRunSequenceLength;) {
+            const bool equal = rng() % 2 != 0;
+            const int length = 1 + static_cast<int>(rng() % 19);
+            for (int j = 0; j < length && k < kRunSequenceLength; ++j, ++k) {
+                value += equal && j > 0 ? 0 : 1;
+                values[k] = static_cast<uint8_t>(value);
+            }
+        }
+        ASSERT_EQ(RunCostOfRepeats(RepeatsOf(values), model), RunCost(values, model)) << "stretch trial " << trial;
     }
     const uint8_t flat[kRunSequenceLength] = {};
     EXPECT_EQ(RunCostOfRepeats(RepeatsOf(flat), model), RunCost(flat, model));

@@ -1,5 +1,6 @@
-// Positions of the lowest and highest set bit of a 64-bit mask, for the
-// run analysis, which keeps piece starts and repeats as bit masks.
+// Positions of the lowest and highest set bit of a 64-bit mask, and the
+// count of set bits, for the run analysis, which keeps piece starts and
+// repeats as bit masks.
 #pragma once
 
 #include <cstdint>
@@ -30,5 +31,19 @@ inline int HighestSetBit(uint64_t bits)
         ++at;
     }
     return at;
+#endif
+}
+
+inline int SetBitCount(uint64_t bits)
+{
+#if defined(__GNUC__) && defined(__POPCNT__)
+    return __builtin_popcountll(bits);
+#else
+    // Without the instruction the builtin is a library call; sums of
+    // neighbouring 2, 4 and 8 bits, then the bytes summed by one multiply.
+    bits -= (bits >> 1) & uint64_t{0x5555555555555555};
+    bits = (bits & uint64_t{0x3333333333333333}) + ((bits >> 2) & uint64_t{0x3333333333333333});
+    bits = (bits + (bits >> 4)) & uint64_t{0x0f0f0f0f0f0f0f0f};
+    return static_cast<int>((bits * uint64_t{0x0101010101010101}) >> 56);
 #endif
 }

@@ -8,13 +8,6 @@
 #include "encoder/video/bitstream/run_patterns.h"
 #include "encoder/video/kernels/block_sad.h"
 
-namespace {
-
-// The 4-bit pattern index of a run block in cost units.
-constexpr int32_t kPatternIndexCost = 4 * 256;
-
-}  // namespace
-
 int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model)
 {
     int32_t cost = 0;
@@ -30,7 +23,23 @@ int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model)
     return cost;
 }
 
-int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model)
+namespace {
+
+// The 4-bit pattern index of a run block in cost units.
+constexpr int32_t kPatternIndexCost = 4 * 256;
+
+// Bit k set where bits k .. k + 15 are all set.
+uint64_t SixteenSetFrom(uint64_t bits)
+{
+    bits &= bits >> 1;
+    bits &= bits >> 2;
+    bits &= bits >> 4;
+    return bits & bits >> 8;
+}
+
+// The cut run by run, for sequences with a fill or literal stretch too long
+// for one run.
+int32_t RunCostOfLongRepeats(uint64_t repeats, const PlaneCostModel &model)
 {
     int runs = 0;
     int colors = 0;
@@ -52,6 +61,28 @@ int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model)
     if (i == 63) {
         ++colors;
     }
+    return runs * (model.runCost + 256) + colors * model.colorCost;
+}
+
+}  // namespace
+
+int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model)
+{
+    // Elements that fill runs take: each repeating one and the one after it.
+    const uint64_t filled = repeats | repeats << 1;
+    const uint64_t literal = ~filled;
+    const uint64_t longLiteral = SixteenSetFrom(literal);
+    if (SixteenSetFrom(repeats) != 0 || (longLiteral & longLiteral >> 1) != 0) {
+        return RunCostOfLongRepeats(repeats, model);
+    }
+    // No fill passes 16 elements and no literal stretch 16, so each is one
+    // run: a fill run per stretch of repeats, a literal run per stretch of
+    // other elements, except a last element alone after a fill, which is a
+    // lone colour. Every element is a colour but the repeating ones.
+    const uint64_t runStarts = (repeats & ~(repeats << 1)) | (literal & ~(literal << 1));
+    const int lone = (literal >> 62) == 2 ? 1 : 0;
+    const int runs = SetBitCount(runStarts) - lone;
+    const int colors = 64 - SetBitCount(repeats);
     return runs * (model.runCost + 256) + colors * model.colorCost;
 }
 
