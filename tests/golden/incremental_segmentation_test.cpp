@@ -182,9 +182,9 @@ TEST(RunPieceRow, Sse2FormsEqualThePlainForms)
     }
 }
 
-// The break row scans in SSE2 against their plain forms, over rows of every
-// sequence kind and rows of 255 with a few low bytes, at limits that hit
-// the extremes.
+// The break row scans and the equal-neighbour scan in SSE2 against their
+// plain forms, over rows of every sequence kind and rows of 255 with a few
+// low bytes, at limits that hit the extremes.
 TEST(ByteRow64, Sse2FormsEqualThePlainForms)
 {
     std::mt19937 rng(6809);
@@ -199,6 +199,7 @@ TEST(ByteRow64, Sse2FormsEqualThePlainForms)
             }
         }
         ASSERT_EQ(SmallestByteSse2(row), SmallestBytePlain(row)) << "trial " << trial;
+        ASSERT_EQ(EqualNextBytesSse2(row), EqualNextBytesPlain(row)) << "trial " << trial;
         for (const int limit : {0, 1, static_cast<int>(rng() & 0xFF), int{row[rng() % kByteRowLength]}, 254, 255}) {
             ASSERT_EQ(BytesAtMostSse2(row, limit), BytesAtMostPlain(row, limit))
                 << "trial " << trial << " limit " << limit;

@@ -25,10 +25,12 @@ void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
     const uint8_t *values = walk->sequence + start;
     uint8_t *spreads = walk->spreads[start];
     uint8_t *sorted = walk->sorted[start];
-    const int length = walk->length[start];
-    if (length == 0) {
+    int length = walk->length[start];
+    if ((walk->rowsMade & Bit(start)) == 0) {
         PrefixSpreads(values, spreads);
         memset(sorted, 0xff, kPieceRowLength);
+        walk->rowsMade |= Bit(start);
+        length = 0;
     }
     const int room = kRunSequenceLength - start < kMaxRunLength ? kRunSequenceLength - start : kMaxRunLength;
     const int within = PrefixesWithin(spreads, threshold);
@@ -92,6 +94,42 @@ uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold)
     return covered;
 }
 
+// The first step at threshold 0: each piece is a stretch of equal values
+// (at most 16) with that value for its median, so the smoothing is the
+// sequence itself, and a piece breaks at its distance to the value after
+// it. The rows wait for a piece's first growth, which most never see.
+void LayEqualStretches(RunThresholdWalk *walk)
+{
+    const uint8_t *values = walk->sequence;
+    const uint64_t equalNext = EqualNextBytes(values);
+    memcpy(walk->smoothed, values, kRunSequenceLength);
+    walk->repeats = equalNext;
+    uint64_t starts = 0;
+    uint64_t unbreakable = 0;
+    int at = 0;
+    do {
+        const int room = kRunSequenceLength - at < kMaxRunLength ? kRunSequenceLength - at : kMaxRunLength;
+        // Bit 63 of equalNext is clear, so the complement is not 0.
+        const int equal = 1 + LowestSetBit(~(equalNext >> at));
+        const int length = equal < room ? equal : room;
+        walk->length[at] = static_cast<uint8_t>(length);
+        walk->median[at] = values[at];
+        starts |= Bit(at);
+        walk->changedStart[walk->changedCount++] = static_cast<uint8_t>(at);
+        if (length < room) {
+            const int step = values[at + length] - values[at];
+            walk->breakSpread[at] = static_cast<int16_t>(step < 0 ? -step : step);
+            walk->pieceBreak[at] = static_cast<uint8_t>(walk->breakSpread[at]);
+        } else {
+            walk->breakSpread[at] = kNoNextThreshold;
+            unbreakable |= Bit(at);
+        }
+        at += length;
+    } while (at < kRunSequenceLength);
+    walk->starts = starts;
+    walk->unbreakable = unbreakable;
+}
+
 }  // namespace
 
 void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSequenceLength])
@@ -101,6 +139,7 @@ void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSe
     walk->starts = 0;
     walk->repeats = 0;
     walk->unbreakable = 0;
+    walk->rowsMade = 0;
     walk->changedCount = 0;
     memset(walk->length, 0, sizeof walk->length);
     memset(walk->pieceBreak, 255, sizeof walk->pieceBreak);
@@ -110,7 +149,9 @@ void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSe
 int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold)
 {
     walk->changedCount = 0;
-    if (walk->starts == 0) {
+    if (walk->starts == 0 && threshold == 0) {
+        LayEqualStretches(walk);
+    } else if (walk->starts == 0) {
         RelayPieces(walk, 0, threshold);
     } else {
         // Every piece broken by a spread up to the threshold grows.

@@ -28,6 +28,10 @@ struct RunThresholdWalk {
     // Bit k set where the piece grown so far from k ends at 16 values or at
     // the end, so that no threshold makes it grow.
     uint64_t unbreakable;
+    // Bit k set where the rows of the piece from k (spreads and sorted
+    // values below) are made; the first step at threshold 0 leaves them to
+    // the first growth.
+    uint64_t rowsMade;
 
     // Starts of the pieces of the last step that are new or grown, in
     // ascending order: every other value is what the step before left.
