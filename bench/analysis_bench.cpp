@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "encoder/video/analysis/analyze_plane.h"
+#include "encoder/video/analysis/byte_row64.h"
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
@@ -225,5 +226,35 @@ void BM_RunPieceRows640x480(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_RunPieceRows640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The equal-neighbour bits of every 64-byte block of the textured plane (the
+// first step of the run walk) in SSE2 where built (form 0) against the plain
+// form (form 1), each priced as a run code from its bits.
+void BM_EqualNeighbourRuns640x480(benchmark::State &state)
+{
+    std::mt19937 rng(7);
+    const Plane plane = Textured(rng);
+    PlaneCostModel model{};
+    model.colorCost = 1500;
+    model.runCost = 896;
+    for (auto _ : state) {
+        int64_t cost = 0;
+        for (size_t block = 0; block + 64 <= plane.size(); block += 64) {
+            uint64_t repeats = 0;
+#if defined(__SSE2__)
+            if (state.range(0) == 0) {
+                repeats = EqualNextBytesSse2(&plane[block]);
+            } else
+#endif
+            {
+                repeats = EqualNextBytesPlain(&plane[block]);
+            }
+            cost += RunCostOfRepeats(repeats, model);
+        }
+        benchmark::DoNotOptimize(cost);
+    }
+    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_EqualNeighbourRuns640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
