@@ -208,6 +208,15 @@ TEST(ByteRow64, Sse2FormsEqualThePlainForms)
 }
 #endif
 
+// Colour and run prices of the order the cost model gives.
+PlaneCostModel RunTestModel()
+{
+    PlaneCostModel model{};
+    model.colorCost = 1500;
+    model.runCost = 896;
+    return model;
+}
+
 TEST(BitScan64, SetBitCountCountsEveryBit)
 {
     std::mt19937_64 rng(8086);
@@ -225,9 +234,7 @@ TEST(BitScan64, SetBitCountCountsEveryBit)
 
 TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
 {
-    PlaneCostModel model{};
-    model.colorCost = 1500;
-    model.runCost = 896;
+    const PlaneCostModel model = RunTestModel();
     std::mt19937 rng(1701);
     for (int trial = 0; trial < 20000; ++trial) {
         uint8_t values[kRunSequenceLength];
@@ -276,9 +283,7 @@ uint32_t RasterSad(const uint8_t reconstruction[64], const void *source)
 // reconstruction, for a source that is the block and for one that is not.
 TEST(RunCandidates, SadInPatternOrderEqualsTheRasterSad)
 {
-    PlaneCostModel model{};
-    model.colorCost = 1500;
-    model.runCost = 896;
+    const PlaneCostModel model = RunTestModel();
     std::mt19937 rng(4004);
     for (int trial = 0; trial < 3000; ++trial) {
         uint8_t block[64], other[64];
