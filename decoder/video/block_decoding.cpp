@@ -182,14 +182,42 @@ void DecodeResidueBlock(const Slot &slot)
     }
 }
 
+// The decoder moves blocks plane to plane (both of the same stride) without
+// the block buffer the encoder's kernels go through.
+void CopyPlaneBlock(const uint8_t *from, uint8_t *to, ptrdiff_t stride)
+{
+    for (int row = 0; row < 8; ++row) {
+        memcpy(to + row * stride, from + row * stride, 8);
+    }
+}
+
 void CopyBlockFrom(const Slot &slot, const uint8_t *from)
 {
-    if (from == nullptr) {
-        return;
+    if (from != nullptr) {
+        CopyPlaneBlock(from, slot.state->plane + slot.offset, slot.state->width);
     }
-    uint8_t block[64];
-    CopyBlock8(from, slot.state->width, block);
-    StoreBlock8(block, slot.state->plane + slot.offset, slot.state->width);
+}
+
+// A run of skipped blocks along the row is one copy per pixel row. Returns
+// the slots it covers (at least 1: the skip already taken).
+int CopySkipRun(const Slot &slot, int column)
+{
+    PlaneDecodeState *state = slot.state;
+    DecodedStream &types = state->streams[STREAM_BLOCK_TYPES];
+    const uint32_t room = static_cast<uint32_t>(state->columns - column - 1);
+    const uint32_t left = types.count - types.used;
+    const int32_t *next = types.values + types.used;
+    uint32_t more = 0;
+    while (more < room && more < left && next[more] == BLOCK_SKIP) {
+        ++more;
+    }
+    types.used += more;
+    const size_t bytes = 8 * (size_t{more} + 1);
+    for (int row = 0; row < 8; ++row) {
+        const ptrdiff_t at = slot.offset + row * static_cast<ptrdiff_t>(state->width);
+        memcpy(state->plane + at, state->reference + at, bytes);
+    }
+    return static_cast<int>(more) + 1;
 }
 
 }  // namespace
@@ -201,8 +229,7 @@ int DecodeSlot(PlaneDecodeState *state, int row, int column)
     const int type = Take(slot, STREAM_BLOCK_TYPES);
     switch (type) {
     case BLOCK_SKIP:
-        CopyBlockFrom(slot, state->reference + slot.offset);
-        return 1;
+        return CopySkipRun(slot, column);
     case BLOCK_SCALED:
         DecodeScaled(slot, row, column);
         return 2;

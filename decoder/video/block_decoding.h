@@ -5,7 +5,8 @@
 
 #include "decoder/video/plane_decode_state.h"
 
-// Returns the slots the block covers (2 for a scaled record, else 1). Marks
+// Returns the slots decoded (2 for a scaled record, a run of skipped blocks
+// at once, else 1). Marks
 // the state damaged when the block cannot have been coded here (an unknown
 // type or sub-type, an area not fitting the plane, a lower half below no
 // area, a motion offset leaving the reference, runs past the block's end).

@@ -1,5 +1,6 @@
 #include "decoder/video/chunk_reading.h"
 
+#include "decoder/video/bit_peeking.h"
 #include "encoder/video/bitstream/chunk_formats.h"
 #include "encoder/video/bitstream/repetition_coding.h"
 
@@ -23,59 +24,82 @@ bool ReadAllZeroFlag(BitReader *reader, DecodedStream *stream, bool *ok)
     return true;
 }
 
+// The symbol loops below read through a copy of the reader, and keep the
+// stream's count and the colour context in locals: the values they store
+// cannot alias those, so they stay in registers.
+
+bool ReadRepeatedSymbols(BitReader *reader, const PrefixDecodeTable &table, int32_t *values, uint32_t count)
+{
+    BitReader local = *reader;
+    int32_t previous = 0;
+    bool ok = true;
+    for (uint32_t n = 0; n < count;) {
+        const int symbol = DecodeSymbol(&local, table);
+        if (symbol < kFirstRepeatSymbol) {
+            values[n++] = symbol;
+            previous = symbol;
+            continue;
+        }
+        const uint32_t copies = RepeatSymbolCopies(symbol);
+        if (copies > count - n) {
+            ok = false;
+            break;
+        }
+        for (uint32_t i = 0; i < copies; ++i) {
+            values[n++] = previous;
+        }
+    }
+    *reader = local;
+    return ok;
+}
+
 bool ReadBlockTypes(BitReader *reader, DecodedStream *stream, const PrefixDecodeTable &table)
 {
     bool ok = true;
     if (ReadAllZeroFlag(reader, stream, &ok)) {
         return ok;
     }
-    int32_t previous = 0;
-    for (uint32_t n = 0; n < stream->count;) {
-        const int symbol = DecodeSymbol(reader, table);
-        if (symbol < kFirstRepeatSymbol) {
-            stream->values[n++] = symbol;
-            previous = symbol;
-            continue;
-        }
-        const uint32_t copies = RepeatSymbolCopies(symbol);
-        if (copies > stream->count - n) {
-            return false;
-        }
-        for (uint32_t i = 0; i < copies; ++i) {
-            stream->values[n++] = previous;
-        }
-    }
-    return true;
+    return ReadRepeatedSymbols(reader, table, stream->values, stream->count);
 }
 
-int32_t ReadColor(BitReader *reader, PlaneDecodeTables *tables)
+int32_t ReadColor(BitReader *reader, const PlaneDecodeTables &tables, int *context)
 {
-    const int high = DecodeSymbol(reader, tables->colorHigh[tables->colorContext]);
-    const int low = DecodeSymbol(reader, tables->colorLow);
-    tables->colorContext = high;
+    const int high = DecodeSymbol(reader, tables.colorHigh[*context]);
+    const int low = DecodeSymbol(reader, tables.colorLow);
+    *context = high;
     return high << 4 | low;
 }
 
 void ReadColors(BitReader *reader, DecodedStream *stream, PlaneDecodeTables *tables)
 {
-    if (GetBit(reader) != 0) {
-        const int32_t color = ReadColor(reader, tables);
-        for (uint32_t i = 0; i < stream->count; ++i) {
-            stream->values[i] = color;
+    BitReader local = *reader;
+    int context = tables->colorContext;
+    int32_t *values = stream->values;
+    const uint32_t count = stream->count;
+    if (GetBit(&local) != 0) {
+        const int32_t color = ReadColor(&local, *tables, &context);
+        for (uint32_t i = 0; i < count; ++i) {
+            values[i] = color;
         }
-        return;
+    } else {
+        for (uint32_t i = 0; i < count; ++i) {
+            values[i] = ReadColor(&local, *tables, &context);
+        }
     }
-    for (uint32_t i = 0; i < stream->count; ++i) {
-        stream->values[i] = ReadColor(reader, tables);
-    }
+    tables->colorContext = context;
+    *reader = local;
 }
 
 void ReadPatterns(BitReader *reader, DecodedStream *stream, const PrefixDecodeTable &table)
 {
-    for (uint32_t i = 0; i < stream->count; ++i) {
-        const int low = DecodeSymbol(reader, table);
-        stream->values[i] = low | DecodeSymbol(reader, table) << 4;
+    BitReader local = *reader;
+    int32_t *values = stream->values;
+    const uint32_t count = stream->count;
+    for (uint32_t i = 0; i < count; ++i) {
+        const int low = DecodeSymbol(&local, table);
+        values[i] = low | DecodeSymbol(&local, table) << 4;
     }
+    *reader = local;
 }
 
 int32_t ReadSignedMagnitude(BitReader *reader, uint32_t magnitude)
@@ -90,9 +114,13 @@ bool ReadOffsets(BitReader *reader, DecodedStream *stream, const PrefixDecodeTab
     if (ReadAllZeroFlag(reader, stream, &ok)) {
         return ok;
     }
-    for (uint32_t i = 0; i < stream->count; ++i) {
-        stream->values[i] = ReadSignedMagnitude(reader, static_cast<uint32_t>(DecodeSymbol(reader, table)));
+    BitReader local = *reader;
+    int32_t *values = stream->values;
+    const uint32_t count = stream->count;
+    for (uint32_t i = 0; i < count; ++i) {
+        values[i] = DecodeSignedMagnitude(&local, table);
     }
+    *reader = local;
     return true;
 }
 
@@ -102,9 +130,13 @@ bool ReadRuns(BitReader *reader, DecodedStream *stream, const PrefixDecodeTable 
     if (ReadAllZeroFlag(reader, stream, &ok)) {
         return ok;
     }
-    for (uint32_t i = 0; i < stream->count; ++i) {
-        stream->values[i] = DecodeSymbol(reader, table);
+    BitReader local = *reader;
+    int32_t *values = stream->values;
+    const uint32_t count = stream->count;
+    for (uint32_t i = 0; i < count; ++i) {
+        values[i] = DecodeSymbol(&local, table);
     }
+    *reader = local;
     return true;
 }
 
@@ -165,5 +197,8 @@ bool ReadDueChunk(BitReader *reader, DecodedStream *stream, PlaneDecodeTables *t
         stream->closed = true;
         return true;
     }
-    return ReadChunkBody(reader, stream, tables);
+    const bool ok = ReadChunkBody(reader, stream, tables);
+    // The symbol reads leave the flag to the position; callers see it exact.
+    reader->overrun = ReaderOverran(*reader);
+    return ok;
 }

@@ -119,7 +119,7 @@ PlaneDecodeResult Finish(PlaneDecodeState *state, size_t payloadBytes)
 {
     const bool clean = !state->damaged && EndsCleanly(state);
     const size_t bytes = BitReaderPosition(&state->reader) / 8;
-    if (state->reader.overrun || bytes > payloadBytes) {
+    if (ReaderOverran(state->reader) || bytes > payloadBytes) {
         return {PLANE_DECODE_TRUNCATED, 0};
     }
     if (!clean) {
@@ -165,7 +165,7 @@ PlaneDecodeResult DecodePlane(const uint8_t *payload, size_t payloadBytes, const
     if (!ReadPlaneTables(&state.reader, &state.tables)) {
         state.damaged = true;
     }
-    for (int row = 0; row < state.rows && !state.damaged && !state.reader.overrun; ++row) {
+    for (int row = 0; row < state.rows && !state.damaged && !ReaderOverran(state.reader); ++row) {
         ReadRowChunks(&state, row, trace);
         DecodeRow(&state, row);
     }

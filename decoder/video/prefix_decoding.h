@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "decoder/video/bit_peeking.h"
 #include "encoder/video/bitstream/bit_reader.h"
 #include "encoder/video/bitstream/code_tables.h"
 #include "encoder/video/bitstream/symbol_codes.h"
@@ -18,13 +19,23 @@ void BuildPrefixDecodeTable(const SymbolCodes &codes, PrefixDecodeTable *table);
 
 inline int DecodeSymbol(BitReader *reader, const PrefixDecodeTable &table)
 {
-    // Look ahead without consuming; GetBits below then takes the code's bits
-    // from the buffer and keeps the position and overrun flag exact.
-    if (reader->count < kLongestCode) {
-        reader->buffer |= static_cast<uint64_t>(BitReaderFetchWord(reader)) << reader->count;
-        reader->count += 32;
-    }
-    const uint32_t next = static_cast<uint32_t>(reader->buffer) & ((1u << kLongestCode) - 1);
-    GetBits(reader, table.length[next]);
+    FillBits(reader);
+    const uint32_t next = PeekBits(reader, kLongestCode);
+    SkipBits(reader, table.length[next]);
     return table.symbol[next];
+}
+
+// A magnitude followed, when it is not 0, by its sign bit: both come from
+// one look at the next 8 bits.
+inline int32_t DecodeSignedMagnitude(BitReader *reader, const PrefixDecodeTable &table)
+{
+    FillBits(reader);
+    const uint32_t next = PeekBits(reader, kLongestCode + 1);
+    const uint32_t code = next & ((1u << kLongestCode) - 1);
+    const int32_t magnitude = table.symbol[code];
+    const int length = table.length[code];
+    const int signBits = magnitude != 0 ? 1 : 0;
+    const bool negative = (next >> length & static_cast<uint32_t>(signBits)) != 0;
+    SkipBits(reader, length + signBits);
+    return negative ? -magnitude : magnitude;
 }
