@@ -4,12 +4,21 @@
 
 #include "quarvdec.h"
 
+namespace {
+// Plane sizes are multiples of 64 (both sides multiples of 8), so planes
+// laid one after another all start on a cache line.
+size_t PlaneBytes(const FrameDecoder &d, int kind) {
+    return size_t{PlaneWidth(d, kind)} * PlaneHeight(d, kind);
+}
+}  // namespace
+
 int InitFrameDecoder(FrameDecoder *d, uint32_t width, uint32_t height, uint32_t videoFlags, uint32_t trackCount,
                      PlaneDecodeFn decodePlane) {
     d->geometry = GeometryFor(width, height);
     d->videoFlags = videoFlags;
     d->trackCount = trackCount;
     d->decodePlane = decodePlane;
+    d->planeMemory = PlaneMemory{};
     for (int kind = 0; kind < PLANE_KINDS; ++kind) {
         d->latest[kind] = 0;
         d->buffers[kind][0] = d->buffers[kind][1] = nullptr;
@@ -20,15 +29,19 @@ int InitFrameDecoder(FrameDecoder *d, uint32_t width, uint32_t height, uint32_t 
     if (d->workBytes && !d->work) return QVXD_ERR_MEMORY;
     // The sizes come from the file's header, so running out of memory is a
     // failure to report, not a crash.
+    size_t total = 0;
+    for (int kind = 0; kind < PLANE_KINDS; ++kind)
+        if (HasPlane(*d, kind)) total += 2 * PlaneBytes(*d, kind);
+    if (!AllocatePlaneMemory(&d->planeMemory, total)) {
+        FreeFrameDecoder(d);
+        return QVXD_ERR_MEMORY;
+    }
+    uint8_t *next = d->planeMemory.start;
     for (int kind = 0; kind < PLANE_KINDS; ++kind) {
         if (!HasPlane(*d, kind)) continue;
-        size_t samples = size_t{PlaneWidth(*d, kind)} * PlaneHeight(*d, kind);
         for (auto &buffer : d->buffers[kind]) {
-            buffer = static_cast<uint8_t *>(calloc(samples, 1));
-            if (!buffer) {
-                FreeFrameDecoder(d);
-                return QVXD_ERR_MEMORY;
-            }
+            buffer = next;
+            next += PlaneBytes(*d, kind);
         }
     }
     return QVXD_OK;
@@ -37,11 +50,9 @@ int InitFrameDecoder(FrameDecoder *d, uint32_t width, uint32_t height, uint32_t 
 void FreeFrameDecoder(FrameDecoder *d) {
     free(d->work);
     d->work = nullptr;
+    FreePlaneMemory(&d->planeMemory);
     for (auto &pair : d->buffers)
-        for (auto &buffer : pair) {
-            free(buffer);
-            buffer = nullptr;
-        }
+        for (auto &buffer : pair) buffer = nullptr;
 }
 
 bool HasPlane(const FrameDecoder &d, int kind) {

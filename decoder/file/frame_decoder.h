@@ -7,6 +7,7 @@
 
 #include "decoder/file/frame_record.h"
 #include "decoder/file/plane_decoder_binding.h"
+#include "decoder/file/plane_memory.h"
 #include "encoder/input/plane_set.h"
 
 struct FrameDecoder {
@@ -14,7 +15,8 @@ struct FrameDecoder {
     uint32_t videoFlags;
     uint32_t trackCount;
     PlaneDecodeFn decodePlane;
-    uint8_t *buffers[PLANE_KINDS][2];  // owned; null for planes the file lacks
+    uint8_t *buffers[PLANE_KINDS][2];  // in planeMemory; null for planes the file lacks
+    PlaneMemory planeMemory;
     void *work;                        // owned scratch of the plane decoder
     size_t workBytes;
     int latest[PLANE_KINDS];  // which buffer holds the last reconstruction

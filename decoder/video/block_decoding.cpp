@@ -25,7 +25,7 @@ struct Slot {
     ptrdiff_t offset;
 };
 
-int32_t Take(const Slot &slot, StreamId id)
+inline int32_t Take(const Slot &slot, StreamId id)
 {
     return TakeValue(&slot.state->streams[id], &slot.state->damaged);
 }
@@ -37,7 +37,7 @@ uint8_t TakeColor(const Slot &slot)
 
 // The displaced reference block of the offsets that follow, or null (and
 // damaged) when it leaves the plane.
-const uint8_t *TakeDisplaced(const Slot &slot)
+inline const uint8_t *TakeDisplaced(const Slot &slot)
 {
     PlaneDecodeState *state = slot.state;
     const int x = slot.x + Take(slot, STREAM_X_OFFSETS);
@@ -259,5 +259,46 @@ int DecodeSlot(PlaneDecodeState *state, int row, int column)
     default:
         state->damaged = true;
         return 1;
+    }
+}
+
+namespace {
+
+// A motion block whose offsets are at hand and keep it inside the reference:
+// copied here, false otherwise (nothing taken; DecodeSlot then says why).
+bool CopyMotionBlock(PlaneDecodeState *state, int row, int column)
+{
+    DecodedStream &xs = state->streams[STREAM_X_OFFSETS];
+    DecodedStream &ys = state->streams[STREAM_Y_OFFSETS];
+    if (xs.used >= xs.count || ys.used >= ys.count) {
+        return false;
+    }
+    const int x = column * 8 + xs.values[xs.used];
+    const int y = row * 8 + ys.values[ys.used];
+    if (x < 0 || y < 0 || x > state->width - 8 || y > state->height - 8) {
+        return false;
+    }
+    ++xs.used;
+    ++ys.used;
+    ++state->streams[STREAM_BLOCK_TYPES].used;
+    const ptrdiff_t stride = state->width;
+    CopyPlaneBlock(state->reference + y * stride + x, state->plane + row * 8 * stride + column * 8, stride);
+    return true;
+}
+
+}  // namespace
+
+void DecodeBlockRow(PlaneDecodeState *state, int row)
+{
+    const DecodedStream &types = state->streams[STREAM_BLOCK_TYPES];
+    for (int column = 0; column < state->columns && !state->damaged;) {
+        // Skipped and moved blocks make most of a moving picture: they are
+        // handled without the general slot's set-up.
+        if (types.used < types.count && types.values[types.used] == BLOCK_MOTION &&
+            CopyMotionBlock(state, row, column)) {
+            ++column;
+            continue;
+        }
+        column += DecodeSlot(state, row, column);
     }
 }

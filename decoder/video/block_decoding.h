@@ -11,3 +11,7 @@
 // type or sub-type, an area not fitting the plane, a lower half below no
 // area, a motion offset leaving the reference, runs past the block's end).
 int DecodeSlot(PlaneDecodeState *state, int row, int column);
+
+// Decodes the slots of a block row from its first column, until the row ends
+// or the state is damaged.
+void DecodeBlockRow(PlaneDecodeState *state, int row);

@@ -94,9 +94,7 @@ void ReadRowChunks(PlaneDecodeState *state, int row, PlaneChunkTrace *trace)
 void DecodeRow(PlaneDecodeState *state, int row)
 {
     memset(state->areaHere, 0, static_cast<size_t>(state->columns));
-    for (int column = 0; column < state->columns && !state->damaged;) {
-        column += DecodeSlot(state, row, column);
-    }
+    DecodeBlockRow(state, row);
     uint8_t *swap = state->areaAbove;
     state->areaAbove = state->areaHere;
     state->areaHere = swap;
