@@ -46,16 +46,16 @@ void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
 
 // Lays new pieces at threshold from start (a start of the last step, or 0
 // when there is none) up to the first one that starts where an old piece
-// starts, or to the end. Returns the old starts now covered by new pieces.
-uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold)
+// starts, or to the end. kept is the smoothed sequence as the step found it:
+// the pieces from the first old start on are still those. Returns the old
+// starts now covered by new pieces.
+uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold, const uint8_t kept[])
 {
     const uint64_t old = walk->starts;
     int previousMedian = -1;
     if (start > 0) {
         previousMedian = walk->median[HighestSetBit(old & (Bit(start) - 1))];
     }
-    uint8_t kept[sizeof walk->smoothed];
-    memcpy(kept, walk->smoothed, sizeof kept);
     uint64_t laid = 0;
     uint64_t repeats = 0;
     int at = start;
@@ -151,14 +151,20 @@ int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold)
     walk->changedCount = 0;
     if (walk->starts == 0 && threshold == 0) {
         LayEqualStretches(walk);
-    } else if (walk->starts == 0) {
-        RelayPieces(walk, 0, threshold);
     } else {
-        // Every piece broken by a spread up to the threshold grows.
-        uint64_t growing = BytesAtMost(walk->pieceBreak, threshold) & walk->starts & ~walk->unbreakable;
+        // Every piece broken by a spread up to the threshold grows; with no
+        // pieces yet, the pieces are laid from the start. Relays go left to
+        // right and each puts back the lanes it wrote past its last piece,
+        // so what lies beyond a relay is still as the step found it, and one
+        // copy serves them all.
+        uint64_t growing = walk->starts == 0
+                               ? Bit(0)
+                               : BytesAtMost(walk->pieceBreak, threshold) & walk->starts & ~walk->unbreakable;
+        uint8_t kept[sizeof walk->smoothed];
+        memcpy(kept, walk->smoothed, sizeof kept);
         while (growing != 0) {
             const int start = LowestSetBit(growing);
-            growing &= ~(RelayPieces(walk, start, threshold) | Bit(start));
+            growing &= ~(RelayPieces(walk, start, threshold, kept) | Bit(start));
         }
     }
     // Every piece now breaks above the threshold. A smallest break of 255
