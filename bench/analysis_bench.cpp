@@ -208,17 +208,20 @@ void BM_RunPieceRows640x480(benchmark::State &state)
             for (size_t start = block; start < block + 64; ++start) {
                 alignas(16) uint8_t spreads[kPieceRowLength];
                 alignas(16) uint8_t sorted[kPieceRowLength];
+                alignas(16) uint8_t broadcast[kPieceRowLength][kPieceRowLength];
                 std::fill(sorted, sorted + kPieceRowLength, uint8_t{255});
 #if defined(__SSE2__)
                 if (state.range(0) == 0) {
                     PrefixSpreadsSse2(&plane[start], spreads);
-                    InsertIntoSortedRowSse2(sorted, &plane[start], PrefixesWithinSse2(spreads, 40));
+                    BroadcastEachSse2(&plane[start], broadcast);
+                    InsertIntoSortedRowSse2(sorted, broadcast, PrefixesWithinSse2(spreads, 40));
                     benchmark::DoNotOptimize(sorted);
                     continue;
                 }
 #endif
                 PrefixSpreadsPlain(&plane[start], spreads);
-                InsertIntoSortedRowPlain(sorted, &plane[start], PrefixesWithinPlain(spreads, 40));
+                BroadcastEachPlain(&plane[start], broadcast);
+                InsertIntoSortedRowPlain(sorted, broadcast, PrefixesWithinPlain(spreads, 40));
                 benchmark::DoNotOptimize(sorted);
             }
         }

@@ -165,14 +165,22 @@ TEST(RunPieceRow, Sse2FormsEqualThePlainForms)
             ASSERT_EQ(PrefixesWithinSse2(plain, threshold), PrefixesWithinPlain(plain, threshold))
                 << "trial " << trial << " threshold " << threshold;
         }
+        alignas(16) uint8_t broadcastPlain[kPieceRowLength][kPieceRowLength];
+        alignas(16) uint8_t broadcast[kPieceRowLength][kPieceRowLength];
+        BroadcastEachPlain(sequence + start, broadcastPlain);
+        BroadcastEachSse2(sequence + start, broadcast);
+        ASSERT_EQ(memcmp(broadcastPlain, broadcast, sizeof broadcast), 0) << "trial " << trial;
+        for (int i = 0; i < kPieceRowLength; ++i) {
+            ASSERT_EQ(broadcast[i][i], sequence[start + i]);
+        }
         uint8_t rowPlain[kPieceRowLength], rowSse2[kPieceRowLength];
         memset(rowPlain, 0xff, sizeof rowPlain);
         const int first = static_cast<int>(rng() % (kPieceRowLength + 1));
-        InsertIntoSortedRowPlain(rowPlain, sequence + start, first);
+        InsertIntoSortedRowPlain(rowPlain, broadcast, first);
         memcpy(rowSse2, rowPlain, sizeof rowPlain);
         const int more = static_cast<int>(rng() % (kPieceRowLength - first + 1));
-        InsertIntoSortedRowPlain(rowPlain, sequence + start + first, more);
-        InsertIntoSortedRowSse2(rowSse2, sequence + start + first, more);
+        InsertIntoSortedRowPlain(rowPlain, broadcast + first, more);
+        InsertIntoSortedRowSse2(rowSse2, broadcast + first, more);
         ASSERT_EQ(memcmp(rowPlain, rowSse2, sizeof rowPlain), 0) << "trial " << trial;
         uint8_t expected[kPieceRowLength];
         memset(expected, 0xff, sizeof expected);

@@ -53,18 +53,31 @@ inline void FillRow(uint8_t row[kPieceRowLength], uint8_t value)
     memcpy(row + sizeof lanes, &lanes, sizeof lanes);
 }
 
+// rows[i] holds values[i] in every lane: the form in which a value is
+// inserted into sorted rows, made once per sequence position instead of at
+// every insertion.
+inline void BroadcastEachPlain(const uint8_t values[kPieceRowLength], uint8_t rows[][kPieceRowLength])
+{
+    for (int i = 0; i < kPieceRowLength; ++i) {
+        memset(rows[i], values[i], kPieceRowLength);
+    }
+}
+
 // row holds some values ascending, then 255 in every lane after them;
-// inserts each of count values so that it stays so (a 16th value ends the
+// inserts each of count values, given as broadcast rows (BroadcastEach, at
+// 16-byte aligned addresses), so that it stays so (a 16th value ends the
 // row). Lane j of the new row is the larger of old lane j - 1 and the
 // smaller of old lane j and the value: the values below the new one stay,
 // it takes the first lane above them, and the rest move up one lane.
-inline void InsertIntoSortedRowPlain(uint8_t row[kPieceRowLength], const uint8_t *values, int count)
+inline void InsertIntoSortedRowPlain(uint8_t row[kPieceRowLength], const uint8_t (*broadcasts)[kPieceRowLength],
+                                     int count)
 {
     for (int i = 0; i < count; ++i) {
+        const uint8_t value = broadcasts[i][0];
         uint8_t below = 0;
         for (int j = 0; j < kPieceRowLength; ++j) {
             const uint8_t old = row[j];
-            const uint8_t kept = old < values[i] ? old : values[i];
+            const uint8_t kept = old < value ? old : value;
             row[j] = below > kept ? below : kept;
             below = old;
         }
@@ -101,11 +114,31 @@ inline int PrefixesWithinSse2(const uint8_t spreads[kPieceRowLength], int thresh
     return LowestSetBit(~uint64_t{within});
 }
 
-inline void InsertIntoSortedRowSse2(uint8_t row[kPieceRowLength], const uint8_t *values, int count)
+// Doubles the bytes twice (each value in four lanes), then spreads each
+// group of four over a row.
+inline void BroadcastEachSse2(const uint8_t values[kPieceRowLength], uint8_t rows[][kPieceRowLength])
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(values));
+    const __m128i twice[2] = {_mm_unpacklo_epi8(v, v), _mm_unpackhi_epi8(v, v)};
+    for (int half = 0; half < 2; ++half) {
+        const __m128i fours[2] = {_mm_unpacklo_epi16(twice[half], twice[half]),
+                                  _mm_unpackhi_epi16(twice[half], twice[half])};
+        for (int quarter = 0; quarter < 2; ++quarter) {
+            __m128i *out = reinterpret_cast<__m128i *>(rows[8 * half + 4 * quarter]);
+            _mm_storeu_si128(out, _mm_shuffle_epi32(fours[quarter], 0x00));
+            _mm_storeu_si128(out + 1, _mm_shuffle_epi32(fours[quarter], 0x55));
+            _mm_storeu_si128(out + 2, _mm_shuffle_epi32(fours[quarter], 0xAA));
+            _mm_storeu_si128(out + 3, _mm_shuffle_epi32(fours[quarter], 0xFF));
+        }
+    }
+}
+
+inline void InsertIntoSortedRowSse2(uint8_t row[kPieceRowLength], const uint8_t (*broadcasts)[kPieceRowLength],
+                                    int count)
 {
     __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row));
     for (int i = 0; i < count; ++i) {
-        const __m128i value = _mm_set1_epi8(static_cast<char>(values[i]));
+        const __m128i value = _mm_load_si128(reinterpret_cast<const __m128i *>(broadcasts[i]));
         r = _mm_max_epu8(_mm_slli_si128(r, 1), _mm_min_epu8(r, value));
     }
     _mm_storeu_si128(reinterpret_cast<__m128i *>(row), r);
@@ -131,11 +164,20 @@ inline int PrefixesWithin(const uint8_t spreads[kPieceRowLength], int threshold)
 #endif
 }
 
-inline void InsertIntoSortedRow(uint8_t row[kPieceRowLength], const uint8_t *values, int count)
+inline void BroadcastEach(const uint8_t values[kPieceRowLength], uint8_t rows[][kPieceRowLength])
 {
 #if defined(__SSE2__)
-    InsertIntoSortedRowSse2(row, values, count);
+    BroadcastEachSse2(values, rows);
 #else
-    InsertIntoSortedRowPlain(row, values, count);
+    BroadcastEachPlain(values, rows);
+#endif
+}
+
+inline void InsertIntoSortedRow(uint8_t row[kPieceRowLength], const uint8_t (*broadcasts)[kPieceRowLength], int count)
+{
+#if defined(__SSE2__)
+    InsertIntoSortedRowSse2(row, broadcasts, count);
+#else
+    InsertIntoSortedRowPlain(row, broadcasts, count);
 #endif
 }

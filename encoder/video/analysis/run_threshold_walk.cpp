@@ -35,7 +35,7 @@ void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
     const int room = kRunSequenceLength - start < kMaxRunLength ? kRunSequenceLength - start : kMaxRunLength;
     const int within = PrefixesWithin(spreads, threshold);
     const int grown = within < room ? within : room;
-    InsertIntoSortedRow(sorted, values + length, grown - length);
+    InsertIntoSortedRow(sorted, walk->broadcast + start + length, grown - length);
     const int middle = grown / 2;
     walk->median[start] =
         static_cast<uint8_t>(grown % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2);
@@ -136,6 +136,9 @@ void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSe
 {
     memcpy(walk->sequence, sequence, kRunSequenceLength);
     memset(walk->sequence + kRunSequenceLength, 0, kPieceRowLength);
+    for (int part = 0; part < kRunSequenceLength; part += kPieceRowLength) {
+        BroadcastEach(sequence + part, walk->broadcast + part);
+    }
     walk->starts = 0;
     walk->repeats = 0;
     walk->unbreakable = 0;

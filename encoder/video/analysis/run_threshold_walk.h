@@ -20,6 +20,9 @@
 struct RunThresholdWalk {
     // The sequence and room for reading a full row from its last start.
     uint8_t sequence[kRunSequenceLength + kPieceRowLength];
+    // Each value of the sequence in all lanes of a row, ready for insertion
+    // into sorted rows.
+    alignas(16) uint8_t broadcast[kRunSequenceLength][kPieceRowLength];
     // Bit k set where a piece of the last step starts.
     uint64_t starts;
     // Bit k set where the smoothed value k equals value k + 1 (k < 63; bit
