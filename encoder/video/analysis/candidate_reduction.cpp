@@ -27,24 +27,28 @@ struct ListSurvey {
     bool errorsFit;
 };
 
+// One pass with the running bests in registers; the error range is checked
+// on the bits of all errors at once.
 ListSurvey SurveyList(const Candidate *list, int n)
 {
-    ListSurvey s{0, list[0].error, list[0].cost, true};
+    int cheapest = 0;
+    int32_t cheapestCost = list[0].cost, cheapestError = list[0].error;
+    int32_t smallestError = list[0].error, exactCost = list[0].cost;
+    uint32_t errorBits = static_cast<uint32_t>(list[0].error);
     for (int i = 1; i < n; ++i) {
-        const Candidate &c = list[i];
-        const Candidate &cheapest = list[s.cheapest];
-        if (c.cost < cheapest.cost || (c.cost == cheapest.cost && c.error < cheapest.error)) {
-            s.cheapest = i;
+        const int32_t cost = list[i].cost, error = list[i].error;
+        if (cost < cheapestCost || (cost == cheapestCost && error < cheapestError)) {
+            cheapest = i;
+            cheapestCost = cost;
+            cheapestError = error;
         }
-        if (c.error < s.smallestError || (c.error == s.smallestError && c.cost < s.cheapestExactCost)) {
-            s.smallestError = c.error;
-            s.cheapestExactCost = c.cost;
+        if (error < smallestError || (error == smallestError && cost < exactCost)) {
+            smallestError = error;
+            exactCost = cost;
         }
+        errorBits |= static_cast<uint32_t>(error);
     }
-    for (int i = 0; i < n; ++i) {
-        s.errorsFit = s.errorsFit && list[i].error >= 0 && list[i].error < kErrorLimit;
-    }
-    return s;
+    return ListSurvey{cheapest, smallestError, exactCost, errorBits < static_cast<uint32_t>(kErrorLimit)};
 }
 
 // Copies the entries at positions chosen[0..m) to list[0..m), in that
