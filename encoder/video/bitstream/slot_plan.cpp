@@ -7,7 +7,9 @@ SlotPlan PlanScaled(const BlockRecord *records, const SlotPlan *plans, int colum
     const int index = row * columns + column;
     const bool fitsArea = column % 2 == 0 && column + 1 < columns && row + 1 < rows;
     if (row % 2 == 0) {
-        const int subType = records[index + 1].chosenType;
+        // The sub-type sits in the record to the right, which the last
+        // column does not have.
+        const int subType = fitsArea ? records[index + 1].chosenType : BLOCK_SKIP;
         if (fitsArea && IsScaledSubType(subType)) {
             return {BLOCK_SCALED, static_cast<uint8_t>(subType), 0, 0};
         }
