@@ -19,11 +19,24 @@ inline uint32_t Clamp(int32_t scaled) {
 }
 }  // namespace ycbcr
 
-inline uint32_t YCbCrToBgra(int32_t y, int32_t cr, int32_t cb, uint32_t alpha) {
+// What one chroma pair adds to red, green and blue: worked out once for the
+// pixels that share it.
+struct ChromaTerms {
+    int32_t red, green, blue;
+};
+
+inline ChromaTerms ChromaTermsOf(int32_t cr, int32_t cb) {
+    using namespace ycbcr;
+    return ChromaTerms{kCrToRed * (cr - 128), -kCrToGreen * (cr - 128) - kCbToGreen * (cb - 128),
+                       kCbToBlue * (cb - 128)};
+}
+
+inline uint32_t LumaToBgra(int32_t y, ChromaTerms chroma, uint32_t alpha) {
     using namespace ycbcr;
     int32_t l = kLumaScale * (y - 16);
-    uint32_t r = Clamp(l + kCrToRed * (cr - 128));
-    uint32_t g = Clamp(l - kCrToGreen * (cr - 128) - kCbToGreen * (cb - 128));
-    uint32_t b = Clamp(l + kCbToBlue * (cb - 128));
-    return alpha << 24 | r << 16 | g << 8 | b;
+    return alpha << 24 | Clamp(l + chroma.red) << 16 | Clamp(l + chroma.green) << 8 | Clamp(l + chroma.blue);
+}
+
+inline uint32_t YCbCrToBgra(int32_t y, int32_t cr, int32_t cb, uint32_t alpha) {
+    return LumaToBgra(y, ChromaTermsOf(cr, cb), alpha);
 }

@@ -88,10 +88,18 @@ void Y4mFrameToBgra(const Y4mFormat &format, const uint8_t *frame, uint32_t *pix
     const uint32_t cw = full ? w : (w + 1) / 2, ch = full ? h : (h + 1) / 2;
     const uint8_t *luma = frame, *cb = frame + size_t{w} * h, *cr = cb + size_t{cw} * ch;
     for (uint32_t r = 0; r < h; ++r) {
-        size_t chromaRow = size_t{full ? r : r / 2} * cw;
-        for (uint32_t c = 0; c < w; ++c) {
-            size_t at = chromaRow + (full ? c : c / 2);
-            pixels[size_t{r} * w + c] = YCbCrToBgra(luma[size_t{r} * w + c], cr[at], cb[at], 255);
+        const size_t chromaRow = size_t{full ? r : r / 2} * cw;
+        const uint8_t *y = luma + size_t{r} * w, *crRow = cr + chromaRow, *cbRow = cb + chromaRow;
+        uint32_t *out = pixels + size_t{r} * w;
+        if (full) {
+            for (uint32_t c = 0; c < w; ++c) out[c] = YCbCrToBgra(y[c], crRow[c], cbRow[c], 255);
+            continue;
+        }
+        // Each chroma pair serves two pixels of the row (one at an odd end).
+        for (uint32_t c = 0; c < w; c += 2) {
+            const ChromaTerms chroma = ChromaTermsOf(crRow[c / 2], cbRow[c / 2]);
+            out[c] = LumaToBgra(y[c], chroma, 255);
+            if (c + 1 < w) out[c + 1] = LumaToBgra(y[c + 1], chroma, 255);
         }
     }
 }
