@@ -40,8 +40,14 @@ void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
     walk->median[start] =
         static_cast<uint8_t>(grown % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2);
     walk->length[start] = static_cast<uint8_t>(grown);
-    walk->breakSpread[start] = static_cast<int16_t>(grown < room ? spreads[grown] : kNoNextThreshold);
-    walk->unbreakable = grown < room ? walk->unbreakable & ~Bit(start) : walk->unbreakable | Bit(start);
+    // A piece that cannot break never grows again, so its bit is only ever
+    // set.
+    if (grown < room) {
+        walk->breakSpread[start] = spreads[grown];
+    } else {
+        walk->breakSpread[start] = kNoNextThreshold;
+        walk->unbreakable |= Bit(start);
+    }
 }
 
 // Lays new pieces at threshold from start (a start of the last step, or 0
@@ -52,40 +58,22 @@ void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
 uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold, const uint8_t kept[])
 {
     const uint64_t old = walk->starts;
-    int previousMedian = -1;
-    if (start > 0) {
-        previousMedian = walk->median[HighestSetBit(old & (Bit(start) - 1))];
-    }
     uint64_t laid = 0;
-    uint64_t repeats = 0;
     int at = start;
     do {
-        if (walk->length[at] == 0 || walk->breakSpread[at] <= threshold) {
+        // Starts never grown break at -1.
+        if (walk->breakSpread[at] <= threshold) {
             GrowPiece(walk, at, threshold);
         }
         walk->pieceBreak[at] = static_cast<uint8_t>(walk->breakSpread[at] < 255 ? walk->breakSpread[at] : 255);
         laid |= Bit(at);
         walk->changedStart[walk->changedCount++] = static_cast<uint8_t>(at);
-        const int length = walk->length[at];
-        const int median = walk->median[at];
-        repeats |= ((Bit(length - 1) - 1) << at);
-        if (median == previousMedian) {
-            repeats |= Bit(at - 1);
-        }
-        previousMedian = median;
-        FillRow(walk->smoothed + at, static_cast<uint8_t>(median));
-        at += length;
+        FillRow(walk->smoothed + at, walk->median[at]);
+        at += walk->length[at];
     } while (at < kRunSequenceLength && (old & Bit(at)) == 0);
     // The fills ran up to 15 lanes past the last piece laid, into the kept
     // pieces: those lanes get their values back.
     memcpy(walk->smoothed + at, kept + at, kPieceRowLength);
-    if (at < kRunSequenceLength && walk->median[at] == previousMedian) {
-        repeats |= Bit(at - 1);
-    }
-    // Repeat bits from the one before start to the one before the first
-    // kept piece are all decided anew.
-    const int last = at - 1 < kRunSequenceLength - 2 ? at - 1 : kRunSequenceLength - 2;
-    walk->repeats = (walk->repeats & ~BitRange(start > 0 ? start - 1 : 0, last)) | repeats;
     const uint64_t covered = at - 1 > start ? old & BitRange(start + 1, at - 1) : 0;
     for (uint64_t rest = covered; rest != 0; rest &= rest - 1) {
         walk->pieceBreak[LowestSetBit(rest)] = 255;
@@ -145,6 +133,7 @@ void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSe
     walk->rowsMade = 0;
     walk->changedCount = 0;
     memset(walk->length, 0, sizeof walk->length);
+    memset(walk->breakSpread, 0xff, sizeof walk->breakSpread);
     memset(walk->pieceBreak, 255, sizeof walk->pieceBreak);
     memset(walk->smoothed, 0, sizeof walk->smoothed);
 }
@@ -169,6 +158,7 @@ int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold)
             const int start = LowestSetBit(growing);
             growing &= ~(RelayPieces(walk, start, threshold, kept) | Bit(start));
         }
+        walk->repeats = EqualNextBytes(walk->smoothed);
     }
     // Every piece now breaks above the threshold. A smallest break of 255
     // is a real one only if some piece can break at all.

@@ -43,7 +43,8 @@ struct RunThresholdWalk {
 
     // Per piece start, the piece grown so far: its length (0 before it is
     // first asked for), the spread with the value that ended it
-    // (kNoNextThreshold when it ended at 16 values or at the end) and its
+    // (kNoNextThreshold when it ended at 16 values or at the end, -1 before
+    // it is first asked for, so that any threshold grows it) and its
     // median; the spread of each prefix of the 16 values from the start
     // (beyond the end of the sequence, of whatever follows), and its values
     // in ascending order, then 255s.
