@@ -1,5 +1,7 @@
 #include "encoder/video/analysis/residue_candidates.h"
 
+#include <cstring>
+
 #include "encoder/video/analysis/block_record.h"
 #include "encoder/video/bitstream/coef_scan.h"
 #include "encoder/video/bitstream/significance_list.h"
@@ -10,9 +12,11 @@ namespace {
 // The 7-bit event limit field in cost units.
 constexpr int32_t kLimitFieldCost = 7 * 256;
 
+// |v| without a branch: the sign mask flips and then corrects the bits.
 int Abs(int v)
 {
-    return v < 0 ? -v : v;
+    const int sign = v >> 31;
+    return (v ^ sign) - sign;
 }
 
 // Follows the residue code as CodeResidue writes it and a decoder reads it,
@@ -24,29 +28,27 @@ int Abs(int v)
 struct ResidueEventWalk {
     significance::EncoderMaxima maxima;  // the walk's largest-length lookups
     const uint8_t *cur;
-    const uint8_t *pred;
     uint8_t order[64];      // scan positions in the order they became significant
     int orderCount;
-    int16_t correction[64]; // the decoder's differences so far, by raster index
-    int32_t error;          // SAD of pred + correction against cur
-    int32_t bits;           // code bits so far, plane field included
-    int32_t baseCost;
+    uint8_t recon[64];      // pred + the decoder's differences so far, modulo 256
+    int32_t error;          // SAD of recon against cur
+    int32_t cost;           // candidate cost at the bits so far, plane field included
     Candidate *list;
     int count;
 
     bool EntryFlag(uint16_t entry, int plane)
     {
-        ++bits;
+        cost += 256;
         return significance::EntryLargest(entry) == plane;
     }
     bool PositionFlag(int k, int plane)
     {
-        ++bits;
+        cost += 256;
         return maxima.block->length[k] == plane;
     }
     bool Significant(int k, int plane)
     {
-        ++bits;  // the sign
+        cost += 256;  // the sign
         order[orderCount++] = static_cast<uint8_t>(k);
         const int step = 1 << (plane - 1);
         return Event(k, maxima.block->negative[k] != 0 ? -step : step);
@@ -57,23 +59,24 @@ struct ResidueEventWalk {
     bool Event(int k, int delta)
     {
         const int i = kCoefScan[k];
-        const uint8_t before = static_cast<uint8_t>(pred[i] + correction[i]);
-        correction[i] = static_cast<int16_t>(correction[i] + delta);
-        const uint8_t after = static_cast<uint8_t>(pred[i] + correction[i]);
-        error += Abs(cur[i] - after) - Abs(cur[i] - before);
-        list[count] = Candidate{baseCost + 256 * bits, error, static_cast<uint16_t>(count), BLOCK_RESIDUE};
+        const int before = recon[i];
+        const int after = (before + delta) & 255;
+        recon[i] = static_cast<uint8_t>(after);
+        const int c = cur[i];
+        error += Abs(c - after) - Abs(c - before);
+        list[count] = Candidate{cost, error, static_cast<uint16_t>(count), BLOCK_RESIDUE};
         ++count;
-        return error != 0 && count < kMaxResidueCandidates;
+        return (error != 0) & (count < kMaxResidueCandidates);
     }
 
-    // The refinement bits of one plane for the positions significant before it.
+// The refinement bits of one plane for the positions significant before it.
     bool Refine(int plane)
     {
         const int step = 1 << (plane - 1);
         const int earlier = orderCount;
         for (int j = 0; j < earlier; ++j) {
             const int k = order[j];
-            ++bits;
+            cost += 256;
             if ((maxima.block->magnitude[k] & step) != 0 &&
                 !Event(k, maxima.block->negative[k] != 0 ? -step : step)) {
                 return false;
@@ -93,8 +96,10 @@ int AppendResidueCandidates(const uint8_t cur[64], const uint8_t resid[64], cons
     if (block.largest == 0) {
         return 0;
     }
-    ResidueEventWalk walk{{&block}, cur, pred, {}, 0, {}, static_cast<int32_t>(Sad8x8(cur, 8, pred, 8)),
-                          3, motionCost + kLimitFieldCost, list, 0};
+    // The code starts with its 3-bit plane field.
+    ResidueEventWalk walk{{&block}, cur, {}, 0, {}, static_cast<int32_t>(Sad8x8(cur, 8, pred, 8)),
+                          motionCost + kLimitFieldCost + 3 * 256, list, 0};
+    std::memcpy(walk.recon, pred, 64);
     significance::List entries;
     significance::ListInitResidue(&entries, walk);
     for (int plane = block.largest; plane >= 1; --plane) {
