@@ -50,12 +50,28 @@ void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
     }
 }
 
+// The break of a piece laid at row's place, and 255 in the 15 lanes after it:
+// those the piece covers no longer start one, and the rest the next piece's
+// row sets right, or are put back after the last piece.
+void LayBreakRow(uint8_t row[kPieceRowLength], int breakSpread)
+{
+    memset(row, 255, kPieceRowLength);
+    row[0] = static_cast<uint8_t>(breakSpread < 255 ? breakSpread : 255);
+}
+
+// What a step found, for putting back the lanes that a relay's rows wrote
+// past its last piece.
+struct KeptRows {
+    uint8_t smoothed[kRunSequenceLength + kPieceRowLength];
+    uint8_t pieceBreak[kRunSequenceLength + kPieceRowLength];
+};
+
 // Lays new pieces at threshold from start (a start of the last step, or 0
 // when there is none) up to the first one that starts where an old piece
-// starts, or to the end. kept is the smoothed sequence as the step found it:
-// the pieces from the first old start on are still those. Returns the old
-// starts now covered by new pieces.
-uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold, const uint8_t kept[])
+// starts, or to the end. The pieces from that one on are still those the
+// step found (kept). Returns the positions start .. the last one laid over,
+// whose old starts are all relaid or covered.
+uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold, const KeptRows &kept)
 {
     const uint64_t old = walk->starts;
     uint64_t laid = 0;
@@ -65,21 +81,17 @@ uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold, const uin
         if (walk->breakSpread[at] <= threshold) {
             GrowPiece(walk, at, threshold);
         }
-        walk->pieceBreak[at] = static_cast<uint8_t>(walk->breakSpread[at] < 255 ? walk->breakSpread[at] : 255);
+        LayBreakRow(walk->pieceBreak + at, walk->breakSpread[at]);
         laid |= Bit(at);
         walk->changedStart[walk->changedCount++] = static_cast<uint8_t>(at);
         FillRow(walk->smoothed + at, walk->median[at]);
         at += walk->length[at];
     } while (at < kRunSequenceLength && (old & Bit(at)) == 0);
-    // The fills ran up to 15 lanes past the last piece laid, into the kept
-    // pieces: those lanes get their values back.
-    memcpy(walk->smoothed + at, kept + at, kPieceRowLength);
-    const uint64_t covered = at - 1 > start ? old & BitRange(start + 1, at - 1) : 0;
-    for (uint64_t rest = covered; rest != 0; rest &= rest - 1) {
-        walk->pieceBreak[LowestSetBit(rest)] = 255;
-    }
-    walk->starts = (old & ~covered) | laid;
-    return covered;
+    memcpy(walk->smoothed + at, kept.smoothed + at, kPieceRowLength);
+    memcpy(walk->pieceBreak + at, kept.pieceBreak + at, kPieceRowLength);
+    const uint64_t relaid = BitRange(start, at - 1);
+    walk->starts = (old & ~relaid) | laid;
+    return relaid;
 }
 
 // The first step at threshold 0: each piece is a stretch of equal values
@@ -152,11 +164,11 @@ int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold)
         uint64_t growing = walk->starts == 0
                                ? Bit(0)
                                : BytesAtMost(walk->pieceBreak, threshold) & walk->starts & ~walk->unbreakable;
-        uint8_t kept[sizeof walk->smoothed];
-        memcpy(kept, walk->smoothed, sizeof kept);
+        KeptRows kept;
+        memcpy(kept.smoothed, walk->smoothed, sizeof kept.smoothed);
+        memcpy(kept.pieceBreak, walk->pieceBreak, sizeof kept.pieceBreak);
         while (growing != 0) {
-            const int start = LowestSetBit(growing);
-            growing &= ~(RelayPieces(walk, start, threshold, kept) | Bit(start));
+            growing &= ~RelayPieces(walk, LowestSetBit(growing), threshold, kept);
         }
         walk->repeats = EqualNextBytes(walk->smoothed);
     }

@@ -60,8 +60,9 @@ struct RunThresholdWalk {
 
     // Per position, the spread that breaks the piece of the last step
     // starting there; 255 where no piece starts or where one cannot break
-    // (those are told apart by starts and unbreakable).
-    alignas(16) uint8_t pieceBreak[kRunSequenceLength];
+    // (those are told apart by starts and unbreakable); then room for
+    // writing a full row at the last start.
+    alignas(16) uint8_t pieceBreak[kRunSequenceLength + kPieceRowLength];
 };
 
 void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSequenceLength]);
