@@ -2,6 +2,8 @@
 
 #include "encoder/video/analysis/block_record.h"
 
+#include <cstring>
+
 namespace {
 
 int Abs(int v)
@@ -25,10 +27,12 @@ int HighMedian(const uint8_t sorted[64], int i)
 }
 
 // Prefix sums of the sorted values, sum of sorted[0..k) at k, and for every
-// value from the smallest to the largest the count of samples up to it.
+// value from the smallest to the largest the count of samples up to it. The
+// counts are laid 8 at a time; the room after the last value takes what the
+// last store spills past it.
 struct SortedTotals {
     int at[65];
-    uint8_t countUpTo[256];
+    uint8_t countUpTo[256 + 8];
 };
 
 void InitSortedTotals(const uint8_t sorted[64], SortedTotals *t)
@@ -40,8 +44,13 @@ void InitSortedTotals(const uint8_t sorted[64], SortedTotals *t)
     // Values from sorted[j - 1] up to below sorted[j] have j samples up to them.
     int v = sorted[0];
     for (int j = 1; j < 64; ++j) {
-        for (; v < sorted[j]; ++v) {
-            t->countUpTo[v] = static_cast<uint8_t>(j);
+        const int end = sorted[j];
+        if (v < end) {
+            const uint64_t counts = 0x0101010101010101ull * static_cast<uint64_t>(j);
+            for (int w = v; w < end; w += 8) {
+                std::memcpy(t->countUpTo + w, &counts, 8);
+            }
+            v = end;
         }
     }
     t->countUpTo[v] = 64;
@@ -74,10 +83,9 @@ bool FindPatternColors(const uint8_t sorted[64], PatternColors *colors)
     InitSortedTotals(sorted, &totals);
     int bestError = -1;
     PatternColors previous{-1, -1};
-    for (int i = first; i < 64; ++i) {
-        if (i != first && sorted[i] == sorted[i - 1]) {
-            continue;
-        }
+    // Each split after the first starts where the sorted value changes: past
+    // the samples up to the value at the one before.
+    for (int i = first; i < 64; i = totals.countUpTo[sorted[i]]) {
         const PatternColors split{LowMedian(sorted, i), HighMedian(sorted, i)};
         if (split.lo == previous.lo && split.hi == previous.hi) {
             continue;
