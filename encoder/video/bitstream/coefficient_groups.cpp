@@ -5,6 +5,9 @@
 #if defined(QUARV_X86_KERNELS)
 #include <emmintrin.h>
 #endif
+#if defined(QUARV_AVX2_KERNELS)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -126,6 +129,50 @@ void GatherCoefficientGroupsSse2(const int16_t coefficients[64], CoefficientGrou
     groups->nonzero = 64 - _mm_cvtsi128_si32(counts);
 }
 
+#if defined(QUARV_AVX2_KERNELS)
+
+// The cells of two cell rows from the absolute values of their four block
+// rows (rows 0, 1 of the first cell row in upper, 2, 3 of the second in
+// lower): the lanes are regrouped so one or joins each row pair, which
+// leaves the two cell rows' cells in order.
+QUARV_TARGET_AVX2 inline void StoreCellLengthsAvx2(__m256i upper, __m256i lower, int32_t *cellLength)
+{
+    const __m256i rows = _mm256_or_si256(_mm256_permute2x128_si256(upper, lower, 0x20),
+                                         _mm256_permute2x128_si256(upper, lower, 0x31));
+    const __m256i cells = _mm256_and_si256(_mm256_or_si256(rows, _mm256_srli_epi32(rows, 16)),
+                                           _mm256_set1_epi32(0xFFFF));
+    const __m256i exponent = _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(cells)), 23);
+    const __m256i length = _mm256_and_si256(_mm256_sub_epi32(exponent, _mm256_set1_epi32(126)),
+                                            _mm256_cmpgt_epi32(cells, _mm256_setzero_si256()));
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(cellLength), length);
+}
+
+// Two block rows per register; bit lengths from the float exponent as in the
+// SSE2 form.
+QUARV_TARGET_AVX2 void GatherCoefficientGroupsAvx2(const int16_t coefficients[64], CoefficientGroups *groups)
+{
+    const __m256i *rows = reinterpret_cast<const __m256i *>(coefficients);
+    const __m256i withoutDc = _mm256_set_epi16(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0);
+    const __m256i a0 = _mm256_abs_epi16(_mm256_and_si256(_mm256_loadu_si256(rows), withoutDc));
+    const __m256i a1 = _mm256_abs_epi16(_mm256_loadu_si256(rows + 1));
+    const __m256i a2 = _mm256_abs_epi16(_mm256_loadu_si256(rows + 2));
+    const __m256i a3 = _mm256_abs_epi16(_mm256_loadu_si256(rows + 3));
+    StoreCellLengthsAvx2(a0, a1, groups->cellLength);
+    StoreCellLengthsAvx2(a2, a3, groups->cellLength + 8);
+
+    // -1 per zero coefficient, the masked DC among them.
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i zeros = _mm256_add_epi16(_mm256_add_epi16(_mm256_cmpeq_epi16(a0, zero), _mm256_cmpeq_epi16(a1, zero)),
+                                           _mm256_add_epi16(_mm256_cmpeq_epi16(a2, zero), _mm256_cmpeq_epi16(a3, zero)));
+    const __m256i wide = _mm256_madd_epi16(zeros, _mm256_set1_epi16(-1));
+    __m128i counts = _mm_add_epi32(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));
+    counts = _mm_add_epi32(counts, _mm_shuffle_epi32(counts, _MM_SHUFFLE(1, 0, 3, 2)));
+    counts = _mm_add_epi32(counts, _mm_shuffle_epi32(counts, _MM_SHUFFLE(2, 3, 0, 1)));
+    groups->nonzero = 64 - _mm_cvtsi128_si32(counts);
+}
+
+#endif  // QUARV_AVX2_KERNELS
+
 }  // namespace
 
 // CoefficientBitsFromGroupsPortable on the four cell rows at once. Lengths
@@ -183,6 +230,10 @@ GatherCoefficientGroupsKernel GatherCoefficientGroupsForm(KernelForm form)
 #if defined(QUARV_X86_KERNELS)
     case KERNEL_SSE2:
         return GatherCoefficientGroupsSse2;
+#endif
+#if defined(QUARV_AVX2_KERNELS)
+    case KERNEL_AVX2:
+        return GatherCoefficientGroupsAvx2;
 #endif
     default:
         return nullptr;
