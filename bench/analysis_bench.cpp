@@ -173,10 +173,15 @@ void BM_SelectHull(benchmark::State &state)
 }
 BENCHMARK(BM_SelectHull)->Arg(0)->Arg(1);
 
-// The run pattern choice of every 8x8 block of the textured plane: SSE2 form
-// where built (form 0) against the plain form (form 1).
+// The run pattern choice of every 8x8 block of the textured plane in each
+// form (KernelForm) that this processor runs.
 void BM_ChooseRunPattern640x480(benchmark::State &state)
 {
+    const RunPatternChooser choose = RunPatternChooserForm(static_cast<KernelForm>(state.range(0)));
+    if (choose == nullptr) {
+        state.SkipWithError("form not available");
+        return;
+    }
     std::mt19937 rng(7);
     const Plane plane = Textured(rng);
     for (auto _ : state) {
@@ -186,13 +191,17 @@ void BM_ChooseRunPattern640x480(benchmark::State &state)
                 for (int k = 0; k < 64; ++k) {
                     block[k] = plane[static_cast<size_t>((y + k / 8) * kWidth + x + k % 8)];
                 }
-                benchmark::DoNotOptimize(state.range(0) == 0 ? ChooseRunPattern(block) : ChooseRunPatternPlain(block));
+                benchmark::DoNotOptimize(choose(block));
             }
         }
     }
     state.SetItemsProcessed(state.iterations() * (kWidth / 8) * (kHeight / 8));
 }
-BENCHMARK(BM_ChooseRunPattern640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChooseRunPattern640x480)
+    ->Arg(KERNEL_PLAIN)
+    ->Arg(KERNEL_SSE2)
+    ->Arg(KERNEL_AVX2)
+    ->Unit(benchmark::kMicrosecond);
 
 // The piece rows of every start of every block of the textured plane, read
 // along the rows: prefix spreads and a full sorted row per start, in SSE2

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "encoder/video/analysis/bit_scan64.h"
 #include "encoder/video/analysis/byte_row64.h"
@@ -344,13 +345,23 @@ void MakePatternBlock(std::mt19937 &rng, int kind, uint8_t block[64])
 
 TEST(ChooseRunPattern, EqualsThePlainSumAlongEveryPattern)
 {
+    // Every form this processor runs.
+    std::vector<RunPatternChooser> forms;
+    for (int form = 0; form < kKernelFormCount; ++form) {
+        if (const RunPatternChooser choose = RunPatternChooserForm(static_cast<KernelForm>(form))) {
+            forms.push_back(choose);
+        }
+    }
+    ASSERT_EQ(forms.front(), ChooseRunPatternPlain);
     std::mt19937 rng(2600);
     for (int trial = 0; trial < 20000; ++trial) {
         uint8_t block[64];
         MakePatternBlock(rng, trial % (kSequenceKinds + 2), block);
         const int expected = PlainRunPattern(block);
         ASSERT_EQ(ChooseRunPattern(block), expected) << "trial " << trial;
-        ASSERT_EQ(ChooseRunPatternPlain(block), expected) << "trial " << trial;
+        for (const RunPatternChooser choose : forms) {
+            ASSERT_EQ(choose(block), expected) << "trial " << trial;
+        }
     }
     // Gradients and stripes in both directions, where patterns tie; flat
     // blocks at both extremes.
@@ -360,14 +371,18 @@ TEST(ChooseRunPattern, EqualsThePlainSumAlongEveryPattern)
             for (int k = 0; k < 64; ++k) {
                 block[k] = static_cast<uint8_t>(128 + a * 40 * (k % 8 % 2) + b * (k / 8));
             }
-            ASSERT_EQ(ChooseRunPattern(block), PlainRunPattern(block)) << a << " " << b;
+            for (const RunPatternChooser choose : forms) {
+                ASSERT_EQ(choose(block), PlainRunPattern(block)) << a << " " << b;
+            }
         }
     }
     for (const int level : {0, 255}) {
         uint8_t block[64];
         memset(block, level, sizeof block);
         EXPECT_EQ(ChooseRunPattern(block), 0);
-        EXPECT_EQ(ChooseRunPatternPlain(block), 0);
+        for (const RunPatternChooser choose : forms) {
+            EXPECT_EQ(choose(block), 0);
+        }
     }
 }
 

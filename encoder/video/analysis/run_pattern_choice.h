@@ -3,11 +3,20 @@
 
 #include <cstdint>
 
+#include "encoder/video/bitstream/kernel_forms.h"
+
 // The run pattern along which block varies least: the smallest sum of steps
 // between neighbours plus the number of changes and one; ties to the lower
-// index.
+// index. Uses the highest form the processor runs.
 int ChooseRunPattern(const uint8_t block[64]);
 
 // The same choice in plain C++, summed pair by pair (the reference of the
-// SSE2 form, which ChooseRunPattern uses where it is built).
+// vector forms).
 int ChooseRunPatternPlain(const uint8_t block[64]);
+
+using RunPatternChooser = int (*)(const uint8_t block[64]);
+
+// The form of the choice for an instruction set (SSE2: 16 pixels to a
+// register, AVX2: 32), or null where this build has none or the processor
+// lacks the set.
+RunPatternChooser RunPatternChooserForm(KernelForm form);
