@@ -137,7 +137,16 @@ inline void InsertIntoSortedRowSse2(uint8_t row[kPieceRowLength], const uint8_t 
                                     int count)
 {
     __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row));
-    for (int i = 0; i < count; ++i) {
+    // Two values a turn: the loop's own count and test cost as much as an
+    // insertion.
+    int i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const __m128i first = _mm_load_si128(reinterpret_cast<const __m128i *>(broadcasts[i]));
+        const __m128i second = _mm_load_si128(reinterpret_cast<const __m128i *>(broadcasts[i + 1]));
+        r = _mm_max_epu8(_mm_slli_si128(r, 1), _mm_min_epu8(r, first));
+        r = _mm_max_epu8(_mm_slli_si128(r, 1), _mm_min_epu8(r, second));
+    }
+    if (i < count) {
         const __m128i value = _mm_load_si128(reinterpret_cast<const __m128i *>(broadcasts[i]));
         r = _mm_max_epu8(_mm_slli_si128(r, 1), _mm_min_epu8(r, value));
     }

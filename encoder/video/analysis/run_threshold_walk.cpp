@@ -36,9 +36,9 @@ void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
     const int within = PrefixesWithin(spreads, threshold);
     const int grown = within < room ? within : room;
     InsertIntoSortedRow(sorted, walk->broadcast + start + length, grown - length);
-    const int middle = grown / 2;
-    walk->median[start] =
-        static_cast<uint8_t>(grown % 2 != 0 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2);
+    // The two middle values; for an odd count both are the middle one.
+    const unsigned count = static_cast<unsigned>(grown);
+    walk->median[start] = static_cast<uint8_t>((sorted[(count - 1) / 2] + sorted[count / 2]) / 2);
     walk->length[start] = static_cast<uint8_t>(grown);
     // A piece that cannot break never grows again, so its bit is only ever
     // set.
