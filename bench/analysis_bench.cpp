@@ -269,4 +269,30 @@ void BM_EqualNeighbourRuns640x480(benchmark::State &state)
 }
 BENCHMARK(BM_EqualNeighbourRuns640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The run code price of the equal-neighbour bits of every 64-byte block of
+// the textured plane, with bits counted by the chosen form (0: the
+// processor's instruction where it has one) and in plain C++ (1).
+void BM_RunCostOfRepeats640x480(benchmark::State &state)
+{
+    const RunCostOfRepeatsForm price = state.range(0) == 0 ? ChosenRunCostOfRepeats() : RunCostOfRepeatsPlain;
+    std::mt19937 rng(7);
+    const Plane plane = Textured(rng);
+    std::vector<uint64_t> repeats;
+    for (size_t block = 0; block + 64 <= plane.size(); block += 64) {
+        repeats.push_back(EqualNextBytesPlain(&plane[block]));
+    }
+    PlaneCostModel model{};
+    model.colorCost = 1500;
+    model.runCost = 896;
+    for (auto _ : state) {
+        int64_t cost = 0;
+        for (const uint64_t bits : repeats) {
+            cost += price(bits, model);
+        }
+        benchmark::DoNotOptimize(cost);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(repeats.size()));
+}
+BENCHMARK(BM_RunCostOfRepeats640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

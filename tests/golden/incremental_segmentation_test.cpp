@@ -255,6 +255,7 @@ TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
             memset(values + from, values[from], static_cast<size_t>(to - from));
         }
         ASSERT_EQ(RunCostOfRepeats(RepeatsOf(values), model), RunCost(values, model)) << "trial " << trial;
+        ASSERT_EQ(RunCostOfRepeatsPlain(RepeatsOf(values), model), RunCost(values, model)) << "trial " << trial;
     }
     // Stretches of equal and of distinct values around the longest run, 16
     // (17 equal values leave one for a literal), and a lone last element.
@@ -270,9 +271,12 @@ TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
             }
         }
         ASSERT_EQ(RunCostOfRepeats(RepeatsOf(values), model), RunCost(values, model)) << "stretch trial " << trial;
+        ASSERT_EQ(RunCostOfRepeatsPlain(RepeatsOf(values), model), RunCost(values, model))
+            << "stretch trial " << trial;
     }
     const uint8_t flat[kRunSequenceLength] = {};
     EXPECT_EQ(RunCostOfRepeats(RepeatsOf(flat), model), RunCost(flat, model));
+    EXPECT_EQ(RunCostOfRepeatsPlain(RepeatsOf(flat), model), RunCost(flat, model));
 }
 
 // A SAD the run family does not recognise, so it measures its smoothings

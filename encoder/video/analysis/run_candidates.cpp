@@ -4,6 +4,7 @@
 #include "encoder/video/analysis/block_record.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/run_threshold_walk.h"
+#include "encoder/video/bitstream/kernel_forms.h"
 #include "encoder/video/bitstream/run_formation.h"
 #include "encoder/video/bitstream/run_patterns.h"
 #include "encoder/video/kernels/block_sad.h"
@@ -64,9 +65,10 @@ int32_t RunCostOfLongRepeats(uint64_t repeats, const PlaneCostModel &model)
     return runs * (model.runCost + 256) + colors * model.colorCost;
 }
 
-}  // namespace
-
-int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model)
+// The price off the repeat bits with the bit count as a parameter, so that
+// a form built for the processor's count instruction can inline it.
+template <typename BitCount>
+inline int32_t RunCostOfRepeatsWith(uint64_t repeats, const PlaneCostModel &model)
 {
     // Elements that fill runs take: each repeating one and the one after it.
     const uint64_t filled = repeats | repeats << 1;
@@ -81,9 +83,55 @@ int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model)
     // lone colour. Every element is a colour but the repeating ones.
     const uint64_t runStarts = (repeats & ~(repeats << 1)) | (literal & ~(literal << 1));
     const int lone = (literal >> 62) == 2 ? 1 : 0;
-    const int runs = SetBitCount(runStarts) - lone;
-    const int colors = 64 - SetBitCount(repeats);
+    const int runs = BitCount::Of(runStarts) - lone;
+    const int colors = 64 - BitCount::Of(repeats);
     return runs * (model.runCost + 256) + colors * model.colorCost;
+}
+
+struct PlainBitCount {
+    static int Of(uint64_t bits) { return SetBitCount(bits); }
+};
+
+#if defined(QUARV_X86_KERNELS)
+
+struct InstructionBitCount {
+    static int Of(uint64_t bits) { return __builtin_popcountll(bits); }
+};
+
+__attribute__((target("popcnt"))) int32_t RunCostOfRepeatsPopcnt(uint64_t repeats, const PlaneCostModel &model)
+{
+    return RunCostOfRepeatsWith<InstructionBitCount>(repeats, model);
+}
+
+#endif
+
+RunCostOfRepeatsForm FastestRunCostOfRepeats()
+{
+#if defined(QUARV_X86_KERNELS)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("popcnt")) {
+        return RunCostOfRepeatsPopcnt;
+    }
+#endif
+    return RunCostOfRepeatsPlain;
+}
+
+}  // namespace
+
+int32_t RunCostOfRepeatsPlain(uint64_t repeats, const PlaneCostModel &model)
+{
+    return RunCostOfRepeatsWith<PlainBitCount>(repeats, model);
+}
+
+RunCostOfRepeatsForm ChosenRunCostOfRepeats()
+{
+    static const RunCostOfRepeatsForm chosen = FastestRunCostOfRepeats();
+    return chosen;
+}
+
+int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model)
+{
+    return ChosenRunCostOfRepeats()(repeats, model);
 }
 
 int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, const ErrorMeasure &measure,
@@ -104,6 +152,7 @@ int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, co
             sadReference[k] = sadSource[pattern[k]];
         }
     }
+    const RunCostOfRepeatsForm price = ChosenRunCostOfRepeats();
     RunThresholdWalk walk;
     StartRunThresholdWalk(&walk, sequence);
     uint8_t reconstruction[64];
@@ -125,7 +174,7 @@ int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, co
             }
             error = MeasureError(measure, reconstruction);
         }
-        list[n++] = Candidate{RunCostOfRepeats(walk.repeats, model) + kPatternIndexCost, error,
+        list[n++] = Candidate{price(walk.repeats, model) + kPatternIndexCost, error,
                               static_cast<uint16_t>(p << 8 | threshold), BLOCK_RUN};
         threshold = next;
     }

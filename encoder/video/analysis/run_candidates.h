@@ -17,8 +17,18 @@ int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model);
 
 // RunCost of a sequence given only by where it repeats: bit k set when
 // element k equals element k + 1 (k < 63, bit 63 clear). The cut into runs
-// depends on nothing else.
+// depends on nothing else. Counts bits with the processor's instruction
+// where it has one (ChosenRunCostOfRepeats).
 int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model);
+
+// The same with bits counted in plain C++: the reference of the form that
+// counts them with the instruction.
+int32_t RunCostOfRepeatsPlain(uint64_t repeats, const PlaneCostModel &model);
+
+using RunCostOfRepeatsForm = int32_t (*)(uint64_t repeats, const PlaneCostModel &model);
+
+// The form RunCostOfRepeats uses, chosen at the first call.
+RunCostOfRepeatsForm ChosenRunCostOfRepeats();
 
 // One candidate per threshold t = 0, then each next threshold the smoothing
 // reports, below 256: param = pattern << 8 | t, cost = the run code's cost +
