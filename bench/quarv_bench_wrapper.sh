@@ -27,7 +27,7 @@ encode)
     ;;
 decode)
     [ $# -eq 3 ] || { echo "usage: $0 decode IN OUT.y4m" >&2; exit 2; }
-    "$QVXDEC" "$2" "$3" > /dev/null
+    exec "$QVXDEC" "$2" "$3" > /dev/null
     ;;
 *)
     echo "usage: $0 encode|decode ..." >&2
