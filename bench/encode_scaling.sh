@@ -27,8 +27,8 @@ wall() { # cpus clip rate
 }
 
 printf '%-28s %8s %10s %10s %8s %10s\n' clip pixels "1 cpu s" "2 cpus s" speedup "ns/pixel"
-for spec in "$@"; do
-    clip=${spec%%:*} rate=${spec##*:}
+for clipAndRate in "$@"; do
+    clip=${clipAndRate%%:*} rate=${clipAndRate##*:}
     read -r w h < <(head -1 "$clip" | tr ' ' '\n' | awk '/^W/ {w=substr($0,2)} /^H/ {h=substr($0,2)} END {print w, h}')
     frames=$(( $(stat -c %s "$clip") / (w * h * 3 / 2 + 6) ))
     one=() two=()
