@@ -86,6 +86,35 @@ int Min(int a, int b)
     return a < b ? a : b;
 }
 
+// The offsets a block may take: within range and keeping the displaced block
+// inside the plane.
+struct SearchWindow {
+    int dxMin, dxMax, dyMin, dyMax;
+};
+
+SearchWindow WindowOf(int width, int height, int x, int y, int range)
+{
+    range = Min(range, kMotionRange);
+    return SearchWindow{Max(-range, -x), Min(range, width - 8 - x), Max(-range, -y), Min(range, height - 8 - y)};
+}
+
+// Calls searchRow(dy) for dy = 0..dyMax, then dyMin..-1, until it returns
+// true (the search may stop).
+template <typename SearchRow>
+void VisitRows(const SearchWindow &w, SearchRow searchRow)
+{
+    for (int dy = 0; dy <= w.dyMax; ++dy) {
+        if (searchRow(dy)) {
+            return;
+        }
+    }
+    for (int dy = w.dyMin; dy < 0; ++dy) {
+        if (searchRow(dy)) {
+            return;
+        }
+    }
+}
+
 struct MotionJob {
     BlockRecord *records;
     const uint8_t *input;
@@ -121,40 +150,26 @@ void MotionWorker(ParallelItems *items)
 MotionOffset SearchWithRowSums(const uint8_t *input, const uint8_t *reference, const uint16_t *referenceRowSums,
                                int width, int height, int x, int y, int range)
 {
-    range = Min(range, kMotionRange);
-    const int dyMin = Max(-range, -y);
-    const int dyMax = Min(range, height - 8 - y);
-    const int dxMin = Max(-range, -x);
-    const int dxMax = Min(range, width - 8 - x);
-    SearchState s{input + y * width + x, reference, width, x, y, dxMin, kNoMatch, MotionOffset{0, 0}, {}, {}};
+    const SearchWindow w = WindowOf(width, height, x, y, range);
+    SearchState s{input + y * width + x, reference, width, x, y, w.dxMin, kNoMatch, MotionOffset{0, 0}, {}, {}};
     for (int r = 0; r < 8; ++r) {
         EightSampleSums(s.block + r * width, 1, &s.blockRowSums[r]);
     }
     // Offsets whose bound reaches the best SAD at the start of their row are
     // dropped at once; the others are checked again as the best falls.
     // dx = 0..dxMax go first, then dxMin..-1.
-    const int offsets = dxMax - dxMin + 1;
+    const int offsets = w.dxMax - w.dxMin + 1;
     const int groups = (offsets + 7) / 8;
     const uint32_t inRange = offsets == 32 ? ~0u : (1u << offsets) - 1;
-    const uint32_t nonNegative = inRange >> -dxMin << -dxMin;
-    auto searchRow = [&](int dy) {
+    const uint32_t nonNegative = inRange >> -w.dxMin << -w.dxMin;
+    VisitRows(w, [&](int dy) {
         uint32_t candidates = inRange;
         if (referenceRowSums != nullptr) {
-            candidates &= RowSumBounds(s.blockRowSums, referenceRowSums + (y + dy) * width + x + dxMin, width, groups,
-                                       s.bestSad, s.bounds);
+            candidates &= RowSumBounds(s.blockRowSums, referenceRowSums + (y + dy) * width + x + w.dxMin, width,
+                                       groups, s.bestSad, s.bounds);
         }
         return TryCandidates(&s, dy, candidates & nonNegative) || TryCandidates(&s, dy, candidates & ~nonNegative);
-    };
-    for (int dy = 0; dy <= dyMax; ++dy) {
-        if (searchRow(dy)) {
-            return s.best;
-        }
-    }
-    for (int dy = dyMin; dy < 0; ++dy) {
-        if (searchRow(dy)) {
-            return s.best;
-        }
-    }
+    });
     return s.best;
 }
 
@@ -166,41 +181,27 @@ MotionOffset SearchWithRowSums(const uint8_t *input, const uint8_t *reference, c
 MotionOffset SearchEveryOffset(MotionSadRowKernel sadRow, const uint8_t *input, const uint8_t *reference, int width,
                                int height, int x, int y, int range)
 {
-    range = Min(range, kMotionRange);
-    const int dyMin = Max(-range, -y);
-    const int dyMax = Min(range, height - 8 - y);
-    const int dxMin = Max(-range, -x);
-    const int dxMax = Min(range, width - 8 - x);
+    const SearchWindow w = WindowOf(width, height, x, y, range);
     const uint8_t *block = input + y * width + x;
     const uint8_t *referenceEnd = reference + width * height;
     uint32_t bestSad = 0xFFFFFFFFu;
     MotionOffset best{0, 0};
     uint16_t sads[kBoundColumns];
     auto take = [&](int dx, int dy) {
-        if (sads[dx - dxMin] < bestSad) {
-            bestSad = sads[dx - dxMin];
+        if (sads[dx - w.dxMin] < bestSad) {
+            bestSad = sads[dx - w.dxMin];
             best = MotionOffset{dx, dy};
         }
     };
-    auto searchRow = [&](int dy) {
-        const uint32_t rowBest = sadRow(block, width, reference + (y + dy) * width + x + dxMin, width,
-                                              referenceEnd, dxMax - dxMin + 1, sads);
+    VisitRows(w, [&](int dy) {
+        const uint32_t rowBest = sadRow(block, width, reference + (y + dy) * width + x + w.dxMin, width, referenceEnd,
+                                        w.dxMax - w.dxMin + 1, sads);
         if (rowBest < bestSad) {
-            for (int dx = 0; dx <= dxMax; ++dx) take(dx, dy);
-            for (int dx = dxMin; dx < 0; ++dx) take(dx, dy);
+            for (int dx = 0; dx <= w.dxMax; ++dx) take(dx, dy);
+            for (int dx = w.dxMin; dx < 0; ++dx) take(dx, dy);
         }
         return bestSad == 0;
-    };
-    for (int dy = 0; dy <= dyMax; ++dy) {
-        if (searchRow(dy)) {
-            return best;
-        }
-    }
-    for (int dy = dyMin; dy < 0; ++dy) {
-        if (searchRow(dy)) {
-            return best;
-        }
-    }
+    });
     return best;
 }
 
