@@ -5,17 +5,16 @@
 
 #include "decoder/audio/audio_inverse_transform.h"
 #include "decoder/audio/audio_packet_parser.h"
+#include "encoder/audio/audio_step_table.h"
 
 namespace {
-
-constexpr float kIndexToLog10 = 0.0664f;
 
 void Dequantise(const AudioLayout &l, const AudioBlockValues &v, uint32_t t, float *X) {
     const int16_t *q = v.q + t * l.n;
     X[0] = v.x0[t];
     X[1] = v.x1[t];
     for (uint32_t i = 0; i < l.bands; ++i) {
-        float step = std::pow(10.0f, kIndexToLog10 * static_cast<float>(v.bandIndex[t][i]));
+        float step = kAudioStepSize[v.bandIndex[t][i]];
         uint32_t first = 2 * l.edge[i] < 2 ? 2 : 2 * l.edge[i];
         for (uint32_t j = first; j < 2 * l.edge[i + 1]; ++j) X[j] = q[j] == 0 ? 0.0f : static_cast<float>(q[j]) * step;
     }

@@ -1,10 +1,8 @@
 #include "encoder/audio/audio_fft.h"
 
-#include <cmath>
+#include "encoder/math/portable_math.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 bool IsPowerOfTwo(uint32_t n) { return n != 0 && (n & (n - 1)) == 0; }
 
@@ -30,21 +28,25 @@ bool InitAudioFft(AudioFft *fft, uint32_t n) {
     while ((1u << bitCount) < half) ++bitCount;
     for (uint32_t k = 0; k < half; ++k) fft->bitReverse[k] = static_cast<uint16_t>(ReverseBits(k, bitCount));
     // Tables come from double precision so that their own rounding stays
-    // below the float arithmetic that uses them.
+    // below the float arithmetic that uses them; angles are whole fractions
+    // of a turn, so their sines are exact at the quarter turns.
     for (uint32_t k = 0; k < half / 2; ++k) {
-        double angle = 2.0 * kPi * k / half;
-        fft->twiddle[2 * k] = static_cast<float>(std::cos(angle));
-        fft->twiddle[2 * k + 1] = static_cast<float>(-std::sin(angle));
+        double s, c;
+        PortableSinCosOfTurn(k, half, &s, &c);
+        fft->twiddle[2 * k] = static_cast<float>(c);
+        fft->twiddle[2 * k + 1] = static_cast<float>(-s);
     }
     for (uint32_t k = 0; k <= half / 2; ++k) {
-        double angle = 2.0 * kPi * k / n;
-        fft->split[2 * k] = static_cast<float>(std::cos(angle));
-        fft->split[2 * k + 1] = static_cast<float>(std::sin(angle));
+        double s, c;
+        PortableSinCosOfTurn(k, n, &s, &c);
+        fft->split[2 * k] = static_cast<float>(c);
+        fft->split[2 * k + 1] = static_cast<float>(s);
     }
     for (uint32_t k = 0; k < n; ++k) {
-        double angle = kPi * k / (2.0 * n);
-        fft->dctTurn[2 * k] = static_cast<float>(std::cos(angle));
-        fft->dctTurn[2 * k + 1] = static_cast<float>(std::sin(angle));
+        double s, c;
+        PortableSinCosOfTurn(k, 4 * n, &s, &c);  // pi k / (2 n)
+        fft->dctTurn[2 * k] = static_cast<float>(c);
+        fft->dctTurn[2 * k + 1] = static_cast<float>(s);
     }
     return true;
 }

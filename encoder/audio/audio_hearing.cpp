@@ -1,13 +1,14 @@
 #include "encoder/audio/audio_hearing.h"
 
-#include <cmath>
 #include <limits>
+
+#include "encoder/math/portable_math.h"
 
 namespace {
 
 float ThresholdDb(float kHz) {
     float offset = kHz - 3.3f;
-    return 3.64f * std::pow(kHz, -0.8f) - 6.5f * std::exp(-0.6f * offset * offset) +
+    return 3.64f * PortablePowf(kHz, -0.8f) - 6.5f * PortableExpf(-0.6f * offset * offset) +
            0.001f * kHz * kHz * kHz * kHz;
 }
 

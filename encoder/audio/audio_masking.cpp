@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "encoder/audio/audio_tables.h"
+#include "encoder/math/portable_math.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void FillPowerAndPhase(const AudioLayout &layout, float *spectrum, float *power,
     for (uint32_t k = 1; k < layout.n / 2; ++k) {
         float re = spectrum[2 * k], im = spectrum[2 * k + 1];
         power[k] = re * re + im * im;
-        phase[k] = std::atan2(-im, re);
+        phase[k] = PortableAtan2f(-im, re);
         if (power[k] <= kPowerFloor) {
             power[k] = kPowerFloor;
             phase[k] = 0.0f;
@@ -55,7 +56,7 @@ float BandTonality(const float *power, const float *phase, float *history, uint3
         magnitude1[k] = level;
         phase1[k] = phase[k];
         float u = Unpredictability(level, phase[k], predictedMagnitude, predictedPhase);
-        weighted += level * (-0.43f * std::log(u) - 0.29f);
+        weighted += level * (-0.43f * PortableLogf(u) - 0.29f);
         total += level;
     }
     if (total < kTonalFloor * static_cast<float>(end - first) || total <= 0.0f) return 0.0f;
@@ -112,7 +113,7 @@ void ComputeMaskingThresholds(const MaskingInput &in, float *spectrum, const Mas
             tonalShare = tonalShare < 0.0f ? 0.0f : tonalShare > 1.0f ? 1.0f : tonalShare;
         }
         float offset = MaskingOffsetDb(in, i, tonalShare);
-        float levelDb = 10.0f * std::log10(spreadEnergy);
-        allowed[i] = levelDb < offset ? 0.0f : std::pow(10.0f, (levelDb - offset) / 10.0f) * in.bandWeight[i];
+        float levelDb = 10.0f * PortableLog10f(spreadEnergy);
+        allowed[i] = levelDb < offset ? 0.0f : PortableExp10f((levelDb - offset) / 10.0f) * in.bandWeight[i];
     }
 }

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "encoder/audio/audio_step_table.h"
+#include "encoder/math/portable_math.h"
+
 namespace {
 
-constexpr float kIndexToLog10 = 0.0664f;
 constexpr uint32_t kIndexLimit = 256;
 constexpr float kLargestLevel = 32767.0f;
 
@@ -23,7 +25,7 @@ uint8_t SearchOneBand(const float *spectrum, uint32_t first, uint32_t end, float
     float best = 0.0f;
     uint8_t chosen = 0;
     for (;;) {
-        float noise = QuantisationNoise(spectrum, first, end, std::pow(10.0f, kIndexToLog10 * static_cast<float>(index)));
+        float noise = QuantisationNoise(spectrum, first, end, kAudioStepSize[index]);
         if (noise <= allowed) {
             lo = index;
             if (noise >= best) {
@@ -69,11 +71,11 @@ void RaiseTowardsHearing(const AudioLayout &layout, const float *athMin, float l
 void QuantiseCoefficients(const AudioLayout &layout, const float *coefficients, const float *ath,
                           const uint8_t *bandIndex, float levelDb, int16_t *q) {
     for (uint32_t i = 0; i < layout.bands; ++i) {
-        float inverseStep = 1.0f / std::pow(10.0f, static_cast<float>(bandIndex[i]) * kIndexToLog10);
+        float inverseStep = 1.0f / kAudioStepSize[bandIndex[i]];
         float raise = i >= 8 ? levelDb : 0.0f;
         for (uint32_t j = 2 * layout.edge[i]; j < 2 * layout.edge[i + 1]; ++j) {
             float x = coefficients[j];
-            bool inaudible = std::pow(10.0f, (ath[j] + raise) / 10.0f) > x * x;
+            bool inaudible = PortableExp10f((ath[j] + raise) / 10.0f) > x * x;
             q[j] = inaudible ? 0 : RoundToLevel(x * inverseStep);
         }
     }
