@@ -18,14 +18,21 @@ command -v import >/dev/null || need+=(imagemagick)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 command -v clang >/dev/null || need+=(clang)
 dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
+# The 32-bit Linux build (g++ -m32) runs through the user-mode emulator, so it
+# needs no kernel support for 32-bit programs and no machine-wide registration.
+dpkg -s g++-multilib >/dev/null 2>&1 || need+=(g++-multilib)
+command -v qemu-i386-static >/dev/null || need+=(qemu-user-static)
+# Debian's wine package is satisfied by wine32 alone; the 64-bit loader, which
+# machines without 32-bit execution run the Windows tests with, is wine64.
 wine_ok=1
 command -v wine >/dev/null || wine_ok=0
 dpkg -s wine32:i386 >/dev/null 2>&1 || wine_ok=0
+dpkg -s wine64 >/dev/null 2>&1 || wine_ok=0
 
 if [ ${#need[@]} -gt 0 ] || [ $wine_ok -eq 0 ]; then
   if [ $wine_ok -eq 0 ]; then
     $SUDO dpkg --add-architecture i386
-    need+=(wine wine32:i386)
+    need+=(wine wine32:i386 wine64)
   fi
   $SUDO apt-get update -q
   $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"

@@ -1,40 +1,97 @@
 #!/usr/bin/env bash
 # Runs every test on a fresh Debian machine: installs what is missing, builds
-# natively (plain and with sanitizers) and for 32-bit Windows, and runs the
-# native suites under CTest and the Windows ones under Wine.
+# natively (plain and with sanitizers), for 32-bit Windows with its static
+# checks, runs the Windows programs under Wine, and holds a 32-bit Linux build
+# run through qemu to the same output bytes. Here every test must run: a test
+# whose prerequisite is missing fails, naming it, and a skipped test fails the
+# run (QUARV_REQUIRE_ALL_TESTS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+export QUARV_REQUIRE_ALL_TESTS=1
 jobs=$(nproc)
 
-echo "== native build and tests"
-cmake -S . -B build -DQUARV_WERROR=ON >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+stage_times=()
+print_stage_times() {
+  [ ${#stage_times[@]} -gt 0 ] || return 0
+  echo "== stage times"
+  printf '%s\n' "${stage_times[@]}"
+}
+trap print_stage_times EXIT
 
-echo "== address and undefined-behaviour sanitizers"
-cmake -S . -B build-asan -DQUARV_SANITIZE=address,undefined -DQUARV_BUILD_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 >/dev/null
-cmake --build build-asan -j"$jobs"
-ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE nosanitize
+# stage "name" command...: runs one stage and records its time.
+stage() {
+  local name=$1 start=$SECONDS
+  shift
+  echo "== $name"
+  "$@"
+  stage_times+=("$(printf '%-62s %5d s' "$name" $((SECONDS - start)))")
+}
 
-echo "== thread sanitizer on the threaded tests"
-cmake -S . -B build-tsan -DQUARV_SANITIZE=thread -DQUARV_BUILD_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 >/dev/null
-cmake --build build-tsan -j"$jobs" --target quarv_thread_suites
-ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L threads
+# CTest, failing on a skipped test as on a failed one.
+run_ctest() {
+  local log
+  log=$(mktemp)
+  ctest --output-on-failure --no-tests=error "$@" 2>&1 | tee "$log"
+  if grep -qE '\*\*\*Skipped|Not Run' "$log"; then
+    echo "FAILED: a test above was skipped or not run; here every test must run" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
+}
 
-echo "== 32-bit Windows build (the deliverables) and its static checks"
-cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DQUARV_WERROR=ON \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-win32 -j"$jobs"
-ctest --test-dir build-win32 --output-on-failure -L static
+native() {
+  cmake -S . -B build -DQUARV_WERROR=ON >/dev/null
+  cmake --build build -j"$jobs"
+  run_ctest --test-dir build -j"$jobs"
+}
 
-echo "== Windows programs under Wine"
-source scripts/wine-env.sh
-if [ "$QUARV_WINE_BUILD" = build-win64 ]; then
-  cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DQUARV_WERROR=ON \
+address_sanitizer() {
+  cmake -S . -B build-asan -DQUARV_SANITIZE=address,undefined -DQUARV_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 >/dev/null
+  cmake --build build-asan -j"$jobs"
+  run_ctest --test-dir build-asan -j"$jobs" -LE nosanitize
+}
+
+thread_sanitizer() {
+  cmake -S . -B build-tsan -DQUARV_SANITIZE=thread -DQUARV_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 >/dev/null
+  cmake --build build-tsan -j"$jobs" --target quarv_thread_suites
+  run_ctest --test-dir build-tsan -j"$jobs" -L threads
+}
+
+windows_32() {
+  cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DQUARV_WERROR=ON \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build-win64 -j"$jobs"
-fi
-ctest --test-dir "$QUARV_WINE_BUILD" --output-on-failure -L wine
+  cmake --build build-win32 -j"$jobs"
+  run_ctest --test-dir build-win32 -L static
+}
+
+windows_under_wine() {
+  if [ "$QUARV_WINE_BUILD" = build-win64 ]; then
+    cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DQUARV_WERROR=ON \
+      -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build-win64 -j"$jobs"
+  fi
+  run_ctest --test-dir "$QUARV_WINE_BUILD" -L wine
+}
+
+# The library, the decoder and the tools built with -m32 and run through
+# qemu's user-mode emulator: the golden hashes, the decoder's reconstruction
+# and the tools' files must come out as in the native build.
+linux_32() {
+  cmake -S . -B build-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake -DQUARV_WERROR=ON \
+    -DQUARV_BUILD_SHELL=OFF -DQUARV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build build-i686 -j"$jobs"
+  run_ctest --test-dir build-i686 -j"$jobs" -LE "nosanitize|threads"
+}
+
+stage "set-up (scripts/setup.sh)" bash scripts/setup.sh
+# Says which Windows build the Wine stage runs, and why; starts Xvfb.
+source scripts/wine-env.sh
+stage "native build and tests" native
+stage "address and undefined-behaviour sanitizers" address_sanitizer
+stage "thread sanitizer on the threaded tests" thread_sanitizer
+stage "32-bit Windows build (the deliverables) and its static checks" windows_32
+stage "Windows programs under Wine ($QUARV_WINE_BUILD)" windows_under_wine
+stage "32-bit Linux build under qemu" linux_32

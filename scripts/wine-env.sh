@@ -5,14 +5,15 @@
 #                     (some virtual machines cannot execute 32-bit code at all).
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-if [ -z "${QUARV_WINE_BUILD:-}" ]; then
-  if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
-    export QUARV_WINE_BUILD=build-win32
-  else
-    export QUARV_WINE_BUILD=build-win64
-    echo "note: this machine cannot execute 32-bit programs; Wine tests use the 64-bit cross build" \
-         "(cmake/mingw-x86_64.cmake, wine64). The 32-bit deliverables are still built and checked." >&2
-  fi
+if [ -n "${QUARV_WINE_BUILD:-}" ]; then
+  echo "Wine tests run $QUARV_WINE_BUILD, as QUARV_WINE_BUILD asks." >&2
+elif /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+  export QUARV_WINE_BUILD=build-win32
+  echo "Wine tests run build-win32, the 32-bit deliverables: this machine executes 32-bit programs." >&2
+else
+  export QUARV_WINE_BUILD=build-win64
+  echo "Wine tests run build-win64 (cmake/mingw-x86_64.cmake, wine64): this machine cannot execute" \
+       "32-bit programs. The 32-bit deliverables are still built and checked statically." >&2
 fi
 if [ "$QUARV_WINE_BUILD" = build-win32 ]; then
   export WINEARCH=win32

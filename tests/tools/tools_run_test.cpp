@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "decoder/file/plane_decoder_binding.h"
 #include "quarvdec.h"
 #include "support/temp_dir.h"
 #include "avi_test_file.h"
@@ -158,7 +157,6 @@ TEST(QvxTools, InfoAndDecodeOfACompressedClip) {
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.out.find("not a Quarv video file"), std::string::npos) << bad.out;
     QvxInfo header = InfoOf(dir.File("c.qvx"));
-    if (header.frameCount > 0 && !BuiltInPlaneDecoder()) GTEST_SKIP() << "no plane decoder in this build yet";
     ToolRun dec = RunTool(QVXDEC_TOOL, "c.qvx back.y4m alpha.y4m", dir);
     ASSERT_EQ(dec.exitCode, 0) << dec.out;
     std::vector<uint8_t> back = ReadWholeFile(dir.File("back.y4m"));
@@ -222,7 +220,6 @@ TEST(QuarvTool, AviWithSoundToWav) {
     EXPECT_NE(info.out.find("track 0: id 1, 22050 Hz, stereo, 16-bit, DCT coder"), std::string::npos) << info.out;
     // Ten frames at 25 fps are 0.4 s: 35280 bytes of 16-bit stereo.
     EXPECT_NE(info.out.find("for 35280 PCM bytes (0.400 s)"), std::string::npos) << info.out;
-    if (!BuiltInPlaneDecoder()) GTEST_SKIP() << "no plane decoder in this build yet";
     ToolRun dec = RunTool(QVXDEC_TOOL, "a.qvx back.y4m sound.wav", dir);
     ASSERT_EQ(dec.exitCode, 0) << dec.out;
     WavFile wav = ReadWav(dir.File("sound.wav"));

@@ -18,10 +18,8 @@ cp "$driver" "$app/dialogs_driver.exe"
 windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 run() { "$emulator" "$app/dialogs_driver.exe" "$@"; }
 
-if ! run probe >/dev/null 2>&1; then
-  echo "skipped: $emulator cannot run the programs of this build on this machine"
-  exit 77
-fi
+source "$(dirname "$0")/prerequisites.sh"
+require_wine_display "$emulator" "$app/dialogs_driver.exe"
 
 status=0
 # Takes the dialog's screenshot from the "rect" line of an open-* stage.

@@ -14,10 +14,8 @@ cp "$driver" "$app/list_editor_driver.exe"
 windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 data_win=$(windows_path "$data")
 
-if ! "$emulator" "$app/list_editor_driver.exe" probe >/dev/null 2>&1; then
-  echo "skipped: $emulator cannot run the programs of this build on this machine"
-  exit 77
-fi
+source "$(dirname "$0")/prerequisites.sh"
+require_wine_display "$emulator" "$app/list_editor_driver.exe"
 
 status=0
 "$emulator" "$app/list_editor_driver.exe" prepare "$data_win" || status=1

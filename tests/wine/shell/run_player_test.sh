@@ -16,10 +16,8 @@ windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 data_win=$(windows_path "$data")
 app_win="$(windows_path "$app")\\"
 
-if ! "$emulator" "$app/player_driver.exe" probe >/dev/null 2>&1; then
-  echo "skipped: $emulator cannot run the programs of this build on this machine"
-  exit 77
-fi
+source "$(dirname "$0")/prerequisites.sh"
+require_wine_display "$emulator" "$app/player_driver.exe"
 
 shot() { import -window root "$work/$1.png" && echo "screenshot: $work/$1.png"; }
 

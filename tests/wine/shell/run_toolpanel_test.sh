@@ -15,12 +15,8 @@ done
 cp "$driver" "$app/shell_driver.exe"
 windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
 
-# A machine whose kernel cannot run this build's programs (say, 32-bit ones
-# without 32-bit support) skips the test rather than failing it blindly.
-if ! "$emulator" "$app/shell_driver.exe" probe >/dev/null 2>&1; then
-  echo "skipped: $emulator cannot run the programs of this build on this machine"
-  exit 77
-fi
+source "$(dirname "$0")/prerequisites.sh"
+require_wine_display "$emulator" "$app/shell_driver.exe"
 
 status=0
 "$emulator" "$app/shell_driver.exe" prepare "$(windows_path "$data")" || status=1
