@@ -32,8 +32,8 @@ $objdump -d --no-show-raw-insn "$dll" | awk '
     name = $2; realigned = 0; first_fault = ""
     next
   }
-  /^ +[0-9a-f]+:\t/ {
-    text = $0; sub(/^ +[0-9a-f]+:\t/, "", text)
+  /^ *[0-9a-f]+:\t/ {
+    text = $0; sub(/^ *[0-9a-f]+:\t/, "", text)
     mnemonic = text; sub(/[ \t].*/, "", mnemonic)
     if (text ~ /and +\$0xff+[0-9a-f]0,%esp/) realigned = 1
     if (text !~ /\(%e[sb]p/) next           # not a stack slot

@@ -77,13 +77,14 @@ windows_under_wine() {
 }
 
 # The library, the decoder and the tools built with -m32 and run through
-# qemu's user-mode emulator: the golden hashes, the decoder's reconstruction
-# and the tools' files must come out as in the native build.
+# qemu's user-mode emulator: their whole suites (the golden hashes, the
+# decoder's reconstruction, the tools' files) but the long soak must pass as
+# in the native build.
 linux_32() {
   cmake -S . -B build-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.cmake -DQUARV_WERROR=ON \
     -DQUARV_BUILD_SHELL=OFF -DQUARV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build-i686 -j"$jobs"
-  run_ctest --test-dir build-i686 -j"$jobs" -LE "nosanitize|threads"
+  run_ctest --test-dir build-i686 -j"$jobs" -LE soak
 }
 
 stage "set-up (scripts/setup.sh)" bash scripts/setup.sh

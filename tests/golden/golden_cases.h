@@ -49,6 +49,11 @@ inline constexpr GoldenCase kGoldenCases[] = {
     {"colour_with_audio", {80, 48, 6, 0, false}, 0, 80 * 48 / 4, 0, 20, 1, 0x66182a0dc7414bb2ull},
     // The same with the real-FFT coder, whose tables come from sines and cosines.
     {"colour_with_fft_audio", {80, 48, 6, 0, false}, 0, 80 * 48 / 4, 0, 120, 1, 0x8a5ac237aeb7d81aull},
+    // Four seconds of sound beside a tiny picture, at higher compression
+    // levels: many blocks through the masking model of each coder, whose
+    // logarithms and powers must round alike on every build.
+    {"long_sound_transform_coder", {32, 16, 120, 0, false}, 0, 2000, 0, 50, 1, 0xfaec389be12f57e5ull},
+    {"long_sound_fft_coder", {32, 16, 120, 0, false}, 0, 2000, 0, 170, 1, 0xa47958fe8823fc66ull},
 };
 
 inline uint64_t Fnv1a64(const std::vector<uint8_t> &bytes) {

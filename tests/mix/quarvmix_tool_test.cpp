@@ -232,7 +232,7 @@ TEST(QuarvmixTool, ProgramRun) {
     std::vector<uint8_t> pcm(22050 * 2);
     for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<uint8_t>(i * 7);
     WriteWholeFile(sound, Wav(1, 1, 22050, 16, pcm));
-    std::string program = QUARVMIX_PROGRAM;
+    std::string program = TOOL_RUNNER QUARVMIX_PROGRAM;
     auto run = [&](const std::string &args) {
         return system((program + " " + args + " >/dev/null 2>" + dir.File("err.txt")).c_str());
     };

@@ -20,7 +20,7 @@ struct ToolRun {
 
 ToolRun RunTool(const std::string &tool, const std::string &arguments, const TempDir &dir) {
     std::string log = dir.File("run.log");
-    std::string command = "cd '" + dir.path + "' && '" + tool + "' " + arguments + " > '" + log + "' 2>&1";
+    std::string command = "cd '" + dir.path + "' && " TOOL_RUNNER "'" + tool + "' " + arguments + " > '" + log + "' 2>&1";
     int status = system(command.c_str());
     std::vector<uint8_t> text = ReadWholeFile(log);
     return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(text.begin(), text.end())};
