@@ -11,6 +11,9 @@ constexpr const char kCannotCreateTemp[] =
     "  1) compressing to a read-only drive (like a CD-ROM),\n"
     "  2) compressing to a drive that is full (out of disk space), or\n"
     "  3) compressing multiple files to the same Quarv output filename.";
+// %s the temporary name.
+constexpr const char kTempInUse[] =
+    "Couldn't create temporary file: another run is writing '%s' (the same output name).";
 constexpr const char kOutOfMemory[] = "Out of memory!";
 // First %s the output name, second the temporary name.
 constexpr const char kCannotOverwrite[] =

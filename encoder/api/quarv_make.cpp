@@ -164,9 +164,13 @@ extern "C" QUARV_API EncoderInstance *QUARV_CALL QuarvMake(const char *outputNam
     strcpy(image.status.tempName, outputName);
     strcat(image.status.tempName, ".tmp");
 
-    image.stream = CreateFileStream(kOutputStreamBuffer, image.status.tempName, true);
+    bool inUse = false;
+    image.stream = CreateFileStream(kOutputStreamBuffer, image.status.tempName, true, &inUse);
     if (!image.stream) {
-        ReportError(progress, &image.status, msg::kCannotCreateTemp);
+        if (inUse)
+            ReportError(progress, &image.status, msg::kTempInUse, image.status.tempName);
+        else
+            ReportError(progress, &image.status, msg::kCannotCreateTemp);
         return nullptr;
     }
     FillImage(&image, pitch, width, height, totalFrames, keyInterval, formatCode, rateNum, rateDen, trackCount,

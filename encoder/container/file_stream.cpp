@@ -65,8 +65,8 @@ void SwitchToReading(FileStream *s) {
 }
 }  // namespace
 
-FileStream *CreateFileStream(uint32_t bufferSize, const char *name, bool shareRead) {
-    OsFile file = OsCreateFile(name, shareRead);
+FileStream *CreateFileStream(uint32_t bufferSize, const char *name, bool shareRead, bool *heldByAnother) {
+    OsFile file = OsCreateFile(name, shareRead, heldByAnother);
     if (file == kOsNoFile) return nullptr;
     FileStream *s = NewStream(file, bufferSize, name, STREAM_WRITING);
     if (!s) OsDeleteFile(name);  // nothing of a failed creation stays behind

@@ -24,8 +24,10 @@ struct FileStream {
 
 constexpr uint64_t kSizeUnknown = ~uint64_t{0};
 
-// Creates or truncates name for writing (others may read when shareRead).
-FileStream *CreateFileStream(uint32_t bufferSize, const char *name, bool shareRead);
+// Creates or truncates name for writing by this stream alone (others may
+// read when shareRead). Null when it cannot, with *heldByAnother (when
+// given) telling that another writer has the file open.
+FileStream *CreateFileStream(uint32_t bufferSize, const char *name, bool shareRead, bool *heldByAnother = nullptr);
 // Opens an existing file for reading.
 FileStream *OpenFileStream(uint32_t bufferSize, const char *name);
 // Writes what is buffered, closes and frees. Returns false when that last

@@ -333,7 +333,8 @@ extern "C" QUARV_API uint32_t QUARV_CALL QuarvMix(const char *inputName, const c
         ReportError(progress, &job.status, refusal);
         return 0;
     }
-    if (strcmp(job.names.temp, inputName) == 0) {
+    // Compared as files: "./in.qvx.tmp" or a link to the input is the input too.
+    if (strcmp(job.names.temp, inputName) == 0 || OsSameFile(job.names.temp, inputName)) {
         ReportError(progress, &job.status, msg::kMixTempIsInput, job.names.output, inputName);
         return 0;
     }
@@ -345,9 +346,13 @@ extern "C" QUARV_API uint32_t QUARV_CALL QuarvMix(const char *inputName, const c
         Abandon(&job);
         return 0;
     }
-    job.output = CreateFileStream(kMixStreamBuffer, job.names.temp, false);
+    bool inUse = false;
+    job.output = CreateFileStream(kMixStreamBuffer, job.names.temp, false, &inUse);
     if (!job.output) {
-        ReportError(progress, &job.status, msg::kMixCannotCreateTemp);
+        if (inUse)
+            ReportError(progress, &job.status, msg::kTempInUse, job.names.temp);
+        else
+            ReportError(progress, &job.status, msg::kMixCannotCreateTemp);
         Abandon(&job);
         return 0;
     }

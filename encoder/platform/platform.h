@@ -10,9 +10,12 @@
 using OsFile = intptr_t;
 constexpr OsFile kOsNoFile = -1;
 
-// Creates or truncates name for reading and writing. shareRead lets other
+// Creates or truncates name for reading and writing, for this writer alone:
+// while it is open no other process may write it (an exclusive lock on
+// POSIX, no write sharing on Windows). A file another writer holds is left
+// untouched, with *heldByAnother set (when given). shareRead lets other
 // processes read the file while it is open (meaningful on Windows).
-OsFile OsCreateFile(const char *name, bool shareRead);
+OsFile OsCreateFile(const char *name, bool shareRead, bool *heldByAnother = nullptr);
 // Opens an existing file for reading, shared for reading.
 OsFile OsOpenFile(const char *name);
 // Bytes actually transferred; fewer than asked on error or end of file.
@@ -30,6 +33,9 @@ void OsCloseFile(OsFile f);
 
 enum OsDeleteResult { OS_DELETED, OS_DELETE_NOT_FOUND, OS_DELETE_FAILED };
 OsDeleteResult OsDeleteFile(const char *name);
+// True when both names exist and are the one file, however spelled
+// (links, "./", case on Windows): compared by device and file number.
+bool OsSameFile(const char *a, const char *b);
 // Renames from onto to; to must not exist. Returns true on success.
 bool OsRenameFile(const char *from, const char *to);
 

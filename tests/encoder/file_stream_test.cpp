@@ -146,3 +146,39 @@ TEST_F(FileStreamTest, UnbufferedWhenTheBufferCannotBeHad) {
     EXPECT_TRUE(CloseFileStream(s));
 }
 }  // namespace
+
+namespace {
+void WriteWholeFile(const std::string &name, const std::vector<uint8_t> &bytes) {
+    FILE *f = fopen(name.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+}
+
+// Two runs writing the same output name share one temporary name: the file
+// belongs to whoever created it first, and a second writer neither gets it
+// nor truncates it.
+TEST_F(FileStreamTest, ASecondWriterIsRefusedAndLeavesTheFirstWritersBytes) {
+    FileStream *first = CreateFileStream(kBuffer, name.c_str(), true);
+    ASSERT_NE(first, nullptr);
+    auto block = Pattern(300 * 1024, 3);
+    ASSERT_EQ(StreamWrite(first, block.data(), 300 * 1024), 300u * 1024);
+    bool heldByAnother = false;
+    EXPECT_EQ(CreateFileStream(kBuffer, name.c_str(), true, &heldByAnother), nullptr);
+    EXPECT_TRUE(heldByAnother);
+    EXPECT_TRUE(CloseFileStream(first));
+    EXPECT_EQ(ReadWholeFile(name), block);
+}
+
+// What a killed run leaves behind holds no lock: a new run takes it over.
+TEST_F(FileStreamTest, AStaleFileWithoutAWriterIsTakenOverAndTruncated) {
+    WriteWholeFile(name, Pattern(5000, 9));
+    bool heldByAnother = true;
+    FileStream *s = CreateFileStream(kBuffer, name.c_str(), true, &heldByAnother);
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(heldByAnother);
+    ASSERT_EQ(StreamWrite(s, "new", 3), 3u);
+    EXPECT_TRUE(CloseFileStream(s));
+    EXPECT_EQ(ReadWholeFile(name), (std::vector<uint8_t>{'n', 'e', 'w'}));
+}
+}  // namespace

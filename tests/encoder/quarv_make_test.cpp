@@ -188,6 +188,22 @@ TEST_F(QuarvMakeTest, TemporaryFileThatCannotBeCreated) {
     EXPECT_EQ(gMessages[0].statusTemp, name + ".tmp");
 }
 
+// Two compressions to one output name at once: the second is refused at
+// once, naming the file, and the first finishes as if alone.
+TEST_F(QuarvMakeTest, ASecondCompressionToTheSameNameIsRefusedWhileTheFirstRuns) {
+    EncoderInstance *first = Make(Params{});
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(Make(Params{}), nullptr);
+    ASSERT_EQ(gMessages.size(), 1u);
+    EXPECT_EQ(gMessages[0].text, "Couldn't create temporary file: another run is writing '" + temp +
+                                     "' (the same output name).");
+    std::vector<uint32_t> pixels(16 * 16, 0xFF808080u);
+    for (int f = 0; f < 3; ++f) QuarvMakePutVideo(first, 200, 800, 0, pixels.data());
+    EXPECT_GT(QuarvMakeClose(first, 0), 0u);
+    EXPECT_TRUE(FileExists(out));
+    EXPECT_FALSE(FileExists(temp));
+}
+
 TEST_F(QuarvMakeTest, EveryAllocationFailureIsReportedAndCleanedUp) {
     Params p;
     p.tracks = {AudioTrackDesc{1, 44100, 16, 2, 10, nullptr, nullptr}};

@@ -4,6 +4,7 @@
 // decoder finds them; new audio is decoded back and judged by its
 // signal-to-noise ratio.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -278,17 +279,34 @@ TEST_F(QuarvMixTest, ArgumentsThatCannotBeMixedAreRefused) {
     }
 }
 
-// Creating "x.tmp" while reading "x.tmp" would empty the input first.
+// Creating "x.tmp" while reading "x.tmp" would empty the input first,
+// however the input is named: the names are compared as files.
 TEST_F(QuarvMixTest, ATemporaryNameThatIsTheInputIsRefused) {
     std::vector<uint8_t> original = BuildQvx(MakeTestQvx(3, {1}, 16));
-    out = dir.File("clip.qvx");
-    in = out + ".tmp";
-    WriteWholeFile(in, original);
-    EXPECT_EQ(Mix({Removal(1)}), 0u);
-    ASSERT_EQ(MixErrors().size(), 1u);
-    EXPECT_EQ(MixErrors()[0], "Quarv can't mix into '" + out + "': its temporary file would overwrite the input '" +
-                                  in + "'.");
-    EXPECT_EQ(ReadWholeFile(in), original);
+    struct Case {
+        const char *what;
+        std::string input, output;
+        bool hardLink;
+    } cases[] = {
+        {"the same spelling", dir.File("a.qvx.tmp"), dir.File("a.qvx"), false},
+        {"another spelling", dir.File("b.qvx.tmp"), dir.path + "/./b.qvx", false},
+        {"a hard link", dir.File("c-input.qvx"), dir.File("c.qvx"), true},
+    };
+    for (const Case &c : cases) {
+        gMix = MixRecorder{};
+        in = c.input;
+        out = c.output;
+        WriteWholeFile(in, original);
+        if (c.hardLink) {
+            ASSERT_EQ(link(in.c_str(), (out + ".tmp").c_str()), 0);
+        }
+        EXPECT_EQ(Mix({Removal(1)}), 0u) << c.what;
+        ASSERT_EQ(MixErrors().size(), 1u) << c.what;
+        EXPECT_EQ(MixErrors()[0], "Quarv can't mix into '" + out +
+                                      "': its temporary file would overwrite the input '" + in + "'.")
+            << c.what;
+        EXPECT_EQ(ReadWholeFile(in), original) << c.what;
+    }
 }
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -33,9 +35,28 @@ void *RunThread(void *p) {
 }
 }  // namespace
 
-OsFile OsCreateFile(const char *name, bool) {
-    int fd = open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd < 0 ? kOsNoFile : fd;
+OsFile OsCreateFile(const char *name, bool, bool *heldByAnother) {
+    if (heldByAnother) *heldByAnother = false;
+    // Truncated only once the lock is ours: the file may be another run's,
+    // still being written. A file system without locks is written unlocked.
+    int fd = open(name, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return kOsNoFile;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        if (heldByAnother) *heldByAnother = true;
+        close(fd);
+        return kOsNoFile;
+    }
+    if (ftruncate(fd, 0) != 0) {
+        close(fd);
+        return kOsNoFile;
+    }
+    return fd;
+}
+
+bool OsSameFile(const char *a, const char *b) {
+    struct stat first, second;
+    return stat(a, &first) == 0 && stat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
 }
 
 OsFile OsOpenFile(const char *name) {

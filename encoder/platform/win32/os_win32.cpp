@@ -32,10 +32,31 @@ uint64_t MoveTo(OsFile f, int64_t offset, DWORD method) {
 }
 }  // namespace
 
-OsFile OsCreateFile(const char *name, bool shareRead) {
-    return FromHandle(CreateFileA(name, GENERIC_READ | GENERIC_WRITE, shareRead ? FILE_SHARE_READ : 0,
-                                  nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+OsFile OsCreateFile(const char *name, bool shareRead, bool *heldByAnother) {
+    // No write sharing: a second writer is refused before anything is truncated.
+    HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, shareRead ? FILE_SHARE_READ : 0, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (heldByAnother) *heldByAnother = h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION;
+    return FromHandle(h);
+}
+
+namespace {
+// Volume serial number and file index, or false when the file cannot be opened.
+bool FileIdentity(const char *name, BY_HANDLE_FILE_INFORMATION *info) {
+    HANDLE h = CreateFileA(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    bool known = GetFileInformationByHandle(h, info) != 0;
+    CloseHandle(h);
+    return known;
+}
+}  // namespace
+
+bool OsSameFile(const char *a, const char *b) {
+    BY_HANDLE_FILE_INFORMATION first, second;
+    return FileIdentity(a, &first) && FileIdentity(b, &second) &&
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
 OsFile OsOpenFile(const char *name) {
