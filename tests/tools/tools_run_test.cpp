@@ -1,9 +1,12 @@
 // The command-line programs as a user runs them: exit codes, refusals, and
 // the files they write, read back through the decoder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "quarvdec.h"
@@ -279,5 +282,74 @@ TEST(QuarvTool, SoundSwitchesReachTheTrack) {
     ToolRun y4m = Quarv("c.y4m o.qvx /o /r11025", dir);
     EXPECT_EQ(y4m.exitCode, 0) << y4m.out;
     EXPECT_NE(y4m.out.find("the input has no sound"), std::string::npos) << y4m.out;
+}
+}  // namespace
+
+namespace {
+// A command line run in dir through sh, standard output and error apart.
+struct ShellRun {
+    int exitCode;
+    std::string out, err;
+};
+
+ShellRun RunShell(const std::string &command, const TempDir &dir) {
+    std::string out = dir.File("run.out"), err = dir.File("run.err");
+    std::string line = "cd '" + dir.path + "' && (" + command + ") > '" + out + "' 2> '" + err + "'";
+    int status = system(line.c_str());
+    std::vector<uint8_t> o = ReadWholeFile(out), e = ReadWholeFile(err);
+    return ShellRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(o.begin(), o.end()),
+                    std::string(e.begin(), e.end())};
+}
+
+const std::string kQvxdec = std::string(TOOL_RUNNER "'") + QVXDEC_TOOL + "'";
+
+struct QvxdecOutputs : ::testing::Test {
+    TempDir dir;
+    std::vector<uint8_t> clip;
+    void SetUp() override {
+        WriteClip(dir.File("c.y4m"), 24, 16, 5);
+        ASSERT_EQ(Quarv("c.y4m c.qvx", dir).exitCode, 0);
+        clip = ReadWholeFile(dir.File("c.qvx"));
+    }
+};
+
+// However an output is spelled, qvxdec never writes over its input.
+TEST_F(QvxdecOutputs, TheInputIsNeverOpenedAsAnOutput) {
+    ASSERT_EQ(link(dir.File("c.qvx").c_str(), dir.File("linked.y4m").c_str()), 0);
+    for (const char *outputs : {"c.qvx", "./c.qvx", "linked.y4m", "out.y4m c.qvx"}) {
+        ShellRun r = RunShell(kQvxdec + " c.qvx " + outputs, dir);
+        EXPECT_EQ(r.exitCode, 1) << outputs;
+        EXPECT_NE(r.err.find("is the input file; it is not overwritten"), std::string::npos) << r.err;
+        EXPECT_EQ(ReadWholeFile(dir.File("c.qvx")), clip) << outputs;
+        EXPECT_FALSE(FileExists(dir.File("out.y4m"))) << outputs;
+    }
+}
+
+// A failed write names the file and the system's reason, exits 1, and leaves
+// no partial file behind (a device is never removed).
+TEST_F(QvxdecOutputs, WriteErrorsAreReportedAndLeaveNothingPartial) {
+    ShellRun full = RunShell(kQvxdec + " c.qvx /dev/full", dir);
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_NE(full.err.find("cannot write '/dev/full': " + std::string(strerror(ENOSPC))), std::string::npos)
+        << full.err;
+    EXPECT_TRUE(FileExists("/dev/full"));
+    // A file size limit stands in for a full disk: the writes fail part way.
+    ShellRun limited = RunShell("trap '' XFSZ; ulimit -f 1; " + kQvxdec + " c.qvx out.y4m", dir);
+    EXPECT_EQ(limited.exitCode, 1);
+    EXPECT_NE(limited.err.find("cannot write 'out.y4m': " + std::string(strerror(EFBIG))), std::string::npos)
+        << limited.err;
+    EXPECT_FALSE(FileExists(dir.File("out.y4m")));
+}
+
+// "-" writes the stream to standard output; status lines never go there.
+TEST_F(QvxdecOutputs, StandardOutputCarriesOnlyThePictureStream) {
+    ASSERT_EQ(RunShell(kQvxdec + " c.qvx file.y4m", dir).exitCode, 0);
+    std::vector<uint8_t> file = ReadWholeFile(dir.File("file.y4m"));
+    ShellRun piped = RunShell(kQvxdec + " c.qvx - | cat", dir);
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(std::vector<uint8_t>(piped.out.begin(), piped.out.end()), file);
+    EXPECT_NE(piped.err.find("5 frames decoded"), std::string::npos) << piped.err;
+    ShellRun named = RunShell(kQvxdec + " c.qvx /dev/stdout", dir);
+    EXPECT_EQ(std::vector<uint8_t>(named.out.begin(), named.out.end()), file);
 }
 }  // namespace

@@ -1,11 +1,20 @@
 // qvxdec: decodes a Quarv file to a Y4M stream (alpha to a second one) or to
 // numbered BMP pictures, and its audio tracks to one WAV file each.
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include "encoder/platform/platform.h"
 #include "quarvdec.h"
 #include "tools/quarv/sequence_pattern.h"
 #include "tools/qvxdec/picture_writers.h"
@@ -16,7 +25,7 @@ const char kUsage[] =
     "usage: qvxdec INPUT.qvx OUTPUT.y4m [ALPHA.y4m] [SOUND.wav]\n"
     "       qvxdec INPUT.qvx frame????.bmp [SOUND.wav]\n"
     "       qvxdec INPUT.qvx SOUND.wav\n"
-    "Decodes every frame to a Y4M 4:2:0 stream (the alpha plane, when the file has one, to ALPHA.y4m\n"
+    "OUTPUT.y4m may be -, standard output. Decodes every frame to a Y4M 4:2:0 stream (the alpha plane, when the file has one, to ALPHA.y4m\n"
     "as grey levels) or to BMP pictures: the frame number (from 0) fills the ?s from the right, and\n"
     "pictures are 32-bit when the file has alpha, 24-bit otherwise.\n"
     "Each audio track goes to a WAV file of its own (8 or 16 bits, as the track was declared): the\n"
@@ -32,10 +41,53 @@ bool EndsWith(const std::string &text, const char *suffix) {
 }
 
 struct Outputs {
+    const char *input;  // never opened as an output, however spelled
     Y4mOutput y4m{}, alpha{};
-    std::string bmpPattern;
+    std::string y4mName, alphaName, bmpPattern;
     std::vector<TrackWavFile> tracks;
+    std::vector<std::string> trackNames;
+    std::vector<std::string> created;  // files of this run, removed when it fails
 };
+
+const char kStandardOutput[] = "-";
+
+bool WriteFailed(const std::string &name) {
+    fprintf(stderr, "qvxdec: cannot write '%s': %s\n", name.c_str(), strerror(errno));
+    return false;
+}
+
+bool RefuseIfInput(const Outputs &out, const std::string &name) {
+    if (name == out.input || OsSameFile(name.c_str(), out.input)) {
+        fprintf(stderr, "qvxdec: '%s' is the input file; it is not overwritten.\n", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Opens an output of this run: "-" is standard output.
+FILE *CreateOutput(Outputs *out, const std::string &name) {
+    if (name == kStandardOutput) {
+#ifdef _WIN32
+        _setmode(_fileno(stdout), _O_BINARY);
+#endif
+        return stdout;
+    }
+    if (!RefuseIfInput(*out, name)) return nullptr;
+    FILE *f = fopen(name.c_str(), "wb");
+    if (!f) fprintf(stderr, "qvxdec: cannot create '%s': %s\n", name.c_str(), strerror(errno));
+    else out->created.push_back(name);
+    return f;
+}
+
+// After a failure nothing partial stays: only regular files are removed, so a
+// device or pipe named as the output is left alone.
+void RemovePartialOutputs(const Outputs &out) {
+    for (const std::string &name : out.created) {
+        struct stat st;
+        if (stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && remove(name.c_str()) == 0)
+            fprintf(stderr, "qvxdec: removed the partial '%s'.\n", name.c_str());
+    }
+}
 
 // What the command line names: the pictures' outputs and the sound pattern.
 struct Targets {
@@ -53,17 +105,23 @@ bool SplitTargets(int argc, char **argv, Targets *t) {
 }
 
 bool WriteFrame(Outputs *out, const QvxPicture &p, std::vector<uint32_t> *pixels) {
-    if (out->y4m.file) return WriteY4mFrame(&out->y4m, p) && (!out->alpha.file || WriteY4mAlphaFrame(&out->alpha, p));
+    if (out->y4m.file) {
+        if (!WriteY4mFrame(&out->y4m, p)) return WriteFailed(out->y4mName);
+        if (out->alpha.file && !WriteY4mAlphaFrame(&out->alpha, p)) return WriteFailed(out->alphaName);
+        return true;
+    }
     uint32_t w = p.width[QVXD_PLANE_Y], h = p.height[QVXD_PLANE_Y];
     pixels->resize(size_t{w} * h);
     QvxPictureToBgra(&p, pixels->data(), static_cast<int32_t>(w * 4));
     std::vector<uint8_t> bmp = EncodeBmp(pixels->data(), w, h, p.planes[QVXD_PLANE_ALPHA] != nullptr);
     std::string name = SequenceFileName(out->bmpPattern, p.frame);
-    FILE *f = fopen(name.c_str(), "wb");
-    bool ok = f && fwrite(bmp.data(), 1, bmp.size(), f) == bmp.size();
-    if (f && fclose(f) != 0) ok = false;
-    if (!ok) fprintf(stderr, "qvxdec: cannot write '%s'.\n", name.c_str());
-    return ok;
+    FILE *f = CreateOutput(out, name);
+    if (!f) return false;
+    bool ok = fwrite(bmp.data(), 1, bmp.size(), f) == bmp.size();
+    if (fclose(f) != 0) ok = false;
+    if (!ok) return WriteFailed(name);
+    out->created.pop_back();  // a whole picture is a valid file of its own
+    return true;
 }
 
 bool OpenSoundOutputs(QvxDecoder *d, const std::string &pattern, const QvxInfo &info, Outputs *out) {
@@ -81,10 +139,10 @@ bool OpenSoundOutputs(QvxDecoder *d, const std::string &pattern, const QvxInfo &
         QvxTrack track;
         QvxGetTrack(d, t, &track);
         std::string name = info.trackCount > 1 ? SequenceFileName(pattern, t + 1) : pattern;
-        if (!StartTrackWav(name.c_str(), track, &out->tracks[t])) {
-            fprintf(stderr, "qvxdec: cannot create '%s'.\n", name.c_str());
-            return false;
-        }
+        out->trackNames.push_back(name);
+        FILE *f = CreateOutput(out, name);
+        if (!f) return false;
+        if (!StartTrackWav(f, track, &out->tracks[t])) return WriteFailed(name);
     }
     return true;
 }
@@ -100,15 +158,14 @@ bool OpenPictureOutputs(const std::vector<std::string> &names, const QvxInfo &in
         out->bmpPattern = target;
         return true;
     }
-    out->y4m.file = fopen(target.c_str(), "wb");
-    if (names.size() > 1) out->alpha.file = fopen(names[1].c_str(), "wb");
-    if (!out->y4m.file || (names.size() > 1 && !out->alpha.file)) {
-        fprintf(stderr, "qvxdec: cannot create '%s'.\n", !out->y4m.file ? target.c_str() : names[1].c_str());
-        return false;
-    }
-    bool ok = StartY4mOutput(&out->y4m, info.width, info.height, info.rateNum, info.rateDen);
-    if (out->alpha.file) ok = ok && StartY4mOutput(&out->alpha, info.width, info.height, info.rateNum, info.rateDen);
-    return ok;
+    out->y4mName = target;
+    if (!(out->y4m.file = CreateOutput(out, target))) return false;
+    if (!StartY4mOutput(&out->y4m, info.width, info.height, info.rateNum, info.rateDen)) return WriteFailed(target);
+    if (names.size() < 2) return true;
+    out->alphaName = names[1];
+    if (!(out->alpha.file = CreateOutput(out, names[1]))) return false;
+    if (!StartY4mOutput(&out->alpha, info.width, info.height, info.rateNum, info.rateDen)) return WriteFailed(names[1]);
+    return true;
 }
 
 // Every track's packet of frame f, in track order.
@@ -120,20 +177,17 @@ bool WriteSound(QvxDecoder *d, uint32_t f, Outputs *out) {
             fprintf(stderr, "qvxdec: frame %u, audio track %u: %s\n", f, t + 1, QvxStatusText(status));
             return false;
         }
-        if (!AppendTrackWav(&out->tracks[t], audio)) {
-            fprintf(stderr, "qvxdec: cannot write the sound of track %u.\n", t + 1);
-            return false;
-        }
+        if (!AppendTrackWav(&out->tracks[t], audio)) return WriteFailed(out->trackNames[t]);
     }
     return true;
 }
 
 bool CloseOutputs(Outputs *out) {
     bool ok = true;
-    if (out->y4m.file && fclose(out->y4m.file) != 0) ok = false;
-    if (out->alpha.file && fclose(out->alpha.file) != 0) ok = false;
-    for (TrackWavFile &track : out->tracks)
-        if (track.file && !FinishTrackWav(&track)) ok = false;
+    if (out->y4m.file && fclose(out->y4m.file) != 0) ok = WriteFailed(out->y4mName);
+    if (out->alpha.file && fclose(out->alpha.file) != 0) ok = WriteFailed(out->alphaName);
+    for (size_t t = 0; t < out->tracks.size(); ++t)
+        if (out->tracks[t].file && !FinishTrackWav(&out->tracks[t])) ok = WriteFailed(out->trackNames[t]);
     return ok;
 }
 
@@ -164,6 +218,7 @@ int main(int argc, char **argv) {
     QvxInfo info;
     QvxGetInfo(d, &info);
     Outputs out;
+    out.input = argv[1];
     bool ok = OpenPictureOutputs(targets.pictures, info, &out) && OpenSoundOutputs(d, targets.sound, info, &out);
     QvxPicture picture;
     std::vector<uint32_t> pixels;
@@ -182,6 +237,8 @@ int main(int argc, char **argv) {
     }
     if (!CloseOutputs(&out)) ok = false;
     QvxClose(d);
-    if (ok) printf("%s: %u frames decoded, %zu audio tracks\n", argv[1], decoded, out.tracks.size());
+    if (!ok) RemovePartialOutputs(out);
+    // Status on standard error: standard output may be the picture stream.
+    if (ok) fprintf(stderr, "%s: %u frames decoded, %zu audio tracks\n", argv[1], decoded, out.tracks.size());
     return ok ? 0 : 1;
 }

@@ -8,10 +8,9 @@ bool WriteAll(FILE *f, const std::vector<uint8_t> &bytes) {
 }
 }  // namespace
 
-bool StartTrackWav(const char *name, const QvxTrack &track, TrackWavFile *out) {
-    *out = TrackWavFile{nullptr, track.sampleRate, track.channels, track.bitsPerSample, 0, {}, false};
-    out->file = fopen(name, "wb");
-    return out->file && WriteAll(out->file, WavHeader(out->sampleRate, out->channels, out->bitsPerSample, 0));
+bool StartTrackWav(FILE *file, const QvxTrack &track, TrackWavFile *out) {
+    *out = TrackWavFile{file, track.sampleRate, track.channels, track.bitsPerSample, 0, {}, false};
+    return WriteAll(out->file, WavHeader(out->sampleRate, out->channels, out->bitsPerSample, 0));
 }
 
 bool AppendTrackWav(TrackWavFile *w, const QvxAudio &audio) {

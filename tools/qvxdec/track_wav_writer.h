@@ -17,7 +17,8 @@ struct TrackWavFile {
     bool failed;
 };
 
-bool StartTrackWav(const char *name, const QvxTrack &track, TrackWavFile *out);
+// Takes over file (opened for writing, empty) and writes the provisional header.
+bool StartTrackWav(FILE *file, const QvxTrack &track, TrackWavFile *out);
 bool AppendTrackWav(TrackWavFile *w, const QvxAudio &audio);
 // Rewrites the header and closes; false when any write failed.
 bool FinishTrackWav(TrackWavFile *w);
