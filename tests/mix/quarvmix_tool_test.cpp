@@ -1,6 +1,7 @@
 // The quarvmix tool: its command line, WAV reading and sound conversions as
 // tables of cases, and one run of the program on a synthetic video.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
@@ -248,5 +249,22 @@ TEST(QuarvmixTool, ProgramRun) {
     std::vector<uint8_t> err = ReadWholeFile(dir.File("err.txt"));
     EXPECT_NE(std::string(err.begin(), err.end()).find("/p (loop the input audio) is not supported"),
               std::string::npos);
+}
+
+// A mix that cannot be put under its output name (a folder is there) fails,
+// and says where the new file is.
+TEST(QuarvmixTool, AnOutputThatCannotBeReplacedFailsAndNamesTheNewFile) {
+    TempDir dir;
+    std::string video = dir.File("v.qvx"), out = dir.File("folder");
+    WriteWholeFile(video, BuildQvx(MakeTestQvx(3, {1}, 2)));
+    ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+    WriteWholeFile(out + "/inside", {1});
+    std::string command = TOOL_RUNNER QUARVMIX_PROGRAM " " + video + " - " + out + " /t1 /o >/dev/null 2>" +
+                          dir.File("err.txt");
+    EXPECT_NE(system(command.c_str()), 0);
+    std::vector<uint8_t> err = ReadWholeFile(dir.File("err.txt"));
+    EXPECT_NE(std::string(err.begin(), err.end()).find("it was left as '" + out + ".tmp'"), std::string::npos)
+        << std::string(err.begin(), err.end());
+    EXPECT_TRUE(FileExists(out + ".tmp"));
 }
 }  // namespace

@@ -1,6 +1,7 @@
 // The command-line programs as a user runs them: exit codes, refusals, and
 // the files they write, read back through the decoder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -145,6 +146,20 @@ TEST(QuarvTool, BmpSequenceWithAlphaAndATemporaryHintFile) {
     r = Quarv("frame0003.bmp one.qvx", dir);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(InfoOf(dir.File("one.qvx")).capacity, 1u);
+}
+
+// A compression that cannot be put under its output name (a folder is
+// there) fails, and says where the new file is.
+TEST(QuarvTool, AnOutputThatCannotBeReplacedFailsAndNamesTheNewFile) {
+    TempDir dir;
+    WriteClip(dir.File("c.y4m"), 16, 16, 2);
+    ASSERT_EQ(mkdir(dir.File("folder").c_str(), 0755), 0);
+    WriteWholeFile(dir.File("folder/inside"), {1});
+    ToolRun r = Quarv("c.y4m folder /o", dir);
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_NE(r.out.find("the new file is not 'folder'; it was left as 'folder.tmp'."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("bytes/s\n"), std::string::npos) << "figures of the old output: " << r.out;
+    EXPECT_TRUE(FileExists(dir.File("folder.tmp")));
 }
 
 // qvxinfo and qvxdec on what quarv wrote. Decoding needs the plane decoder.

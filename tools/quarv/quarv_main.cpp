@@ -30,10 +30,14 @@ struct ProgressContext {
     uint32_t rateNum, rateDen;
 };
 ProgressContext gProgress;
+// An error reported even by a close that returns a size: the new file could
+// not replace the old one and is not under the output name.
+bool gErrorReported = false;
 
 int QUARV_CALL OnMessage(int code, void *status, const char *text) {
     if (code == MSG_ERROR) {
         fprintf(stderr, "\nquarv: %s\n", text);
+        gErrorReported = true;
         return 0;
     }
     const auto *s = static_cast<const EncoderStatus *>(status);
@@ -44,6 +48,16 @@ int QUARV_CALL OnMessage(int code, void *status, const char *text) {
         fflush(stderr);
     }
     return gInterrupted ? 1 : 0;
+}
+
+// Where the new file is when it could not be put under the output name.
+std::string NotInPlace(const std::string &output) {
+    std::string temp = output + ".tmp";
+    if (FILE *f = fopen(temp.c_str(), "rb")) {
+        fclose(f);
+        return "the new file is not '" + output + "'; it was left as '" + temp + "'.";
+    }
+    return "the new file could not be put in place as '" + output + "'.";
 }
 
 int Fail(int code, const std::string &sentence) {
@@ -161,6 +175,7 @@ int Compress(const QuarvOptions &o, FrameSource *source, const Plan &plan, const
     fprintf(stderr, "\n");
     if (failed) return Fail(kExitFailed, error + " Nothing was written.");
     if (encoderFailed || size == 0) return Fail(kExitFailed, "compression failed; nothing was written.");
+    if (gErrorReported) return Fail(kExitFailed, NotInPlace(o.output));
     if (gInterrupted) fprintf(stderr, "quarv: interrupted; the output holds the frames compressed so far.\n");
     (void)written;
     return 0;

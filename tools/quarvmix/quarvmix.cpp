@@ -24,6 +24,9 @@ struct ProgressContext {
     bool shown;
 };
 ProgressContext gProgress;
+// An error reported even by a mix that returns a size: the new file could
+// not replace the old one and is not under the output name.
+bool gErrorReported = false;
 
 // The compressor's progress line, redrawn at most five times a second.
 void ShowProgress(const MixStatus &s) {
@@ -43,6 +46,7 @@ int QUARV_CALL OnMessage(int code, void *status, const char *text) {
     if (gProgress.shown) fputc('\n', stderr);
     gProgress.shown = false;
     fprintf(stderr, "quarvmix: %s\n", text);
+    gErrorReported = true;
     return 0;
 }
 
@@ -109,6 +113,12 @@ int main(int argc, char **argv) {
                              1, &track, OnMessage);
     if (gProgress.shown) fputc('\n', stderr);
     if (!size) return 1;
+    if (gErrorReported) {
+        std::string temp = c.output + ".tmp";
+        if (Exists(temp))
+            fprintf(stderr, "quarvmix: the new file is not '%s'; it was left as '%s'.\n", c.output.c_str(), temp.c_str());
+        return 1;
+    }
     printf("%s: %u bytes\n", c.output.c_str(), size);
     return 0;
 }
