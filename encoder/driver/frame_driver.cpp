@@ -79,6 +79,12 @@ struct Window {
     int64_t avail;
 };
 
+// Budgets above this code exactly as it does: the allocation saturates its
+// cost count at 2^31 units (1 MiB), and the high-plane merge subtracts at most
+// 2^32 units (2 MiB) before allocating again. A larger budget would only ask
+// for scratch memory twice its size, and fail the frame for it.
+constexpr uint32_t kLargestUsefulBudget = 4u << 20;
+
 uint32_t FrameBudget(EncoderInstance *e, const Window &w, uint32_t k) {
     int64_t v = w.avail - static_cast<int64_t>(AudioEstimate(e, e->queuedCount - k));
     uint64_t budget = 0;
@@ -89,6 +95,7 @@ uint32_t FrameBudget(EncoderInstance *e, const Window &w, uint32_t k) {
     uint32_t floor = BlockTypeFloor(e);
     if (budget < floor) budget = floor;
     if (budget > maximum) budget = maximum;
+    if (budget > kLargestUsefulBudget) budget = kLargestUsefulBudget;
     return static_cast<uint32_t>(budget);
 }
 

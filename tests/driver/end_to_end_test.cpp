@@ -62,3 +62,24 @@ TEST(EndToEnd, DecoderReproducesEveryFrame) {
     }
 }
 }  // namespace
+
+namespace {
+// Frame budgets far beyond anything a frame can spend (2^30 bytes, the
+// largest 32-bit value) code every frame as the largest useful budget does,
+// instead of failing the frame for the scratch memory they would ask for.
+TEST(EndToEnd, HugeFrameBudgetsCodeAsTheLargestUsefulBudget) {
+    TempDir dir;
+    ClipSpec clip{48, 32, 3, 0, false};
+    EncodeOptions useful;
+    useful.target = useful.maximum = 4u << 20;
+    EncodeResult reference = EncodeClip(dir.File("useful.qvx"), clip, useful);
+    ASSERT_GT(reference.size, 0u);
+    for (uint32_t huge : {1u << 30, 0xFFFFFFFFu}) {
+        EncodeOptions o;
+        o.target = o.maximum = huge;
+        std::string name = dir.File("huge.qvx");
+        EXPECT_EQ(EncodeClip(name, clip, o).size, reference.size) << huge;
+        EXPECT_EQ(ReadWholeFile(name), ReadWholeFile(dir.File("useful.qvx"))) << huge;
+    }
+}
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "encoder/api/allocator.h"
+#include "encoder/api/messages.h"
 #include "encoder/api/report.h"
 #include "encoder/platform/atomics.h"
 #include "encoder/video/analysis/allocate_bandwidth.h"
@@ -148,7 +149,10 @@ int CompressFramePlanes(EncoderInstance *e, uint32_t slot, uint32_t budgetBytes,
     uint64_t recordBytes = (uint64_t{plan.records8} * sizeof(BlockRecord) + 31) & ~uint64_t{31};
     uint64_t total = recordBytes + plan.scratchBytes;
     auto *memory = total < 0xFFFFFF00u ? static_cast<uint8_t *>(AlignedAlloc(static_cast<uint32_t>(total))) : nullptr;
-    if (!memory) return 0;
+    if (!memory) {
+        ReportError(e->progress, nullptr, msg::kOutOfMemory);  // the frame fails with its reason
+        return 0;
+    }
     auto *records = reinterpret_cast<BlockRecord *>(memory);
     uint8_t *scratch = memory + recordBytes;
     // The area records sit at the start of the scratch buffer, which the
