@@ -2,6 +2,10 @@
 // compressor's preparation of an input's sound for a track.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
+
 #include "tools/common/pcm_convert.h"
 #include "tools/common/wav_reader.h"
 #include "tools/common/wav_writer.h"
@@ -59,6 +63,62 @@ TEST(WavWriter, EightBitSamplesRoundTrip) {
     std::vector<uint8_t> same;
     AppendWavSamples(pcm.data(), pcm.size(), 16, &same);
     EXPECT_EQ(same, pcm);
+}
+
+std::vector<uint8_t> Chunk(const char *tag, uint32_t length, std::vector<uint8_t> data = {}) {
+    std::vector<uint8_t> out(tag, tag + 4);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(length >> (8 * i)));
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+}
+
+std::vector<uint8_t> WavFile(std::initializer_list<std::vector<uint8_t>> chunks) {
+    std::vector<uint8_t> file = Chunk("RIFF", 0, {'W', 'A', 'V', 'E'});
+    for (const std::vector<uint8_t> &c : chunks) file.insert(file.end(), c.begin(), c.end());
+    return file;
+}
+
+// The chunk walk stays inside the file for any chunk length: a last chunk of
+// odd length without its pad byte, lengths of 0, past the end and
+// 0xFFFFFFFF. The file is held in a buffer of its own size so that a read
+// past it shows.
+TEST(WavReader, ChunksOfAnyLength) {
+    const std::vector<uint8_t> fmt16 = Chunk("fmt ", 16, {1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0});
+    const std::vector<uint8_t> fmt8 = Chunk("fmt ", 16, {1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0});
+    std::vector<uint8_t> fmtLongest = fmt16;
+    fmtLongest[4] = fmtLongest[5] = fmtLongest[6] = fmtLongest[7] = 0xFF;
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> file;
+        const char *says;  // null: read, with dataBytes of sample data
+        size_t dataBytes;
+    } cases[] = {
+        {"odd last chunk without pad", WavFile({Chunk("LIST", 5, {1, 2, 3, 4, 5})}), "no format chunk", 0},
+        {"format, odd last chunk without pad", WavFile({fmt16, Chunk("LIST", 3, {1, 2, 3})}), "no sample data", 0},
+        {"odd data without pad", WavFile({fmt8, Chunk("data", 3, {1, 2, 3})}), nullptr, 3},
+        {"zero-length chunk", WavFile({Chunk("JUNK", 0), fmt16, Chunk("data", 2, {1, 2})}), nullptr, 2},
+        {"chunk past the end", WavFile({fmt16, Chunk("JUNK", 1000, {1, 2})}), "no sample data", 0},
+        {"chunk of the largest length", WavFile({fmt16, Chunk("JUNK", UINT32_MAX, {1})}), "no sample data", 0},
+        {"format of the largest length", WavFile({fmtLongest}), "no sample data", 0},
+        {"data of the largest length", WavFile({fmt16, Chunk("data", UINT32_MAX, {1, 2, 3, 4, 5})}), nullptr, 4},
+        {"chunk header cut short", WavFile({fmt16, {'d', 'a', 't', 'a', 9}}), "no sample data", 0},
+        {"data before format", WavFile({Chunk("data", 2, {1, 2}), fmt16}), "comes before its format", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bytes = std::make_unique<uint8_t[]>(c.file.size());
+        std::copy(c.file.begin(), c.file.end(), bytes.get());
+        WavFormat format{};
+        const char *problem = ParseWavHeader(bytes.get(), c.file.size(), &format);
+        if (c.says) {
+            ASSERT_NE(problem, nullptr);
+            EXPECT_NE(std::string(problem).find(c.says), std::string::npos) << problem;
+        } else {
+            ASSERT_EQ(problem, nullptr) << problem;
+            EXPECT_EQ(format.dataBytes, c.dataBytes);
+            EXPECT_LE(format.dataOffset + format.dataBytes, c.file.size());
+        }
+    }
 }
 
 TEST(SoundTracks, SampleOfAFrame) {
