@@ -181,4 +181,53 @@ TEST(SoundTracks, CutThenConverted) {
     high = Ramp(96000, 1, 100);
     EXPECT_TRUE(PrepareTrackSound(SoundConversion{48000, 0, 0}, 16, 0, 25, 1, &high, &bits, &error));
 }
+// A sound declared at 1 Hz and resampled up would need many times the memory
+// its file takes: the conversion is refused before anything is allocated,
+// and the sound is left as it was.
+TEST(SoundTracks, ConversionsLongerThanATrackAreRefused) {
+    struct Case {
+        const char *name;
+        uint32_t rate, channels;
+        size_t frames;
+        SoundConversion c;
+    } cases[] = {
+        {"1 Hz to 65535 Hz", 1, 1, 500000, {65535, 0, 0}},
+        {"1 Hz stereo to 65535 Hz", 1, 2, 250000, {65535, 0, 0}},
+        {"1 Hz mono to 65535 Hz stereo", 1, 1, 40000, {65535, 0, 2}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        PcmSound sound = Ramp(k.rate, k.channels, k.frames);
+        uint32_t bits = 0;
+        std::string error;
+        EXPECT_FALSE(PrepareTrackSound(k.c, 16, 0, 25, 1, &sound, &bits, &error));
+        EXPECT_NE(error.find("too long for a Quarv track"), std::string::npos) << error;
+        EXPECT_EQ(sound.samples.size(), k.frames * k.channels);
+        EXPECT_EQ(sound.rate, k.rate);
+    }
+}
+
+// What a conversion would make is worked out without converting, up to the
+// largest sound a track holds (a 32-bit count of PCM bytes).
+TEST(SoundTracks, ConvertedSizeWithoutConverting) {
+    struct Case {
+        uint32_t rate, channels;
+        size_t frames;
+        uint32_t toChannels, toRate;
+        uint64_t bytes;
+    } cases[] = {
+        {22050, 2, 22050, 0, 0, 88200},
+        {22050, 2, 22050, 1, 11025, 22050},
+        {22050, 1, 22050, 2, 44100, 176400},
+        {3, 1, 7, 0, 2, 8},  // 4.67 frames: whole frames only
+        {1, 1, 32767, 0, 65535, uint64_t{32767} * 65535 * 2},
+        {1, 2, 32768, 0, 65535, uint64_t{32768} * 65535 * 4},
+    };
+    for (const Case &k : cases) {
+        PcmSound sound = Ramp(k.rate, k.channels, k.frames);
+        EXPECT_EQ(ConvertedPcmBytes(sound, k.toChannels, k.toRate), k.bytes) << k.rate << " " << k.frames;
+    }
+    EXPECT_LE(ConvertedPcmBytes(Ramp(1, 1, 32768), 0, 65535), kMostTrackPcmBytes);
+    EXPECT_GT(ConvertedPcmBytes(Ramp(1, 1, 32769), 0, 65535), kMostTrackPcmBytes);
+}
 }  // namespace

@@ -68,7 +68,13 @@ bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
     sound->channels = format.channels;
     CutRange(sound, c.rangeStartMs, c.rangeEndMs);
     *bitsPerSample = c.bits ? c.bits : (format.bitsPerSample == 8 ? 8 : 16);
-    ConvertSound(sound, c.channels, c.sampleRate, *bitsPerSample);
+    if (!ConvertSound(sound, c.channels, c.sampleRate, *bitsPerSample)) {
+        fprintf(stderr,
+                "quarvmix: the sound converted to %u Hz would be too long for a Quarv track (over 4 GB of samples); "
+                "use a lower rate with /r or a shorter range with /s and /e.\n",
+                c.sampleRate ? c.sampleRate : sound->rate);
+        return false;
+    }
     if (sound->rate > 65535) {
         fprintf(stderr, "quarvmix: the sound's rate of %u Hz is too high for a Quarv track; resample it with /r.\n",
                 sound->rate);
