@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,8 @@ bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+// Whatever escapes (running out of memory above all) ends in a sentence.
+int main(int argc, char **argv) try {
     MixCommand c;
     std::string problem = ParseMixCommandLine(std::vector<std::string>(argv + 1, argv + argc), &c);
     if (c.help || argc == 1) {
@@ -117,4 +119,10 @@ int main(int argc, char **argv) {
     if (!size) return 1;
     printf("%s: %u bytes\n", c.output.c_str(), size);
     return 0;
+} catch (const std::bad_alloc &) {
+    fputs("quarvmix: not enough memory.\n", stderr);
+    return 1;
+} catch (...) {
+    fputs("quarvmix: stopped by an unexpected error.\n", stderr);
+    return 1;
 }
