@@ -1,6 +1,7 @@
 #include "tools/quarv/avi_format.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "decoder/file/file_position.h"
 #include "tools/common/riff_walk.h"
@@ -306,6 +307,8 @@ bool ReadAviFile(FILE *file, uint64_t size, AviFile *out, std::string *error) {
 }
 
 bool ReadAviAudio(FILE *file, const AviAudioStream &stream, std::vector<uint8_t> *bytes) {
+    // Past 2 GB a 32-bit build cannot hold the sound.
+    if (stream.bytes > PTRDIFF_MAX) return false;
     bytes->resize(static_cast<size_t>(stream.bytes));
     size_t at = 0;
     for (const AviChunk &c : stream.chunks) {
