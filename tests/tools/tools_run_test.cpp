@@ -290,7 +290,7 @@ TEST(QuarvTool, AwkwardSoundAndChunksEndInASentence) {
     WriteClip(dir.File("c.y4m"), 16, 16, 2);
     ASSERT_EQ(Quarv("c.y4m v.qvx", dir).exitCode, 0);
     AviTestSpec named = ToneClip(3, 8000, 1, 16);
-    const char name[] = "Sound";  // with its 0, an odd length
+    const char name[] = "Tone 1";  // 7 bytes with its 0
     named.streamListTail = RiffChunkHeader("strn", sizeof name);
     named.streamListTail.insert(named.streamListTail.end(), name, name + sizeof name);
     WriteWholeFile(dir.File("named.avi"), MakeAviFile(named));
