@@ -244,6 +244,55 @@ TEST(AviFormat, DroppedFramesRepeatAndCutFramesAreLeftOut) {
     ASSERT_EQ(cut.avi.notes.size(), 1u);
 }
 
+std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> parts) {
+    std::vector<uint8_t> out;
+    for (const std::vector<uint8_t> &p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// A chunk of odd length whose pad byte the writer left out.
+std::vector<uint8_t> Unpadded(const char *tag, const std::vector<uint8_t> &oddData) {
+    return Joined({RiffChunkHeader(tag, static_cast<uint32_t>(oddData.size())), oddData});
+}
+
+// The header lists are walked in memory: whatever the last chunk of a stream
+// list or of the header list says its length is, the walk stays inside the
+// list and the streams before it are read as usual.
+TEST(AviFormat, HeaderListsEndingInAnyChunkLength) {
+    const std::vector<uint8_t> name = {'V', 'i', 'd', 'e', 'o', ' ', 0};
+    const std::vector<uint8_t> none;
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> streamTail, headerTail;
+    } cases[] = {
+        {"odd stream name without pad", Unpadded("strn", name), none},
+        {"odd header chunk without pad", none, Unpadded("JUNK", {1, 2, 3})},
+        {"both without pad", Unpadded("strn", name), Unpadded("JUNK", {1})},
+        {"odd stream list without pad", none, Joined({RiffChunkHeader("LIST", 15), Bytes({RiffTag("strl")}), Unpadded("strn", {7, 7, 7})})},
+        {"zero lengths", RiffChunkHeader("strn", 0), RiffChunkHeader("JUNK", 0)},
+        {"lengths past the end", Joined({RiffChunkHeader("strn", 100), {1, 2}}), RiffChunkHeader("JUNK", 1001)},
+        {"largest lengths", RiffChunkHeader("strn", UINT32_MAX), RiffChunkHeader("JUNK", UINT32_MAX)},
+        {"largest stream list", none, Joined({RiffChunkHeader("LIST", UINT32_MAX), Bytes({RiffTag("strl")})})},
+        {"chunk headers cut short", {'s', 't', 'r', 'n', 9}, {'J', 'U', 'N', 'K', 9, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AviTestSpec avi;
+        avi.sounds.push_back(Sound(8000, 1, 16, 400));
+        avi.streamListTail = c.streamTail;
+        avi.headerListTail = c.headerTail;
+        OpenedAvi o;
+        Open(MakeAviFile(avi), &o);
+        ASSERT_TRUE(o.ok) << o.error;
+        EXPECT_EQ(o.avi.video.width, avi.width);
+        EXPECT_EQ(o.avi.rateNum, avi.rate);
+        EXPECT_EQ(o.avi.frames.size(), avi.frames);
+        ASSERT_EQ(o.avi.audio.size(), 1u);
+        EXPECT_EQ(o.avi.audio[0].format.sampleRate, 8000u);
+        EXPECT_EQ(o.avi.audio[0].bytes, 800u);
+    }
+}
+
 TEST(AviFormat, RefusalsAndNotes) {
     AviTestSpec avi;
     AviTestSound mp3 = Sound(44100, 2, 16, 100);

@@ -94,9 +94,14 @@ uint32_t AviTestPixel(uint32_t x, uint32_t y, uint32_t f) {
     return uint32_t{(x * 29 + f * 7) & 0xFF} | uint32_t{(y * 37 + f) & 0xFF} << 8 | uint32_t{(x * y + 50) & 0xFF} << 16;
 }
 
-std::vector<uint8_t> RiffChunkBytes(const char *tag, const std::vector<uint8_t> &payload) {
+std::vector<uint8_t> RiffChunkHeader(const char *tag, uint32_t length) {
     std::vector<uint8_t> out(tag, tag + 4);
-    Put(&out, static_cast<uint32_t>(payload.size()), 4);
+    Put(&out, length, 4);
+    return out;
+}
+
+std::vector<uint8_t> RiffChunkBytes(const char *tag, const std::vector<uint8_t> &payload) {
+    std::vector<uint8_t> out = RiffChunkHeader(tag, static_cast<uint32_t>(payload.size()));
     Append(&out, payload);
     if (payload.size() & 1) out.push_back(0);
     return out;
@@ -113,12 +118,15 @@ std::vector<uint8_t> MakeAviFile(const AviTestSpec &s) {
     std::vector<uint8_t> header = RiffChunkBytes("avih", avih);
     std::vector<uint8_t> video = RiffChunkBytes("strh", StreamHeader("vids", s.scale, s.rate, s.frames));
     Append(&video, RiffChunkBytes("strf", BitmapHeader(s)));
+    Append(&video, s.streamListTail);
     Append(&header, RiffListBytes("strl", video));
     for (const AviTestSound &a : s.sounds) {
         std::vector<uint8_t> sound = RiffChunkBytes("strh", StreamHeader("auds", 1, a.rate, 0));
         Append(&sound, RiffChunkBytes("strf", WaveFormat(a)));
+        Append(&sound, s.streamListTail);
         Append(&header, RiffListBytes("strl", sound));
     }
+    Append(&header, s.headerListTail);
     uint32_t split = s.continuation ? s.frames / 2 : s.frames;
     std::vector<uint8_t> body = RiffListBytes("hdrl", header);
     Append(&body, RiffChunkBytes("JUNK", std::vector<uint8_t>(13, 0)));

@@ -21,6 +21,10 @@ struct AviTestSpec {
     bool recLists = false;    // each frame's chunks inside a LIST "rec "
     int32_t droppedFrame = -1;  // this frame's chunk is empty
     bool continuation = false;  // the second half of the frames in a RIFF "AVIX"
+    // Bytes put as they are at the end of every stream list and of the
+    // header list, inside the lists' lengths: chunks without their pad
+    // byte, or with damaged lengths.
+    std::vector<uint8_t> streamListTail, headerListTail;
 };
 
 // Pixel (x, y) of frame f, as byte 0 blue, 1 green, 2 red, 3 alpha (0: the
@@ -30,5 +34,7 @@ uint32_t AviTestPixel(uint32_t x, uint32_t y, uint32_t f);
 std::vector<uint8_t> MakeAviFile(const AviTestSpec &avi);
 
 // The bytes of one chunk (padded to even length) and of a list.
+// RiffChunkHeader is a chunk's tag and length alone, whatever the data.
 std::vector<uint8_t> RiffChunkBytes(const char *tag, const std::vector<uint8_t> &payload);
+std::vector<uint8_t> RiffChunkHeader(const char *tag, uint32_t length);
 std::vector<uint8_t> RiffListBytes(const char *type, const std::vector<uint8_t> &children, const char *tag = "LIST");

@@ -14,6 +14,7 @@
 #include "support/temp_dir.h"
 #include "avi_test_file.h"
 #include "tools/common/wav_reader.h"
+#include "tools/common/wav_writer.h"
 #include "tools/qvxdec/picture_writers.h"
 
 namespace {
@@ -297,6 +298,50 @@ TEST(QuarvTool, SoundSwitchesReachTheTrack) {
     ToolRun y4m = Quarv("c.y4m o.qvx /o /r11025", dir);
     EXPECT_EQ(y4m.exitCode, 0) << y4m.out;
     EXPECT_NE(y4m.out.find("the input has no sound"), std::string::npos) << y4m.out;
+}
+// Damaged or outlandish inputs end in a sentence and exit code 1 (or are
+// read), never in a crash: chunks of odd length without their pad byte at
+// the end of an AVI stream list or of a WAV file, and a sound declared at
+// 1 Hz that resampling to 65535 Hz would blow up to tens of gigabytes.
+TEST(QuarvTool, AwkwardSoundAndChunksEndInASentence) {
+    TempDir dir;
+    WriteClip(dir.File("c.y4m"), 16, 16, 2);
+    ASSERT_EQ(Quarv("c.y4m v.qvx", dir).exitCode, 0);
+    AviTestSpec named = ToneClip(3, 8000, 1, 16);
+    const char name[] = "Tone 1";  // 7 bytes with its 0
+    named.streamListTail = RiffChunkHeader("strn", sizeof name);
+    named.streamListTail.insert(named.streamListTail.end(), name, name + sizeof name);
+    WriteWholeFile(dir.File("named.avi"), MakeAviFile(named));
+    AviTestSpec slow = ToneClip(3, 8000, 1, 16);
+    slow.sounds[0].rate = 1;
+    slow.sounds[0].samples.assign(500000, 1000);
+    WriteWholeFile(dir.File("slow.avi"), MakeAviFile(slow));
+    std::vector<uint8_t> slowWav = WavHeader(1, 1, 16, 1000000);
+    slowWav.resize(slowWav.size() + 1000000, 0);
+    WriteWholeFile(dir.File("slow.wav"), slowWav);
+    const uint8_t listOnly[25] = {'R', 'I', 'F', 'F', 17, 0, 0, 0, 'W', 'A', 'V', 'E', 'L', 'I', 'S', 'T', 5, 0, 0, 0, 1, 2, 3, 4, 5};
+    WriteWholeFile(dir.File("list.wav"), std::vector<uint8_t>(listOnly, listOnly + sizeof listOnly));
+    std::vector<uint8_t> oddEnd = WavHeader(8000, 1, 16, 0);
+    oddEnd.resize(36);  // RIFF header and format chunk
+    const uint8_t odd[11] = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 1, 2, 3};
+    oddEnd.insert(oddEnd.end(), odd, odd + sizeof odd);
+    WriteWholeFile(dir.File("odd.wav"), oddEnd);
+    struct Case {
+        const char *tool, *arguments;
+        int exitCode;
+        const char *says;
+    } cases[] = {
+        {QUARV_TOOL, "named.avi o.qvx /o", 0, "1 audio tracks"},
+        {QUARV_TOOL, "slow.avi o.qvx /o /r65535", 1, "too long for a Quarv track"},
+        {QUARVMIX_TOOL, "v.qvx list.wav o.qvx /o", 1, "no format chunk"},
+        {QUARVMIX_TOOL, "v.qvx odd.wav o.qvx /o", 1, "no sample data"},
+        {QUARVMIX_TOOL, "v.qvx slow.wav o.qvx /o /r65535", 1, "too long for a Quarv track"},
+    };
+    for (const Case &c : cases) {
+        ToolRun r = RunTool(c.tool, c.arguments, dir);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.arguments << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.arguments << "\n" << r.out;
+    }
 }
 }  // namespace
 

@@ -4,20 +4,39 @@
 #include <cstdint>
 
 namespace {
-size_t FrameAt(const PcmSound &s, uint32_t ms) { return static_cast<size_t>(uint64_t{ms} * s.rate / 1000); }
+// The largest sound held at once: what a track takes, within what a vector
+// of samples can address.
+constexpr uint64_t kMostSamples = std::min<uint64_t>(kMostTrackPcmBytes / 2, PTRDIFF_MAX / sizeof(int16_t));
+
+uint64_t FrameAt(const PcmSound &s, uint32_t ms) { return uint64_t{ms} * s.rate / 1000; }
+
+// frames * to / from, rounded down, in 64 bits for any frame count; past
+// them it stays at UINT64_MAX.
+uint64_t ScaledFrames(uint64_t frames, uint32_t to, uint32_t from) {
+    uint64_t whole = frames / from, rest = frames % from;
+    if (to != 0 && whole > (UINT64_MAX - to) / to) return UINT64_MAX;
+    return whole * to + rest * to / from;
+}
+
+uint64_t SaturatedProduct(uint64_t a, uint64_t b) { return b != 0 && a > UINT64_MAX / b ? UINT64_MAX : a * b; }
+
+// A conversion may lengthen a sound up to what a track takes; one that
+// shortens it allocates less than is held already.
+bool MayHold(uint64_t heldSamples, uint64_t convertedSamples) {
+    return convertedSamples <= std::max(kMostSamples, heldSamples);
+}
 }  // namespace
 
 void CutRange(PcmSound *sound, uint32_t startMs, uint32_t endMs) {
-    CutFrames(sound, FrameAt(*sound, startMs), endMs ? FrameAt(*sound, endMs) : SIZE_MAX);
+    CutFrames(sound, FrameAt(*sound, startMs), endMs ? FrameAt(*sound, endMs) : UINT64_MAX);
 }
 
-void CutFrames(PcmSound *sound, size_t first, size_t last) {
+void CutFrames(PcmSound *sound, uint64_t first, uint64_t last) {
     size_t frames = sound->samples.size() / sound->channels;
-    first = std::min(first, frames);
-    last = std::min(last, frames);
-    if (last < first) last = first;
-    std::vector<int16_t> kept(sound->samples.begin() + static_cast<long>(first * sound->channels),
-                              sound->samples.begin() + static_cast<long>(last * sound->channels));
+    size_t from = static_cast<size_t>(std::min<uint64_t>(first, frames));
+    size_t to = static_cast<size_t>(std::min<uint64_t>(std::max(first, last), frames));
+    std::vector<int16_t> kept(sound->samples.begin() + static_cast<long>(from * sound->channels),
+                              sound->samples.begin() + static_cast<long>(to * sound->channels));
     sound->samples.swap(kept);
 }
 
@@ -36,14 +55,16 @@ void ConvertChannels(PcmSound *sound, uint32_t channels) {
     sound->channels = channels;
 }
 
-void Resample(PcmSound *sound, uint32_t rate) {
+bool Resample(PcmSound *sound, uint32_t rate) {
     if (rate == sound->rate || sound->samples.empty()) {
         sound->rate = rate;
-        return;
+        return true;
     }
     const uint32_t c = sound->channels;
     size_t frames = sound->samples.size() / c;
-    size_t outFrames = static_cast<size_t>(uint64_t{frames} * rate / sound->rate);
+    uint64_t newFrames = ScaledFrames(frames, rate, sound->rate);
+    if (!MayHold(sound->samples.size(), SaturatedProduct(newFrames, c))) return false;
+    auto outFrames = static_cast<size_t>(newFrames);
     std::vector<int16_t> out(outFrames * c);
     for (size_t j = 0; j < outFrames; ++j) {
         // Position j * inRate / outRate in input frames, as a whole and a
@@ -59,6 +80,7 @@ void Resample(PcmSound *sound, uint32_t rate) {
     }
     sound->samples.swap(out);
     sound->rate = rate;
+    return true;
 }
 
 void ReduceTo8Bits(PcmSound *sound) {
@@ -68,8 +90,18 @@ void ReduceTo8Bits(PcmSound *sound) {
     }
 }
 
-void ConvertSound(PcmSound *sound, uint32_t channels, uint32_t rate, uint32_t bitsPerSample) {
+bool ConvertSound(PcmSound *sound, uint32_t channels, uint32_t rate, uint32_t bitsPerSample) {
+    // Checked before converting: a sound declared at 1 Hz and resampled up
+    // would otherwise ask for far more memory than there is.
+    if (!MayHold(sound->samples.size(), ConvertedPcmBytes(*sound, channels, rate) / 2)) return false;
     ConvertChannels(sound, channels ? channels : sound->channels);
     Resample(sound, rate ? rate : sound->rate);
     if (bitsPerSample == 8) ReduceTo8Bits(sound);
+    return true;
+}
+
+uint64_t ConvertedPcmBytes(const PcmSound &sound, uint32_t channels, uint32_t rate) {
+    uint64_t frames = sound.samples.size() / sound.channels;
+    if (rate != 0 && !sound.samples.empty()) frames = ScaledFrames(frames, rate, sound.rate);
+    return SaturatedProduct(frames, uint64_t{channels ? channels : sound.channels} * 2);
 }

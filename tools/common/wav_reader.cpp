@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "tools/common/riff_walk.h"
+
 namespace {
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
@@ -36,8 +38,7 @@ const char *ParseWavHeader(const uint8_t *bytes, size_t size, WavFormat *format)
     if (size < 12 || memcmp(bytes, "RIFF", 4) != 0 || memcmp(bytes + 8, "WAVE", 4) != 0)
         return "the sound file isn't a WAV file.";
     bool haveFormat = false;
-    size_t at = 12;
-    while (size - at >= 8) {
+    for (size_t at = 12; size - at >= 8; at = NextRiffChunk(at, Word(bytes + at + 4), size)) {
         const uint8_t *chunk = bytes + at;
         size_t length = Word(chunk + 4), room = size - at - 8;
         if (memcmp(chunk, "fmt ", 4) == 0) {
@@ -53,8 +54,6 @@ const char *ParseWavHeader(const uint8_t *bytes, size_t size, WavFormat *format)
             format->dataBytes = present - present % frameBytes;
             return nullptr;
         }
-        if (length > room) break;
-        at += 8 + length + (length & 1);  // chunks are padded to even lengths
     }
     return haveFormat ? "the WAV file has no sample data." : "the WAV file has no format chunk.";
 }

@@ -1,8 +1,10 @@
 #include "tools/quarv/avi_format.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "decoder/file/file_position.h"
+#include "tools/common/riff_walk.h"
 
 namespace {
 constexpr uint32_t kFormatPcm = 1;
@@ -43,7 +45,9 @@ struct ChunkHeader {
 
 bool ReadChunkHeader(FILE *file, uint64_t at, uint64_t end, ChunkHeader *c) {
     uint8_t bytes[8];
-    if (end - at < 8 || !ReadBytesAt(file, at, 8, bytes)) return false;
+    // A chunk of odd length at the end of a list may lack its pad byte, so
+    // that the chunk after it seems to start past the end.
+    if (at > end || end - at < 8 || !ReadBytesAt(file, at, 8, bytes)) return false;
     c->tag = Word(bytes);
     c->declared = Word(bytes + 4);
     c->data = at + 8;
@@ -66,27 +70,22 @@ struct StreamEntry {
 
 // The "strl" lists of the header list, held in memory.
 void ParseStreamList(const uint8_t *bytes, size_t size, StreamEntry *stream) {
-    for (size_t at = 0; size - at >= 8;) {
-        uint32_t tag = Word(bytes + at), length = Word(bytes + at + 4);
-        size_t present = std::min<size_t>(length, size - at - 8);
+    for (size_t at = 0; size - at >= 8; at = NextRiffChunk(at, Word(bytes + at + 4), size)) {
+        uint32_t tag = Word(bytes + at);
+        size_t present = std::min<size_t>(Word(bytes + at + 4), size - at - 8);
         const uint8_t *data = bytes + at + 8;
         if (tag == RiffTag("strh")) ParseAviStreamHeader(data, present, &stream->header);
         if (tag == RiffTag("strf")) stream->format.assign(data, data + present);
-        if (length > size - at - 8) break;
-        at += 8 + length + (length & 1);
     }
 }
 
 void ParseHeaderList(const uint8_t *bytes, size_t size, std::vector<StreamEntry> *streams) {
-    for (size_t at = 0; size - at >= 12;) {
-        uint32_t tag = Word(bytes + at), length = Word(bytes + at + 4);
-        size_t present = std::min<size_t>(length, size - at - 8);
-        if (tag == RiffTag("LIST") && present >= 4 && Word(bytes + at + 8) == RiffTag("strl")) {
+    for (size_t at = 0; size - at >= 12; at = NextRiffChunk(at, Word(bytes + at + 4), size)) {
+        size_t present = std::min<size_t>(Word(bytes + at + 4), size - at - 8);
+        if (Word(bytes + at) == RiffTag("LIST") && present >= 4 && Word(bytes + at + 8) == RiffTag("strl")) {
             streams->emplace_back();
             ParseStreamList(bytes + at + 12, present - 4, &streams->back());
         }
-        if (length > size - at - 8) break;
-        at += 8 + length + (length & 1);
     }
 }
 
@@ -308,6 +307,8 @@ bool ReadAviFile(FILE *file, uint64_t size, AviFile *out, std::string *error) {
 }
 
 bool ReadAviAudio(FILE *file, const AviAudioStream &stream, std::vector<uint8_t> *bytes) {
+    // Past 2 GB a 32-bit build cannot hold the sound.
+    if (stream.bytes > PTRDIFF_MAX) return false;
     bytes->resize(static_cast<size_t>(stream.bytes));
     size_t at = 0;
     for (const AviChunk &c : stream.chunks) {

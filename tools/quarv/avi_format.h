@@ -81,5 +81,6 @@ void AviFrameToBgra(const AviVideoFormat &format, const uint8_t *frame, uint32_t
 // one video stream; audio streams that are not PCM are left out with a note.
 bool ReadAviFile(FILE *file, uint64_t size, AviFile *out, std::string *error);
 
-// The stream's PCM bytes in order, all chunks put together.
+// The stream's PCM bytes in order, all chunks put together. False when the
+// file cannot be read or the sound is too large to hold in memory.
 bool ReadAviAudio(FILE *file, const AviAudioStream &stream, std::vector<uint8_t> *bytes);

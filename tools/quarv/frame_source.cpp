@@ -1,5 +1,6 @@
 #include "tools/quarv/frame_source.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "decoder/file/file_position.h"
@@ -20,6 +21,16 @@ bool ReadLine(FILE *f, std::string *line) {
         if (line->size() >= kMaxHeaderLine) return false;
         line->push_back(static_cast<char>(c));
     }
+}
+
+// Frames are read whole, and their pixels held whole: a 32-bit build cannot
+// address the largest pictures the headers allow.
+bool FrameFitsInMemory(uint64_t frameBytes, uint32_t width, uint32_t height) {
+    return frameBytes <= PTRDIFF_MAX && uint64_t{width} * height <= PTRDIFF_MAX / sizeof(uint32_t);
+}
+
+std::string TooLargeToHold(const FrameSource &s) {
+    return "frames of " + std::to_string(s.width) + " x " + std::to_string(s.height) + " are too large to hold in memory.";
 }
 
 // Walks the FRAME lines once so that the frame count is known before
@@ -62,6 +73,10 @@ bool OpenY4m(const std::string &name, FrameSource *s, std::string *error) {
     s->height = s->y4m.height;
     s->rateNum = s->y4m.rateNum;
     s->rateDen = s->y4m.rateDen;
+    if (!FrameFitsInMemory(Y4mFrameBytes(s->y4m), s->width, s->height)) {
+        *error = "'" + name + "': " + TooLargeToHold(*s);
+        return false;
+    }
     return IndexY4mFrames(s, size, error);
 }
 
@@ -82,6 +97,10 @@ bool OpenAvi(const std::string &name, FrameSource *s, std::string *error) {
     s->rateNum = s->avi.rateNum;
     s->rateDen = s->avi.rateDen;
     s->frameCount = static_cast<uint32_t>(s->avi.frames.size());
+    if (!FrameFitsInMemory(AviFrameBytes(s->avi.video), s->width, s->height)) {
+        *error = "'" + name + "': " + TooLargeToHold(*s);
+        return false;
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 // the quarvmake library.
 #include <csignal>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -201,7 +202,8 @@ void Report(const std::string &output) {
 }
 }  // namespace
 
-int main(int argc, char **argv) {
+// Whatever escapes (running out of memory above all) ends in a sentence.
+int main(int argc, char **argv) try {
     QuarvOptions o;
     std::string error;
     switch (ParseCommandLine(argc, argv, &o, &error)) {
@@ -229,4 +231,10 @@ int main(int argc, char **argv) {
     CloseFrameSource(&source);
     if (result == 0) Report(o.output);
     return result;
+} catch (const std::bad_alloc &) {
+    fputs("quarv: not enough memory.\n", stderr);
+    return 1;
+} catch (...) {
+    fputs("quarv: stopped by an unexpected error.\n", stderr);
+    return 1;
 }

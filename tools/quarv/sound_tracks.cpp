@@ -8,14 +8,22 @@ uint64_t SampleFrameOfVideoFrame(uint32_t sampleRate, uint32_t frame, uint32_t r
     // with a denominator above 1, so divide in two steps.
     uint64_t seconds = uint64_t{frame} * rateDen / rateNum;
     uint64_t rest = uint64_t{frame} * rateDen % rateNum;
-    return seconds * sampleRate + rest * sampleRate / rateNum;
+    uint64_t part = rest * sampleRate / rateNum;
+    // An AVI file may declare frames of years: such a frame comes after
+    // any sound there is.
+    if (sampleRate != 0 && seconds > (UINT64_MAX - part) / sampleRate) return UINT64_MAX;
+    return seconds * sampleRate + part;
 }
 
 bool PrepareTrackSound(const SoundConversion &c, uint32_t inputBits, uint32_t firstFrame, uint32_t rateNum,
                        uint32_t rateDen, PcmSound *sound, uint32_t *trackBits, std::string *error) {
-    CutFrames(sound, static_cast<size_t>(SampleFrameOfVideoFrame(sound->rate, firstFrame, rateNum, rateDen)), SIZE_MAX);
+    CutFrames(sound, SampleFrameOfVideoFrame(sound->rate, firstFrame, rateNum, rateDen), UINT64_MAX);
     *trackBits = c.bits ? c.bits : inputBits == 8 ? 8 : 16;
-    ConvertSound(sound, c.channels, c.rate, *trackBits);
+    if (!ConvertSound(sound, c.channels, c.rate, *trackBits)) {
+        *error = "the sound converted to " + std::to_string(c.rate ? c.rate : sound->rate) +
+                 " Hz would be too long for a Quarv track (over 4 GB of samples); convert it to a lower rate with /r.";
+        return false;
+    }
     if (sound->rate > kMostTrackRate) {
         *error = "the sound's rate of " + std::to_string(sound->rate) +
                  " Hz is too high for a Quarv track; convert it with /r (at most 65535).";

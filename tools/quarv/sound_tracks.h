@@ -15,12 +15,13 @@ struct SoundConversion {
 };
 
 // The sample frame that plays with input frame `frame` at rateNum/rateDen
-// frames per second.
+// frames per second; UINT64_MAX when that lies beyond 64 bits.
 uint64_t SampleFrameOfVideoFrame(uint32_t sampleRate, uint32_t frame, uint32_t rateNum, uint32_t rateDen);
 
 // sound: as the input holds it (16-bit samples; inputBits as stored).
 // Drops the sound before input frame firstFrame and converts it. Sets
 // trackBits to the bits the track declares. False with a sentence in error
-// when the result cannot be a track (a rate above 65535 Hz).
+// when the result cannot be a track (a rate above 65535 Hz, or more sound
+// than a track takes).
 bool PrepareTrackSound(const SoundConversion &c, uint32_t inputBits, uint32_t firstFrame, uint32_t rateNum,
                        uint32_t rateDen, PcmSound *sound, uint32_t *trackBits, std::string *error);

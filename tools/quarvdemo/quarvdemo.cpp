@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "quarvdec.h"
@@ -103,7 +104,14 @@ bool DecodeAndCompare(const char *output) {
 }
 }  // namespace
 
-int main(int argc, char **argv) {
+// Whatever escapes (running out of memory above all) ends in a sentence.
+int main(int argc, char **argv) try {
     const char *output = argc > 1 ? argv[1] : "demo.qvx";
     return Encode(output) && DecodeAndCompare(output) ? 0 : 1;
+} catch (const std::bad_alloc &) {
+    fputs("quarvdemo: not enough memory.\n", stderr);
+    return 1;
+} catch (...) {
+    fputs("quarvdemo: stopped by an unexpected error.\n", stderr);
+    return 1;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -72,7 +73,13 @@ bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
     sound->channels = format.channels;
     CutRange(sound, c.rangeStartMs, c.rangeEndMs);
     *bitsPerSample = c.bits ? c.bits : (format.bitsPerSample == 8 ? 8 : 16);
-    ConvertSound(sound, c.channels, c.sampleRate, *bitsPerSample);
+    if (!ConvertSound(sound, c.channels, c.sampleRate, *bitsPerSample)) {
+        fprintf(stderr,
+                "quarvmix: the sound converted to %u Hz would be too long for a Quarv track (over 4 GB of samples); "
+                "use a lower rate with /r or a shorter range with /s and /e.\n",
+                c.sampleRate ? c.sampleRate : sound->rate);
+        return false;
+    }
     if (sound->rate > 65535) {
         fprintf(stderr, "quarvmix: the sound's rate of %u Hz is too high for a Quarv track; resample it with /r.\n",
                 sound->rate);
@@ -83,7 +90,8 @@ bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
+// Whatever escapes (running out of memory above all) ends in a sentence.
+int main(int argc, char **argv) try {
     MixCommand c;
     std::string problem = ParseMixCommandLine(std::vector<std::string>(argv + 1, argv + argc), &c);
     if (c.help || argc == 1) {
@@ -121,4 +129,10 @@ int main(int argc, char **argv) {
     }
     printf("%s: %u bytes\n", c.output.c_str(), size);
     return 0;
+} catch (const std::bad_alloc &) {
+    fputs("quarvmix: not enough memory.\n", stderr);
+    return 1;
+} catch (...) {
+    fputs("quarvmix: stopped by an unexpected error.\n", stderr);
+    return 1;
 }

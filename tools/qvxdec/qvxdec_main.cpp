@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -199,7 +200,8 @@ int DecodeSoundOnly(QvxDecoder *d, const QvxInfo &info, Outputs *out, uint32_t *
 }
 }  // namespace
 
-int main(int argc, char **argv) {
+// Whatever escapes (running out of memory above all) ends in a sentence.
+int main(int argc, char **argv) try {
     if (argc >= 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "/?") == 0)) {
         fputs(kUsage, stdout);
         return 0;
@@ -241,4 +243,10 @@ int main(int argc, char **argv) {
     // Status on standard error: standard output may be the picture stream.
     if (ok) fprintf(stderr, "%s: %u frames decoded, %zu audio tracks\n", argv[1], decoded, out.tracks.size());
     return ok ? 0 : 1;
+} catch (const std::bad_alloc &) {
+    fputs("qvxdec: not enough memory.\n", stderr);
+    return 1;
+} catch (...) {
+    fputs("qvxdec: stopped by an unexpected error.\n", stderr);
+    return 1;
 }

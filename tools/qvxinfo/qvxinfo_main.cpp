@@ -2,6 +2,7 @@
 // sizes of every audio track's packets, and the size of every frame record.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "quarvdec.h"
@@ -102,7 +103,8 @@ int PrintFrames(QvxDecoder *d, const QvxInfo &info, bool listEach) {
 }
 }  // namespace
 
-int main(int argc, char **argv) {
+// Whatever escapes (running out of memory above all) ends in a sentence.
+int main(int argc, char **argv) try {
     bool listEach = true, help = false;
     const char *name = nullptr;
     for (int i = 1; i < argc; ++i) {
@@ -132,4 +134,10 @@ int main(int argc, char **argv) {
     else if (status != QVXD_OK)
         fprintf(stderr, "qvxinfo: %s: %s\n", name, QvxStatusText(status));
     return info.framesPresent < info.frameCount || status != QVXD_OK ? 1 : 0;
+} catch (const std::bad_alloc &) {
+    fputs("qvxinfo: not enough memory.\n", stderr);
+    return 1;
+} catch (...) {
+    fputs("qvxinfo: stopped by an unexpected error.\n", stderr);
+    return 1;
 }
