@@ -3,7 +3,6 @@
 // the quarvmake library.
 #include <csignal>
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "tools/quarv/rate_plan.h"
 #include "tools/quarv/sound_tracks.h"
 #include "tools/quarv/switches.h"
+#include "tools/common/guarded_main.h"
 
 namespace {
 constexpr int kExitFailed = 1;
@@ -200,10 +200,8 @@ void Report(const std::string &output) {
     printf("%s: %u frames, %u audio tracks, %ld bytes, %.0f bytes/s\n", output.c_str(), frames, word(40), size,
            seconds > 0 ? static_cast<double>(size) / seconds : 0.0);
 }
-}  // namespace
 
-// Whatever escapes (running out of memory above all) ends in a sentence.
-int main(int argc, char **argv) try {
+int ToolMain(int argc, char **argv) {
     QuarvOptions o;
     std::string error;
     switch (ParseCommandLine(argc, argv, &o, &error)) {
@@ -231,10 +229,9 @@ int main(int argc, char **argv) try {
     CloseFrameSource(&source);
     if (result == 0) Report(o.output);
     return result;
-} catch (const std::bad_alloc &) {
-    fputs("quarv: not enough memory.\n", stderr);
-    return 1;
-} catch (...) {
-    fputs("quarv: stopped by an unexpected error.\n", stderr);
-    return 1;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+    return RunGuarded("quarv", [&] { return ToolMain(argc, argv); });
 }

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "quarvdec.h"
 #include "quarvmake.h"
+#include "tools/common/guarded_main.h"
 
 namespace {
 constexpr uint32_t kWidth = 320, kHeight = 240, kFrames = 60, kRate = 30;
@@ -102,16 +102,13 @@ bool DecodeAndCompare(const char *output) {
            kBytesPerSecond * 8 / 1000, error.Psnr());
     return frames == kFrames;
 }
-}  // namespace
 
-// Whatever escapes (running out of memory above all) ends in a sentence.
-int main(int argc, char **argv) try {
+int ToolMain(int argc, char **argv) {
     const char *output = argc > 1 ? argv[1] : "demo.qvx";
     return Encode(output) && DecodeAndCompare(output) ? 0 : 1;
-} catch (const std::bad_alloc &) {
-    fputs("quarvdemo: not enough memory.\n", stderr);
-    return 1;
-} catch (...) {
-    fputs("quarvdemo: stopped by an unexpected error.\n", stderr);
-    return 1;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+    return RunGuarded("quarvdemo", [&] { return ToolMain(argc, argv); });
 }

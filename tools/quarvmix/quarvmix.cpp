@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "tools/common/pcm_convert.h"
 #include "tools/common/pcm_source.h"
 #include "tools/common/wav_reader.h"
+#include "tools/common/guarded_main.h"
 
 namespace {
 
@@ -88,10 +88,8 @@ bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
     return true;
 }
 
-}  // namespace
 
-// Whatever escapes (running out of memory above all) ends in a sentence.
-int main(int argc, char **argv) try {
+int ToolMain(int argc, char **argv) {
     MixCommand c;
     std::string problem = ParseMixCommandLine(std::vector<std::string>(argv + 1, argv + argc), &c);
     if (c.help || argc == 1) {
@@ -129,10 +127,9 @@ int main(int argc, char **argv) try {
     }
     printf("%s: %u bytes\n", c.output.c_str(), size);
     return 0;
-} catch (const std::bad_alloc &) {
-    fputs("quarvmix: not enough memory.\n", stderr);
-    return 1;
-} catch (...) {
-    fputs("quarvmix: stopped by an unexpected error.\n", stderr);
-    return 1;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+    return RunGuarded("quarvmix", [&] { return ToolMain(argc, argv); });
 }

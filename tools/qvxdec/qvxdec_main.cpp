@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "tools/quarv/sequence_pattern.h"
 #include "tools/qvxdec/picture_writers.h"
 #include "tools/qvxdec/track_wav_writer.h"
+#include "tools/common/guarded_main.h"
 
 namespace {
 const char kUsage[] =
@@ -198,10 +198,8 @@ int DecodeSoundOnly(QvxDecoder *d, const QvxInfo &info, Outputs *out, uint32_t *
         if (!WriteSound(d, f, out)) return QVXD_ERR_AUDIO;
     return info.framesPresent < info.frameCount ? QVXD_ERR_TRUNCATED : QVXD_END;
 }
-}  // namespace
 
-// Whatever escapes (running out of memory above all) ends in a sentence.
-int main(int argc, char **argv) try {
+int ToolMain(int argc, char **argv) {
     if (argc >= 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "/?") == 0)) {
         fputs(kUsage, stdout);
         return 0;
@@ -243,10 +241,9 @@ int main(int argc, char **argv) try {
     // Status on standard error: standard output may be the picture stream.
     if (ok) fprintf(stderr, "%s: %u frames decoded, %zu audio tracks\n", argv[1], decoded, out.tracks.size());
     return ok ? 0 : 1;
-} catch (const std::bad_alloc &) {
-    fputs("qvxdec: not enough memory.\n", stderr);
-    return 1;
-} catch (...) {
-    fputs("qvxdec: stopped by an unexpected error.\n", stderr);
-    return 1;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+    return RunGuarded("qvxdec", [&] { return ToolMain(argc, argv); });
 }

@@ -2,10 +2,10 @@
 // sizes of every audio track's packets, and the size of every frame record.
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "quarvdec.h"
+#include "tools/common/guarded_main.h"
 
 namespace {
 void PrintHeader(const char *name, const QvxInfo &i) {
@@ -101,10 +101,8 @@ int PrintFrames(QvxDecoder *d, const QvxInfo &info, bool listEach) {
     }
     return firstError;
 }
-}  // namespace
 
-// Whatever escapes (running out of memory above all) ends in a sentence.
-int main(int argc, char **argv) try {
+int ToolMain(int argc, char **argv) {
     bool listEach = true, help = false;
     const char *name = nullptr;
     for (int i = 1; i < argc; ++i) {
@@ -134,10 +132,9 @@ int main(int argc, char **argv) try {
     else if (status != QVXD_OK)
         fprintf(stderr, "qvxinfo: %s: %s\n", name, QvxStatusText(status));
     return info.framesPresent < info.frameCount || status != QVXD_OK ? 1 : 0;
-} catch (const std::bad_alloc &) {
-    fputs("qvxinfo: not enough memory.\n", stderr);
-    return 1;
-} catch (...) {
-    fputs("qvxinfo: stopped by an unexpected error.\n", stderr);
-    return 1;
+}
+}  // namespace
+
+int main(int argc, char **argv) {
+    return RunGuarded("qvxinfo", [&] { return ToolMain(argc, argv); });
 }
