@@ -1,33 +1,11 @@
-// A private folder for the targets that need files, made once per process
-// and removed at exit, and a shell whose CurrentFolder it is.
+// The fuzz folder (fuzz_files.h) and a shell whose CurrentFolder it is.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "fuzz_files.h"
 #include "shell/main/shell_state.h"
 #include "shell/port/memory_port.h"
-
-inline const std::string &FuzzFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/quarvfuzz.XXXXXX";
-        if (!mkdtemp(pattern)) abort();
-        std::string made = pattern;
-        static const std::string removeAtExit = made;
-        atexit([] { std::filesystem::remove_all(removeAtExit); });
-        return made;
-    }();
-    return folder;
-}
-
-inline void WriteFuzzFile(const std::string &path, const void *data, size_t size) {
-    FILE *f = fopen(path.c_str(), "wb");
-    if (!f) abort();
-    if (size && fwrite(data, 1, size, f) != size) abort();
-    fclose(f);
-}
 
 // A shell over the in-memory port: every question is answered Yes, no window
 // exists.

@@ -138,10 +138,9 @@ class Runner:
 
     def decodes(self, name):
         code, _ = self.run(["qvxdec", name, "check.y4m"])
-        for leftover in ("check.y4m",):
-            path = os.path.join(self.work, leftover)
-            if os.path.exists(path):
-                os.remove(path)
+        check = os.path.join(self.work, "check.y4m")
+        if os.path.exists(check):
+            os.remove(check)
         return code == 0
 
     def crashed_or_changed(self, code, err, inputs):
@@ -150,7 +149,7 @@ class Runner:
         if code < 0 or code >= 98 or "Sanitizer" in err or "runtime error" in err:
             return f"crash or sanitizer report (exit {code}): {err[-400:]}"
         for name, digest in inputs.items():
-            if Digest(os.path.join(self.work, name)) != digest:
+            if file_digest(os.path.join(self.work, name)) != digest:
                 return f"the input {name} changed"
         return None
 
@@ -162,7 +161,7 @@ class Runner:
         return None
 
 
-def Digest(path):
+def file_digest(path):
     if not os.path.exists(path):
         return None
     with open(path, "rb") as f:
@@ -178,13 +177,13 @@ def check_case(runner, kind, data, base_qvx, limit_kb=None):
     name = "input." + kind
     with open(os.path.join(work, name), "wb") as f:
         f.write(data)
-    inputs = {name: Digest(os.path.join(work, name)), "base.qvx": Digest(base_qvx)}
+    inputs = {name: file_digest(os.path.join(work, name)), "base.qvx": file_digest(base_qvx)}
     if kind in ("y4m", "bmp", "avi"):
         runs = [(["quarv", name, "out.qvx", "/o"], "out.qvx")]
     elif kind == "wav":
         runs = [(["quarvmix", "base.qvx", name, "out.qvx", "/o"], "out.qvx")]
     else:
-        runs = [(["qvxinfo", name], "none"), (["qvxdec", name, "o.y4m", "o.wav"], "o.y4m"),
+        runs = [(["qvxinfo", name], None), (["qvxdec", name, "o.y4m", "o.wav"], "o.y4m"),
                 (["quarvmix", name, "-", "out.qvx", "/t1", "/o"], "out.qvx")]
     input_decodes = True  # the mixer copies video records as they are: damaged in, damaged out
     for args, output in runs:

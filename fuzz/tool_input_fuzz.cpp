@@ -2,33 +2,20 @@
 // AVI, BMP or WAV), the rest is the file: the compressor's frame source opens
 // it and reads its first frames and every sound stream; WAV bytes go through
 // the mixer's header parser and sample reader.
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "fuzz_files.h"
 #include "tools/common/wav_reader.h"
 #include "tools/quarv/frame_source.h"
 
 namespace {
-const std::string &InputFolder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/quarvinput.XXXXXX";
-        if (!mkdtemp(pattern)) abort();
-        return std::string(pattern);
-    }();
-    return folder;
-}
-
 void ReadAsFrameSource(const uint8_t *bytes, size_t size, const char *extension) {
-    std::string name = InputFolder() + "/input" + extension;
-    FILE *f = fopen(name.c_str(), "wb");
-    if (!f) abort();
-    if (size && fwrite(bytes, 1, size, f) != size) abort();
-    fclose(f);
+    std::string name = FuzzFolder() + "/input" + extension;
+    WriteFuzzFile(name, bytes, size);
     FrameSource source;
     std::string error;
     if (OpenFrameSource(name, &source, &error)) {

@@ -18,17 +18,29 @@
 #include "tools/qvxdec/picture_writers.h"
 
 namespace {
+// A command line run in dir through sh, standard output and error apart.
+struct ShellRun {
+    int exitCode;
+    std::string out, err;
+};
+
+ShellRun RunShell(const std::string &command, const TempDir &dir) {
+    std::string out = dir.File("run.out"), err = dir.File("run.err");
+    std::string line = "cd '" + dir.path + "' && (" + command + ") > '" + out + "' 2> '" + err + "'";
+    int status = system(line.c_str());
+    std::vector<uint8_t> o = ReadWholeFile(out), e = ReadWholeFile(err);
+    return ShellRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(o.begin(), o.end()),
+                    std::string(e.begin(), e.end())};
+}
+
 struct ToolRun {
     int exitCode;
     std::string out;  // stdout and stderr together
 };
 
 ToolRun RunTool(const std::string &tool, const std::string &arguments, const TempDir &dir) {
-    std::string log = dir.File("run.log");
-    std::string command = "cd '" + dir.path + "' && " TOOL_RUNNER "'" + tool + "' " + arguments + " > '" + log + "' 2>&1";
-    int status = system(command.c_str());
-    std::vector<uint8_t> text = ReadWholeFile(log);
-    return ToolRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(text.begin(), text.end())};
+    ShellRun r = RunShell(TOOL_RUNNER "'" + tool + "' " + arguments + " 2>&1", dir);
+    return ToolRun{r.exitCode, r.out};
 }
 
 ToolRun Quarv(const std::string &arguments, const TempDir &dir) { return RunTool(QUARV_TOOL, arguments, dir); }
@@ -346,21 +358,6 @@ TEST(QuarvTool, AwkwardSoundAndChunksEndInASentence) {
 }  // namespace
 
 namespace {
-// A command line run in dir through sh, standard output and error apart.
-struct ShellRun {
-    int exitCode;
-    std::string out, err;
-};
-
-ShellRun RunShell(const std::string &command, const TempDir &dir) {
-    std::string out = dir.File("run.out"), err = dir.File("run.err");
-    std::string line = "cd '" + dir.path + "' && (" + command + ") > '" + out + "' 2> '" + err + "'";
-    int status = system(line.c_str());
-    std::vector<uint8_t> o = ReadWholeFile(out), e = ReadWholeFile(err);
-    return ShellRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(o.begin(), o.end()),
-                    std::string(e.begin(), e.end())};
-}
-
 const std::string kQvxdec = std::string(TOOL_RUNNER "'") + QVXDEC_TOOL + "'";
 
 struct QvxdecOutputs : ::testing::Test {

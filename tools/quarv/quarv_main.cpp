@@ -15,6 +15,7 @@
 #include "tools/quarv/sound_tracks.h"
 #include "tools/quarv/switches.h"
 #include "tools/common/guarded_main.h"
+#include "tools/common/new_file_place.h"
 
 namespace {
 constexpr int kExitFailed = 1;
@@ -49,16 +50,6 @@ int QUARV_CALL OnMessage(int code, void *status, const char *text) {
         fflush(stderr);
     }
     return gInterrupted ? 1 : 0;
-}
-
-// Where the new file is when it could not be put under the output name.
-std::string NotInPlace(const std::string &output) {
-    std::string temp = output + ".tmp";
-    if (FILE *f = fopen(temp.c_str(), "rb")) {
-        fclose(f);
-        return "the new file is not '" + output + "'; it was left as '" + temp + "'.";
-    }
-    return "the new file could not be put in place as '" + output + "'.";
 }
 
 int Fail(int code, const std::string &sentence) {
@@ -176,7 +167,10 @@ int Compress(const QuarvOptions &o, FrameSource *source, const Plan &plan, const
     fprintf(stderr, "\n");
     if (failed) return Fail(kExitFailed, error + " Nothing was written.");
     if (encoderFailed || size == 0) return Fail(kExitFailed, "compression failed; nothing was written.");
-    if (gErrorReported) return Fail(kExitFailed, NotInPlace(o.output));
+    if (gErrorReported) {
+        std::string where = NewFileLeftAsTemporary(o.output);
+        return Fail(kExitFailed, where.empty() ? "the new file could not be put in place as '" + o.output + "'." : where);
+    }
     if (gInterrupted) fprintf(stderr, "quarv: interrupted; the output holds the frames compressed so far.\n");
     (void)written;
     return 0;

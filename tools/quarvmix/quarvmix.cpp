@@ -16,6 +16,7 @@
 #include "tools/common/pcm_source.h"
 #include "tools/common/wav_reader.h"
 #include "tools/common/guarded_main.h"
+#include "tools/common/new_file_place.h"
 
 namespace {
 
@@ -120,9 +121,8 @@ int ToolMain(int argc, char **argv) {
     if (gProgress.shown) fputc('\n', stderr);
     if (!size) return 1;
     if (gErrorReported) {
-        std::string temp = c.output + ".tmp";
-        if (Exists(temp))
-            fprintf(stderr, "quarvmix: the new file is not '%s'; it was left as '%s'.\n", c.output.c_str(), temp.c_str());
+        std::string where = NewFileLeftAsTemporary(c.output);
+        if (!where.empty()) fprintf(stderr, "quarvmix: %s\n", where.c_str());
         return 1;
     }
     printf("%s: %u bytes\n", c.output.c_str(), size);

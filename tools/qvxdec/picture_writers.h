@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "quarvdec.h"
@@ -10,6 +11,7 @@
 // A Y4M stream being written, with the scratch its frames reuse.
 struct Y4mOutput {
     FILE *file;
+    std::string name;               // for messages
     std::vector<uint8_t> gathered;  // rows of a plane stored with padding
     std::vector<uint8_t> neutral;   // 128s for absent planes
 };

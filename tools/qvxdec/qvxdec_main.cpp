@@ -26,12 +26,13 @@ const char kUsage[] =
     "usage: qvxdec INPUT.qvx OUTPUT.y4m [ALPHA.y4m] [SOUND.wav]\n"
     "       qvxdec INPUT.qvx frame????.bmp [SOUND.wav]\n"
     "       qvxdec INPUT.qvx SOUND.wav\n"
-    "OUTPUT.y4m may be -, standard output. Decodes every frame to a Y4M 4:2:0 stream (the alpha plane, when the file has one, to ALPHA.y4m\n"
+    "Decodes every frame to a Y4M 4:2:0 stream (the alpha plane, when the file has one, to ALPHA.y4m\n"
     "as grey levels) or to BMP pictures: the frame number (from 0) fills the ?s from the right, and\n"
     "pictures are 32-bit when the file has alpha, 24-bit otherwise.\n"
     "Each audio track goes to a WAV file of its own (8 or 16 bits, as the track was declared): the\n"
     "track's number in the file (from 1) fills the ?s of SOUND.wav, which needs them when the file\n"
-    "has more than one track. Given only SOUND.wav, qvxdec decodes the sound alone.\n";
+    "has more than one track. Given only SOUND.wav, qvxdec decodes the sound alone.\n"
+    "OUTPUT.y4m may be -, standard output; status lines go to standard error.\n";
 
 bool EndsWith(const std::string &text, const char *suffix) {
     size_t n = strlen(suffix);
@@ -44,9 +45,8 @@ bool EndsWith(const std::string &text, const char *suffix) {
 struct Outputs {
     const char *input;  // never opened as an output, however spelled
     Y4mOutput y4m{}, alpha{};
-    std::string y4mName, alphaName, bmpPattern;
+    std::string bmpPattern;
     std::vector<TrackWavFile> tracks;
-    std::vector<std::string> trackNames;
     std::vector<std::string> created;  // files of this run, removed when it fails
 };
 
@@ -107,8 +107,8 @@ bool SplitTargets(int argc, char **argv, Targets *t) {
 
 bool WriteFrame(Outputs *out, const QvxPicture &p, std::vector<uint32_t> *pixels) {
     if (out->y4m.file) {
-        if (!WriteY4mFrame(&out->y4m, p)) return WriteFailed(out->y4mName);
-        if (out->alpha.file && !WriteY4mAlphaFrame(&out->alpha, p)) return WriteFailed(out->alphaName);
+        if (!WriteY4mFrame(&out->y4m, p)) return WriteFailed(out->y4m.name);
+        if (out->alpha.file && !WriteY4mAlphaFrame(&out->alpha, p)) return WriteFailed(out->alpha.name);
         return true;
     }
     uint32_t w = p.width[QVXD_PLANE_Y], h = p.height[QVXD_PLANE_Y];
@@ -140,10 +140,9 @@ bool OpenSoundOutputs(QvxDecoder *d, const std::string &pattern, const QvxInfo &
         QvxTrack track;
         QvxGetTrack(d, t, &track);
         std::string name = info.trackCount > 1 ? SequenceFileName(pattern, t + 1) : pattern;
-        out->trackNames.push_back(name);
         FILE *f = CreateOutput(out, name);
         if (!f) return false;
-        if (!StartTrackWav(f, track, &out->tracks[t])) return WriteFailed(name);
+        if (!StartTrackWav(f, name, track, &out->tracks[t])) return WriteFailed(name);
     }
     return true;
 }
@@ -159,13 +158,12 @@ bool OpenPictureOutputs(const std::vector<std::string> &names, const QvxInfo &in
         out->bmpPattern = target;
         return true;
     }
-    out->y4mName = target;
-    if (!(out->y4m.file = CreateOutput(out, target))) return false;
-    if (!StartY4mOutput(&out->y4m, info.width, info.height, info.rateNum, info.rateDen)) return WriteFailed(target);
-    if (names.size() < 2) return true;
-    out->alphaName = names[1];
-    if (!(out->alpha.file = CreateOutput(out, names[1]))) return false;
-    if (!StartY4mOutput(&out->alpha, info.width, info.height, info.rateNum, info.rateDen)) return WriteFailed(names[1]);
+    for (size_t i = 0; i < names.size(); ++i) {
+        Y4mOutput &stream = i == 0 ? out->y4m : out->alpha;
+        stream.name = names[i];
+        if (!(stream.file = CreateOutput(out, names[i]))) return false;
+        if (!StartY4mOutput(&stream, info.width, info.height, info.rateNum, info.rateDen)) return WriteFailed(names[i]);
+    }
     return true;
 }
 
@@ -178,17 +176,17 @@ bool WriteSound(QvxDecoder *d, uint32_t f, Outputs *out) {
             fprintf(stderr, "qvxdec: frame %u, audio track %u: %s\n", f, t + 1, QvxStatusText(status));
             return false;
         }
-        if (!AppendTrackWav(&out->tracks[t], audio)) return WriteFailed(out->trackNames[t]);
+        if (!AppendTrackWav(&out->tracks[t], audio)) return WriteFailed(out->tracks[t].name);
     }
     return true;
 }
 
 bool CloseOutputs(Outputs *out) {
     bool ok = true;
-    if (out->y4m.file && fclose(out->y4m.file) != 0) ok = WriteFailed(out->y4mName);
-    if (out->alpha.file && fclose(out->alpha.file) != 0) ok = WriteFailed(out->alphaName);
-    for (size_t t = 0; t < out->tracks.size(); ++t)
-        if (out->tracks[t].file && !FinishTrackWav(&out->tracks[t])) ok = WriteFailed(out->trackNames[t]);
+    for (Y4mOutput *stream : {&out->y4m, &out->alpha})
+        if (stream->file && fclose(stream->file) != 0) ok = WriteFailed(stream->name);
+    for (TrackWavFile &track : out->tracks)
+        if (track.file && !FinishTrackWav(&track)) ok = WriteFailed(track.name);
     return ok;
 }
 

@@ -8,8 +8,8 @@ bool WriteAll(FILE *f, const std::vector<uint8_t> &bytes) {
 }
 }  // namespace
 
-bool StartTrackWav(FILE *file, const QvxTrack &track, TrackWavFile *out) {
-    *out = TrackWavFile{file, track.sampleRate, track.channels, track.bitsPerSample, 0, {}, false};
+bool StartTrackWav(FILE *file, const std::string &name, const QvxTrack &track, TrackWavFile *out) {
+    *out = TrackWavFile{file, name, track.sampleRate, track.channels, track.bitsPerSample, 0, {}, false};
     return WriteAll(out->file, WavHeader(out->sampleRate, out->channels, out->bitsPerSample, 0));
 }
 
