@@ -26,6 +26,11 @@ enum { DATA_RATE = 300000 /* bytes per second */, KEY_INTERVAL = 2 * FPS, LOOK_A
  * handler may safely do is store to a sig_atomic_t. */
 static volatile sig_atomic_t interrupted = 0;
 
+/* Frames the library has begun. Each one begun is finished and written, the
+ * one during which a stop is asked for included, so after the close this is
+ * the file's frame count. */
+static uint32_t frames_begun = 0;
+
 static void OnInterrupt(int signal_number) {
     (void)signal_number;
     interrupted = 1;
@@ -41,9 +46,11 @@ static int QUARV_CALL Progress(int code, void *status, const char *text) {
         return 0;
     }
     const EncoderStatus *s = (const EncoderStatus *)status;
-    if (s && s->currentFrame >= 0)
+    if (s && s->currentFrame >= 0) {
+        frames_begun = (uint32_t)s->currentFrame + 1;
         fprintf(stderr, "\r%s frame %d of %u, %u bytes so far", text, s->currentFrame + 1,
                 (unsigned)s->totalFrames, (unsigned)s->outputSize);
+    }
     return interrupted; /* nonzero: stop after this frame */
 }
 
@@ -117,11 +124,12 @@ int main(int argc, char **argv) {
         QuarvMakePutVideo(e, target, 3 * target, 0, pixels);
         if (status->errorFlag) break;
     }
-    /* After a stop request the frames still queued are dropped at close, so
-     * the count written so far is the file's. */
-    uint32_t written = status->framesWritten;
+    /* A signal after the last frame's progress report reaches the library
+     * only at the close, which then finishes one more frame: the file's count
+     * is known once the close has returned. */
     int failed = status->errorFlag != 0;
     uint64_t size = QuarvMakeClose(e, 0);
+    uint32_t written = frames_begun;
     fprintf(stderr, "\n");
     if (failed || size == 0) {
         fprintf(stderr, "%s was not written\n", argv[1]);
