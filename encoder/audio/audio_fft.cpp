@@ -1,6 +1,6 @@
 #include "encoder/audio/audio_fft.h"
 
-#include "encoder/math/portable_math.h"
+#include "dsp/portable_math.h"
 
 namespace {
 

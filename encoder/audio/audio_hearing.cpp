@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "encoder/math/portable_math.h"
+#include "dsp/portable_math.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "encoder/audio/audio_tables.h"
-#include "encoder/math/portable_math.h"
+#include "dsp/portable_math.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "encoder/audio/audio_step_table.h"
-#include "encoder/math/portable_math.h"
+#include "dsp/portable_math.h"
 
 TEST(AudioStepTable, TellingValues) {
     EXPECT_EQ(kAudioStepSize[0], 1.0f);

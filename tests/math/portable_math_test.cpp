@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <random>
 
-#include "encoder/math/portable_math.h"
+#include "dsp/portable_math.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "encoder/math/portable_math.h"
+#include "dsp/portable_math.h"
 
 uint32_t HistogramBytes(const uint32_t counts[256], uint32_t total) {
     double sum = 0;

@@ -1,4 +1,4 @@
-#include "encoder/math/portable_math.h"
+#include "dsp/portable_math.h"
 
 #include <cmath>
 #include <cstring>
