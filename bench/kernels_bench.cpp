@@ -5,16 +5,16 @@
 #include <random>
 #include <vector>
 
-#include "encoder/video/bitstream/bit_reader.h"
-#include "encoder/video/bitstream/bit_writer.h"
-#include "encoder/video/bitstream/coefficient_coder.h"
-#include "encoder/video/bitstream/coefficient_groups.h"
+#include "format/bits/bit_reader.h"
+#include "format/bits/bit_writer.h"
+#include "format/video/coefficient_coder.h"
+#include "format/video/coefficient_groups.h"
 #include "encoder/video/bitstream/forward_transform.h"
-#include "encoder/video/bitstream/inverse_transform.h"
+#include "format/video/inverse_transform.h"
 #include "encoder/video/bitstream/kernel_forms.h"
-#include "encoder/video/bitstream/quant_tables.h"
+#include "format/video/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
-#include "encoder/video/bitstream/residue_coder.h"
+#include "format/video/residue_coder.h"
 #include "encoder/video/kernels/block_sad.h"
 
 namespace {

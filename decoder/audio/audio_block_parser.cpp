@@ -1,7 +1,7 @@
 #include "decoder/audio/audio_block_parser.h"
 
 #include "encoder/audio/audio_bit_writer.h"
-#include "encoder/audio/audio_tables.h"
+#include "format/audio/audio_tables.h"
 
 namespace {
 

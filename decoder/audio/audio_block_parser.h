@@ -2,8 +2,8 @@
 #pragma once
 
 #include "decoder/audio/audio_bit_reader.h"
-#include "encoder/audio/audio_block_values.h"
-#include "encoder/audio/audio_layout.h"
+#include "format/audio/audio_block_values.h"
+#include "format/audio/audio_layout.h"
 
 // Reads a block at the reader's position up to its closing word boundary.
 // Fills every value of values (zeros where the input ran out). Returns false

@@ -1,7 +1,7 @@
 // Exact inverses of the coder's real DFT and DCT, on the same tables.
 #pragma once
 
-#include "encoder/audio/audio_fft.h"
+#include "format/audio/audio_fft.h"
 
 // In place: from the packed spectrum X of RealDft back to the n samples x
 // with RealDft(x) = X.

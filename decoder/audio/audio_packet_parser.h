@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "decoder/audio/audio_bit_reader.h"
-#include "encoder/audio/audio_block_values.h"
-#include "encoder/audio/audio_layout.h"
+#include "format/audio/audio_block_values.h"
+#include "format/audio/audio_layout.h"
 
 struct AudioPacketReader {
     AudioBitReader bits;  // over the coded blocks only

@@ -5,7 +5,7 @@
 
 #include "decoder/audio/audio_inverse_transform.h"
 #include "decoder/audio/audio_packet_parser.h"
-#include "encoder/audio/audio_step_table.h"
+#include "format/audio/audio_step_table.h"
 
 namespace {
 

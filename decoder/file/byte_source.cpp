@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "decoder/file/file_position.h"
+#include "format/io/file_position.h"
 
 bool OpenFileSource(ByteSource *source, const char *name) {
     *source = ByteSource{};

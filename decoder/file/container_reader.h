@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "decoder/file/byte_source.h"
-#include "encoder/container/container_format.h"
+#include "format/container/container_format.h"
 
 // The decoder keeps two reconstructions of every plane, so a damaged header
 // must not be able to ask for more than frames of this size need.

@@ -8,7 +8,7 @@
 #include "decoder/file/frame_record.h"
 #include "decoder/file/plane_decoder_binding.h"
 #include "decoder/file/plane_memory.h"
-#include "encoder/input/plane_set.h"
+#include "format/video/plane_set.h"
 
 struct FrameDecoder {
     PlaneGeometry geometry;

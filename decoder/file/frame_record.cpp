@@ -1,6 +1,6 @@
 #include "decoder/file/frame_record.h"
 
-#include "encoder/container/container_format.h"
+#include "format/container/container_format.h"
 #include "quarvdec.h"
 
 namespace {

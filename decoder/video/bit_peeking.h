@@ -6,7 +6,7 @@
 // time, and ReaderOverran tells it where the walk asks.
 #pragma once
 
-#include "encoder/video/bitstream/bit_reader.h"
+#include "format/bits/bit_reader.h"
 
 // The shared reader refills only below the bits it is asked for, so a count
 // of up to 63 stays valid for it.

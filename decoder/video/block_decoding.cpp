@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "encoder/video/bitstream/coefficient_coder.h"
-#include "encoder/video/bitstream/inverse_transform.h"
-#include "encoder/video/bitstream/pattern_block.h"
-#include "encoder/video/bitstream/quant_tables.h"
-#include "encoder/video/bitstream/residue_coder.h"
+#include "format/video/coefficient_coder.h"
+#include "format/video/inverse_transform.h"
+#include "format/video/pattern_block.h"
+#include "format/video/quant_tables.h"
+#include "format/video/residue_coder.h"
 #include "encoder/video/bitstream/run_block.h"
 #include "encoder/video/bitstream/slot_plan.h"
 #include "encoder/video/kernels/block_copy.h"

@@ -2,7 +2,7 @@
 
 #include "decoder/video/bit_peeking.h"
 #include "encoder/video/bitstream/chunk_formats.h"
-#include "encoder/video/bitstream/repetition_coding.h"
+#include "format/video/repetition_coding.h"
 
 namespace {
 

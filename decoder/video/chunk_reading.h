@@ -4,7 +4,7 @@
 #pragma once
 
 #include "decoder/video/decoded_stream.h"
-#include "encoder/video/bitstream/bit_reader.h"
+#include "format/bits/bit_reader.h"
 
 // Reads into stream->values. False when the body cannot have been written by
 // the encoder (repetitions past the count, a nonzero all-zero field, a DC

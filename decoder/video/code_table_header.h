@@ -2,8 +2,8 @@
 // map) into the per-symbol codes it describes.
 #pragma once
 
-#include "encoder/video/bitstream/bit_reader.h"
-#include "encoder/video/bitstream/symbol_codes.h"
+#include "format/bits/bit_reader.h"
+#include "format/video/symbol_codes.h"
 
 // False when the header is not a valid description (a symbol listed twice).
 bool ReadCodeTableHeader(BitReader *reader, SymbolCodes *codes);

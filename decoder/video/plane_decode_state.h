@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "decoder/video/decoded_stream.h"
-#include "encoder/video/bitstream/bit_reader.h"
+#include "format/bits/bit_reader.h"
 
 struct PlaneDecodeState {
     BitReader reader;

@@ -6,7 +6,7 @@
 #include "decoder/video/chunk_reading.h"
 #include "decoder/video/code_table_header.h"
 #include "decoder/video/plane_decode_state.h"
-#include "encoder/video/bitstream/stream_layout.h"
+#include "format/video/stream_layout.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "decoder/video/bit_peeking.h"
-#include "encoder/video/bitstream/bit_reader.h"
-#include "encoder/video/bitstream/code_tables.h"
-#include "encoder/video/bitstream/symbol_codes.h"
+#include "format/bits/bit_reader.h"
+#include "format/video/code_tables.h"
+#include "format/video/symbol_codes.h"
 
 struct PrefixDecodeTable {
     uint8_t symbol[1 << kLongestCode];

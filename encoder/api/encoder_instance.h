@@ -6,7 +6,7 @@
 
 #include "encoder/audio/audio_track.h"
 #include "encoder/container/file_stream.h"
-#include "encoder/input/plane_set.h"
+#include "format/video/plane_set.h"
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "quarvmake.h"
 

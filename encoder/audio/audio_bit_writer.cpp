@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "encoder/audio/audio_tables.h"
+#include "format/audio/audio_tables.h"
 
 namespace {
 

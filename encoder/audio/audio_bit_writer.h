@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "encoder/audio/audio_block_values.h"
+#include "format/audio/audio_block_values.h"
 
 struct AudioBitWriter {
     uint8_t *out;

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "encoder/audio/audio_block_values.h"
-#include "encoder/audio/audio_fft.h"
-#include "encoder/audio/audio_layout.h"
+#include "format/audio/audio_block_values.h"
+#include "format/audio/audio_fft.h"
+#include "format/audio/audio_layout.h"
 
 struct AudioCoder {
     AudioLayout layout;

@@ -2,7 +2,7 @@
 // coefficient index of a transform.
 #pragma once
 
-#include "encoder/audio/audio_layout.h"
+#include "format/audio/audio_layout.h"
 
 // ath: layout.n values (ath[0] is +infinity); athMin: per band, the smallest
 // value over its coefficient indices, at most 1000.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "encoder/audio/audio_tables.h"
+#include "format/audio/audio_tables.h"
 #include "dsp/portable_math.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // spreading of masking between neighbouring bands.
 #pragma once
 
-#include "encoder/audio/audio_layout.h"
+#include "format/audio/audio_layout.h"
 
 // w[k] = 1 / sum over bands j of the spreading from j into k: spreading a
 // flat energy leaves it flat.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "encoder/audio/audio_step_table.h"
+#include "format/audio/audio_step_table.h"
 #include "dsp/portable_math.h"
 
 namespace {

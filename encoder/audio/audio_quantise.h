@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "encoder/audio/audio_layout.h"
+#include "format/audio/audio_layout.h"
 
 // The largest index (coarsest step) found by bisection whose quantisation
 // noise on spectrum[] stays within allowed[band], or 0.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "encoder/api/stream_lock.h"
-#include "encoder/container/container_format.h"
+#include "format/container/container_format.h"
 
 namespace {
 ContainerHeader HeaderOf(const EncoderInstance *e) {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "encoder/input/plane_set.h"
+#include "format/video/plane_set.h"
 
 // pixels points at the top row; rows lie pitch bytes apart (negative for
 // bottom-up buffers). Fills the planes of target, margins included; a null

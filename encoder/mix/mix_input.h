@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "encoder/container/container_format.h"
+#include "format/container/container_format.h"
 #include "encoder/container/file_stream.h"
 
 enum MixInputFault {

@@ -7,7 +7,7 @@
 #include "encoder/video/analysis/pattern_colors.h"
 #include "encoder/video/analysis/residue_candidates.h"
 #include "encoder/video/analysis/transform_candidates.h"
-#include "encoder/video/bitstream/coefficient_coder.h"
+#include "format/video/coefficient_coder.h"
 #include "option_oracle.h"
 
 namespace {

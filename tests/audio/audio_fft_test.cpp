@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "decoder/audio/audio_inverse_transform.h"
-#include "encoder/audio/audio_fft.h"
+#include "format/audio/audio_fft.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // values of the coder's tables.
 #include <gtest/gtest.h>
 
-#include "encoder/audio/audio_layout.h"
-#include "encoder/audio/audio_tables.h"
+#include "format/audio/audio_layout.h"
+#include "format/audio/audio_tables.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // float to 10^(0.0664f i) as the portable power works it out.
 #include <gtest/gtest.h>
 
-#include "encoder/audio/audio_step_table.h"
+#include "format/audio/audio_step_table.h"
 #include "dsp/portable_math.h"
 
 TEST(AudioStepTable, TellingValues) {

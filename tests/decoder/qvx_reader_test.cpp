@@ -7,7 +7,7 @@
 
 #include "decoder/file/frame_record.h"
 #include "decoder/file/quarvdec_internal.h"
-#include "encoder/container/container_format.h"
+#include "format/container/container_format.h"
 #include "quarvdec.h"
 #include "quarvmake.h"
 #include "support/temp_dir.h"

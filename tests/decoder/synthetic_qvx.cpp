@@ -1,6 +1,6 @@
 #include "synthetic_qvx.h"
 
-#include "encoder/container/container_format.h"
+#include "format/container/container_format.h"
 
 namespace {
 void Append(std::vector<uint8_t> &out, uint32_t word) {

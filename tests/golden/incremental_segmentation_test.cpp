@@ -24,7 +24,7 @@
 #include "encoder/video/analysis/run_piece_row.h"
 #include "encoder/video/analysis/run_segmentation.h"
 #include "encoder/video/analysis/run_threshold_walk.h"
-#include "encoder/video/bitstream/run_patterns.h"
+#include "format/video/run_patterns.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "decoder/video/chunk_reading.h"
 #include "encoder/video/bitstream/chunk_emission.h"
 #include "encoder/video/bitstream/chunk_formats.h"
-#include "encoder/video/bitstream/repetition_coding.h"
+#include "format/video/repetition_coding.h"
 #include "video/bit_strings.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // that never decrease, and their telling values.
 #include <gtest/gtest.h>
 
-#include "encoder/video/bitstream/code_tables.h"
+#include "format/video/code_tables.h"
 
 namespace {
 

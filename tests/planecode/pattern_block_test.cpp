@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "encoder/video/bitstream/pattern_block.h"
+#include "format/video/pattern_block.h"
 
 namespace {
 

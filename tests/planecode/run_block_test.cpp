@@ -7,7 +7,7 @@
 
 #include "encoder/video/analysis/run_segmentation.h"
 #include "encoder/video/bitstream/run_block.h"
-#include "encoder/video/bitstream/run_patterns.h"
+#include "format/video/run_patterns.h"
 
 namespace {
 

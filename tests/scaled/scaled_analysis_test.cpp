@@ -8,7 +8,7 @@
 
 #include "encoder/video/analysis/analyze_scaled_plane.h"
 #include "encoder/video/analysis/upscale_error.h"
-#include "encoder/video/bitstream/coefficient_coder.h"
+#include "format/video/coefficient_coder.h"
 #include "scaled_planes.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "encoder/container/container_format.h"
+#include "format/container/container_format.h"
 #include "support/temp_dir.h"
 #include "tools/quarv/bmp_format.h"
 #include "tools/quarv/frame_source.h"

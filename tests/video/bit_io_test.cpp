@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "encoder/video/bitstream/bit_copy.h"
-#include "encoder/video/bitstream/bit_length.h"
-#include "encoder/video/bitstream/bit_reader.h"
-#include "encoder/video/bitstream/bit_writer.h"
+#include "format/bits/bit_length.h"
+#include "format/bits/bit_reader.h"
+#include "format/bits/bit_writer.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "encoder/video/bitstream/bit_reader.h"
-#include "encoder/video/bitstream/bit_writer.h"
+#include "format/bits/bit_reader.h"
+#include "format/bits/bit_writer.h"
 
 // A writer over a zeroed buffer that is large enough for any block.
 struct TestBitString {

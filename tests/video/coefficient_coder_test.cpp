@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "bit_strings.h"
-#include "encoder/video/bitstream/coef_scan.h"
-#include "encoder/video/bitstream/coefficient_coder.h"
+#include "format/video/coef_scan.h"
+#include "format/video/coefficient_coder.h"
 
 namespace {
 

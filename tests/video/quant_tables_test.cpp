@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "encoder/video/bitstream/quant_tables.h"
+#include "format/video/quant_tables.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "bit_strings.h"
 #include "encoder/video/bitstream/bit_copy.h"
-#include "encoder/video/bitstream/coef_scan.h"
-#include "encoder/video/bitstream/residue_coder.h"
+#include "format/video/coef_scan.h"
+#include "format/video/residue_coder.h"
 
 namespace {
 

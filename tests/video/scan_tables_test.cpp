@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "encoder/video/bitstream/coef_scan.h"
-#include "encoder/video/bitstream/run_patterns.h"
+#include "format/video/coef_scan.h"
+#include "format/video/run_patterns.h"
 
 namespace {
 

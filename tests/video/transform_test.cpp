@@ -5,8 +5,8 @@
 #include <random>
 
 #include "encoder/video/bitstream/forward_transform.h"
-#include "encoder/video/bitstream/inverse_transform.h"
-#include "encoder/video/bitstream/quant_tables.h"
+#include "format/video/inverse_transform.h"
+#include "format/video/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
 
 namespace {

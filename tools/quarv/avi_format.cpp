@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "decoder/file/file_position.h"
+#include "format/io/file_position.h"
 #include "tools/common/riff_walk.h"
 
 namespace {

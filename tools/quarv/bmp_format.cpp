@@ -1,6 +1,6 @@
 #include "tools/quarv/bmp_format.h"
 
-#include "encoder/container/container_format.h"
+#include "format/container/container_format.h"
 
 namespace {
 constexpr uint32_t kFileHeaderBytes = 14;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "decoder/file/file_position.h"
+#include "format/io/file_position.h"
 #include "tools/common/wav_reader.h"
 #include "tools/quarv/bmp_format.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "decoder/file/ycbcr_to_bgra.h"
+#include "format/video/ycbcr_to_bgra.h"
 
 namespace {
 bool ParseDimension(const std::string &text, uint32_t *value) {

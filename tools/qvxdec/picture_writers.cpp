@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "encoder/container/container_format.h"
+#include "format/container/container_format.h"
 
 namespace {
 constexpr uint8_t kNeutralChroma = 128;

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "encoder/video/analysis/block_record.h"
-#include "encoder/video/bitstream/coef_scan.h"
-#include "encoder/video/bitstream/significance_list.h"
+#include "format/video/coef_scan.h"
+#include "format/video/significance_list.h"
 #include "encoder/video/kernels/block_sad.h"
 
 namespace {

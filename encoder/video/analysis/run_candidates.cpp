@@ -5,8 +5,8 @@
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/run_threshold_walk.h"
 #include "encoder/video/bitstream/kernel_forms.h"
-#include "encoder/video/bitstream/run_formation.h"
-#include "encoder/video/bitstream/run_patterns.h"
+#include "format/video/run_formation.h"
+#include "format/video/run_patterns.h"
 #include "encoder/video/kernels/block_sad.h"
 
 int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model)

@@ -1,6 +1,6 @@
 #include "encoder/video/analysis/run_pattern_choice.h"
 
-#include "encoder/video/bitstream/run_patterns.h"
+#include "format/video/run_patterns.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,10 +1,10 @@
 #include "encoder/video/analysis/transform_candidates.h"
 
 #include "encoder/video/analysis/block_record.h"
-#include "encoder/video/bitstream/coefficient_coder.h"
+#include "format/video/coefficient_coder.h"
 #include "encoder/video/bitstream/forward_transform.h"
-#include "encoder/video/bitstream/inverse_transform.h"
-#include "encoder/video/bitstream/quant_tables.h"
+#include "format/video/inverse_transform.h"
+#include "format/video/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
 #include "encoder/video/kernels/reconstruction_sad.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-#include "encoder/video/bitstream/bit_reader.h"
-#include "encoder/video/bitstream/bit_writer.h"
+#include "format/bits/bit_reader.h"
+#include "format/bits/bit_writer.h"
 
 // Moves the next count bits of from to the end of to: count / 8 rounds of 8
 // bits, then the remaining count mod 8 bits in one write. Any count is

@@ -6,7 +6,7 @@
 // values the row needs.
 #pragma once
 
-#include "encoder/video/bitstream/bit_writer.h"
+#include "format/bits/bit_writer.h"
 #include "encoder/video/bitstream/plane_codes.h"
 #include "encoder/video/bitstream/value_stream.h"
 

@@ -1,7 +1,7 @@
 #include "encoder/video/bitstream/chunk_formats.h"
 
-#include "encoder/video/bitstream/bit_length.h"
-#include "encoder/video/bitstream/repetition_coding.h"
+#include "format/bits/bit_length.h"
+#include "format/video/repetition_coding.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 //   each difference as w bits of magnitude and a sign bit when nonzero.
 #pragma once
 
-#include "encoder/video/bitstream/bit_writer.h"
+#include "format/bits/bit_writer.h"
 #include "encoder/video/bitstream/plane_codes.h"
 #include "encoder/video/bitstream/value_stream.h"
 

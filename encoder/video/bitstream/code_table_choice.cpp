@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "encoder/video/bitstream/symbol_map_merge.h"
+#include "format/video/symbol_map_merge.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/bit_writer.h"
-#include "encoder/video/bitstream/code_tables.h"
-#include "encoder/video/bitstream/symbol_codes.h"
+#include "format/bits/bit_writer.h"
+#include "format/video/code_tables.h"
+#include "format/video/symbol_codes.h"
 
 enum MapDescription : int {
     MAP_IDENTITY = 0,  // table 0

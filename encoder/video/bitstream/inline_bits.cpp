@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "encoder/video/bitstream/bit_copy.h"
-#include "encoder/video/bitstream/bit_reader.h"
+#include "format/bits/bit_reader.h"
 
 bool AddInlineBits(InlineBitsList *list, ScratchArena *arena, const uint8_t *words, size_t bitLength)
 {

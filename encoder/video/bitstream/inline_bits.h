@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "encoder/video/bitstream/bit_writer.h"
+#include "format/bits/bit_writer.h"
 #include "encoder/video/bitstream/scratch_arena.h"
 
 enum InlineListId : int {

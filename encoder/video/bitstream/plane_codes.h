@@ -2,9 +2,9 @@
 // through the plane's colour chunks.
 #pragma once
 
-#include "encoder/video/bitstream/bit_writer.h"
+#include "format/bits/bit_writer.h"
 #include "encoder/video/bitstream/stream_statistics.h"
-#include "encoder/video/bitstream/symbol_codes.h"
+#include "format/video/symbol_codes.h"
 
 struct PlaneCodes {
     SymbolCodes blockTypes;

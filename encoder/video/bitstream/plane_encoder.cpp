@@ -8,7 +8,7 @@
 #include "encoder/video/bitstream/plane_codes.h"
 #include "encoder/video/bitstream/plane_coding_state.h"
 #include "encoder/video/bitstream/stream_cost_samples.h"
-#include "encoder/video/bitstream/stream_layout.h"
+#include "format/video/stream_layout.h"
 
 namespace {
 

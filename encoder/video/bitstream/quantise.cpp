@@ -1,6 +1,6 @@
 #include "encoder/video/bitstream/quantise.h"
 
-#include "encoder/video/bitstream/quant_tables.h"
+#include "format/video/quant_tables.h"
 #include "encoder/video/bitstream/quantise_forms.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "encoder/video/bitstream/run_block.h"
 
-#include "encoder/video/bitstream/run_formation.h"
-#include "encoder/video/bitstream/run_patterns.h"
+#include "format/video/run_formation.h"
+#include "format/video/run_patterns.h"
 
 void CodeRunBlock(uint32_t param, const uint8_t source[64], uint8_t reconstruction[64], RunBlockCode *code)
 {

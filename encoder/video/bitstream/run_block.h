@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "encoder/video/analysis/run_segmentation.h"
-#include "encoder/video/bitstream/bit_writer.h"
+#include "format/bits/bit_writer.h"
 
 constexpr int kRunPatternBits = 4;
 

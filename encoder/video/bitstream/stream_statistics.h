@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/code_tables.h"
-#include "encoder/video/bitstream/repetition_coding.h"
+#include "format/video/code_tables.h"
+#include "format/video/repetition_coding.h"
 
 constexpr int kColorContexts = 16;
 

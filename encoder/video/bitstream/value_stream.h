@@ -10,10 +10,10 @@
 #include <cstdint>
 
 #include "encoder/video/analysis/block_record.h"
-#include "encoder/video/bitstream/bit_reader.h"
-#include "encoder/video/bitstream/bit_writer.h"
+#include "format/bits/bit_reader.h"
+#include "format/bits/bit_writer.h"
 #include "encoder/video/bitstream/scratch_arena.h"
-#include "encoder/video/bitstream/stream_layout.h"
+#include "format/video/stream_layout.h"
 
 // What a stream emitted in the second pass: values and the bits spent on
 // them (count fields, flags and codes).
