@@ -1,6 +1,6 @@
 #include "decoder/audio/audio_block_parser.h"
 
-#include "encoder/audio/audio_bit_writer.h"
+#include "format/audio/audio_float29.h"
 #include "format/audio/audio_tables.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "decoder/audio/audio_packet_parser.h"
-#include "encoder/audio/audio_track.h"
+#include "format/audio/audio_track_flags.h"
 #include "quarvdec.h"
 
 namespace {

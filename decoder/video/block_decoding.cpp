@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "format/video/block_types.h"
 #include "format/video/coefficient_coder.h"
 #include "format/video/inverse_transform.h"
 #include "format/video/pattern_block.h"
 #include "format/video/quant_tables.h"
 #include "format/video/residue_coder.h"
-#include "encoder/video/bitstream/run_block.h"
-#include "encoder/video/bitstream/slot_plan.h"
+#include "format/video/run_formation.h"
+#include "format/video/run_patterns.h"
 #include "encoder/video/kernels/block_copy.h"
 #include "encoder/video/kernels/block_difference.h"
 #include "encoder/video/kernels/block_scale.h"

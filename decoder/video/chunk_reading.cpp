@@ -1,7 +1,7 @@
 #include "decoder/video/chunk_reading.h"
 
 #include "decoder/video/bit_peeking.h"
-#include "encoder/video/bitstream/chunk_formats.h"
+#include "format/video/stream_layout.h"
 #include "format/video/repetition_coding.h"
 
 namespace {

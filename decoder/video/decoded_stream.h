@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "decoder/video/prefix_decoding.h"
-#include "encoder/video/analysis/block_record.h"
-#include "encoder/video/bitstream/stream_statistics.h"
+#include "format/video/block_types.h"
+#include "format/video/code_tables.h"
 
 struct DecodedStream {
     StreamId id;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "format/audio/audio_tables.h"
+#include "format/bits/bit_length.h"
 
 namespace {
 
@@ -15,14 +16,6 @@ constexpr uint32_t kRunHeaderBitsPerGroup = 1 + 4;
 // |q| <= 32767 takes at most 15 bits, plus a sign bit.
 constexpr uint32_t kMaxCoefficientBits = 16;
 
-uint32_t BitLength(uint32_t x) {
-    uint32_t bits = 0;
-    while (x != 0) {
-        ++bits;
-        x >>= 1;
-    }
-    return bits;
-}
 
 void StoreWord(AudioBitWriter *w, uint32_t word) {
     if (w->length + 4 > w->capacity) {
@@ -40,7 +33,7 @@ void StoreWord(AudioBitWriter *w, uint32_t word) {
 uint32_t GroupWidth(const int16_t *q, uint32_t count) {
     uint32_t width = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        uint32_t bits = BitLength(static_cast<uint32_t>(std::abs(q[i])));
+        uint32_t bits = static_cast<uint32_t>(BitLength(static_cast<uint32_t>(std::abs(q[i]))));
         if (bits > width) width = bits;
     }
     return width;
@@ -94,27 +87,6 @@ uint32_t FinishAudioBits(AudioBitWriter *w) {
     w->pending = 0;
     w->pendingBits = 0;
     return w->length;
-}
-
-uint32_t Float29Word(float x) {
-    float magnitude = std::fabs(x);
-    // Coefficients of 16-bit PCM stay far below 2^31; larger values would
-    // not fit the 5-bit exponent (2^31 - 256 is the largest float whose
-    // mantissa still fits).
-    if (!(magnitude < 2147483392.0f)) magnitude = 2147483392.0f;
-    uint32_t rounded = static_cast<uint32_t>(std::lround(magnitude));
-    uint32_t exponent = rounded >= 32768 ? BitLength(rounded >> 15) + 15 : BitLength(rounded);
-    uint32_t mantissa = static_cast<uint32_t>(std::lround(std::ldexp(magnitude, 23 - static_cast<int>(exponent))));
-    // From 2^23 on, the rounding of the mantissa can carry into bit 24.
-    if (mantissa > 0x7FFFFFu) mantissa = 0x7FFFFFu;
-    return exponent | mantissa << 5 | (x < 0 ? 1u << 28 : 0u);
-}
-
-float Float29Value(uint32_t word) {
-    uint32_t exponent = word & 31u;
-    uint32_t mantissa = (word >> 5) & 0x7FFFFFu;
-    float magnitude = std::ldexp(static_cast<float>(mantissa), static_cast<int>(exponent) - 23);
-    return (word >> 28) & 1u ? -magnitude : magnitude;
 }
 
 void PutCoefficientRuns(AudioBitWriter *w, const int16_t *q, uint32_t count) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "format/audio/audio_block_values.h"
+#include "format/audio/audio_float29.h"
 
 struct AudioBitWriter {
     uint8_t *out;
@@ -21,11 +22,6 @@ void StartAudioBits(AudioBitWriter *w, uint8_t *out, uint32_t capacity);
 void PutAudioBits(AudioBitWriter *w, uint32_t value, uint32_t count);
 // Zero bits up to the next 32-bit boundary; returns the bytes written.
 uint32_t FinishAudioBits(AudioBitWriter *w);
-
-// The 29-bit float of x: bits 0..4 exponent e, 5..27 mantissa m, 28 sign;
-// the value is m * 2^(e - 23).
-uint32_t Float29Word(float x);
-float Float29Value(uint32_t word);
 
 // The quantised coefficients of one transform (q[0] .. q[count - 1]) as runs
 // of groups of 8 with one bit width per run.

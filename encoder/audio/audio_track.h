@@ -4,14 +4,10 @@
 
 #include <cstdint>
 
+#include "format/audio/audio_track_flags.h"
 #include "quarvmake.h"
 
 struct AudioCoder;
-
-constexpr uint32_t AUDIO_DCT = 0x10000000u;
-constexpr uint32_t AUDIO_STEREO = 0x20000000u;
-constexpr uint32_t AUDIO_16BIT = 0x40000000u;
-constexpr uint32_t AUDIO_RDFT = 0x80000000u;
 
 // Nineteen 32-bit fields (76 bytes) on 32-bit targets.
 struct AudioTrackState {

@@ -12,6 +12,9 @@
 constexpr int kCodeTableCount = 16;
 constexpr int kCodeSymbolCount = 16;
 constexpr int kLongestCode = 7;
+// Colours have a table per high nibble of the previous colour (0 at a plane's
+// start) for their own high nibble.
+constexpr int kColorContexts = 16;
 
 extern const uint8_t kCodeLengths[kCodeTableCount][kCodeSymbolCount];
 extern const uint8_t kCodeWords[kCodeTableCount][kCodeSymbolCount];

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/run_segmentation.h"
+#include "format/video/run_patterns.h"
 
 struct RunShape {
     int length;  // 1..16 (a fill run at least 2)

@@ -36,3 +36,10 @@ const uint8_t kRunPatterns[kRunPatternCount][64] = {
     {0, 1, 8, 9, 16, 17, 24, 25, 32, 33, 40, 41, 48, 49, 56, 57, 58, 59, 50, 51, 42, 43, 34, 35, 26, 27, 18, 19, 10, 11, 2, 3,
      4, 5, 12, 13, 20, 21, 28, 29, 36, 37, 44, 45, 52, 53, 60, 61, 62, 63, 54, 55, 46, 47, 38, 39, 30, 31, 22, 23, 14, 15, 6, 7},
 };
+
+void ScatterRunSequence(int pattern, const uint8_t sequence[kRunSequenceLength], uint8_t block[64])
+{
+    for (int k = 0; k < kRunSequenceLength; ++k) {
+        block[kRunPatterns[pattern][k]] = sequence[k];
+    }
+}

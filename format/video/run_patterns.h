@@ -6,6 +6,14 @@
 #include <cstdint>
 
 constexpr int kRunPatternCount = 16;
+// Inline bits of a run block's pattern index.
+constexpr int kRunPatternBits = 4;
+// A block read along a pattern, and the longest run it is cut into.
+constexpr int kRunSequenceLength = 64;
+constexpr int kMaxRunLength = 16;
 
 // kRunPatterns[p][k]: raster index of the k-th pixel of pattern p.
 extern const uint8_t kRunPatterns[kRunPatternCount][64];
+
+// Writes sequence back along run pattern into a 64-byte block.
+void ScatterRunSequence(int pattern, const uint8_t sequence[kRunSequenceLength], uint8_t block[64]);

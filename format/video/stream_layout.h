@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/block_record.h"
+#include "format/video/block_types.h"
 
 struct StreamLayout {
     int elementBits;  // packed width of a stored value
@@ -27,3 +27,8 @@ uint32_t RowValueLimit(StreamId stream, int width);
 int CountFieldBits(StreamId stream, int width);
 
 constexpr int kMaxPlaneWidth = 4032;
+
+// Chunk bodies: a stream of zeros is a flag bit and a field of this many
+// zero bits; DC values are sent as differences in groups of this many.
+constexpr int kAllZeroFieldBits = 4;
+constexpr int kDcGroupSize = 8;

@@ -14,7 +14,7 @@
 #include <io.h>
 #endif
 
-#include "encoder/platform/platform.h"
+#include "tools/common/same_file.h"
 #include "quarvdec.h"
 #include "tools/quarv/sequence_pattern.h"
 #include "tools/qvxdec/picture_writers.h"
@@ -58,7 +58,7 @@ bool WriteFailed(const std::string &name) {
 }
 
 bool RefuseIfInput(const Outputs &out, const std::string &name) {
-    if (name == out.input || OsSameFile(name.c_str(), out.input)) {
+    if (name == out.input || SameFile(name.c_str(), out.input)) {
         fprintf(stderr, "qvxdec: '%s' is the input file; it is not overwritten.\n", name.c_str());
         return false;
     }

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-constexpr int kRunSequenceLength = 64;
-constexpr int kMaxRunLength = 16;
+#include "format/video/run_formation.h"
+
 // Thresholds run 0..255; no breaking range is this large.
 constexpr int kNoNextThreshold = 256;
 

@@ -17,11 +17,9 @@
 #pragma once
 
 #include "format/bits/bit_writer.h"
+#include "format/video/stream_layout.h"
 #include "encoder/video/bitstream/plane_codes.h"
 #include "encoder/video/bitstream/value_stream.h"
-
-constexpr int kDcGroupSize = 8;
-constexpr int kAllZeroFieldBits = 4;
 
 // Writes the body of chunk (a closed chunk of stream holding values).
 void WriteChunkBody(const ValueStream &stream, const StreamChunk *chunk, PlaneCodes *codes, BitWriter *writer);

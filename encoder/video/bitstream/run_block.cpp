@@ -40,10 +40,3 @@ void WriteRunBlockBits(const RunBlockCode &code, BitWriter *writer)
         PutBit(writer, code.fillFlags[r]);
     }
 }
-
-void ScatterRunSequence(int pattern, const uint8_t sequence[kRunSequenceLength], uint8_t block[64])
-{
-    for (int k = 0; k < kRunSequenceLength; ++k) {
-        block[kRunPatterns[pattern][k]] = sequence[k];
-    }
-}

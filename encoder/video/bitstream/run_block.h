@@ -11,8 +11,7 @@
 
 #include "encoder/video/analysis/run_segmentation.h"
 #include "format/bits/bit_writer.h"
-
-constexpr int kRunPatternBits = 4;
+#include "format/video/run_patterns.h"
 
 struct RunBlockCode {
     int pattern;                             // 0..15
@@ -30,6 +29,3 @@ void CodeRunBlock(uint32_t param, const uint8_t source[64], uint8_t reconstructi
 
 // The block's inline bits: pattern index, then the run flags.
 void WriteRunBlockBits(const RunBlockCode &code, BitWriter *writer);
-
-// Writes sequence back along run pattern into a 64-byte block.
-void ScatterRunSequence(int pattern, const uint8_t sequence[kRunSequenceLength], uint8_t block[64]);

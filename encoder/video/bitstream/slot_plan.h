@@ -24,12 +24,6 @@ struct SlotPlan {
 // The right-hand slot of a scaled pair: the walk passes over it.
 constexpr uint8_t kCoveredSlot = 0xff;
 
-inline bool IsScaledSubType(int type)
-{
-    return type == BLOCK_RUN || type == BLOCK_INTRA || type == BLOCK_FILL || type == BLOCK_PATTERN ||
-           type == BLOCK_RAW;
-}
-
 inline bool IsScaledAreaTop(const SlotPlan &plan)
 {
     return plan.type == BLOCK_SCALED && plan.subType != 0;

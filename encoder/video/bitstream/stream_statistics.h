@@ -9,8 +9,6 @@
 #include "format/video/code_tables.h"
 #include "format/video/repetition_coding.h"
 
-constexpr int kColorContexts = 16;
-
 struct StreamStatistics {
     uint32_t blockTypes[kCodeSymbolCount];
     uint32_t subBlockTypes[kCodeSymbolCount];
