@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/bits/le_word.h"
+#include "format/bits/byte_order.h"
 
 struct BitReader {
     const uint8_t *next;  // next word to fetch

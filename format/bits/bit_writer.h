@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/bits/le_word.h"
+#include "format/bits/byte_order.h"
 
 struct BitWriter {
     uint8_t *start;    // first word of the buffer
