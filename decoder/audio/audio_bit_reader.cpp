@@ -1,5 +1,7 @@
 #include "decoder/audio/audio_bit_reader.h"
 
+#include "format/bits/byte_order.h"
+
 namespace {
 
 bool LoadWord(AudioBitReader *r) {
@@ -8,7 +10,7 @@ bool LoadWord(AudioBitReader *r) {
         return false;
     }
     const uint8_t *p = r->data + r->position;
-    uint64_t word = uint64_t{p[0]} | uint64_t{p[1]} << 8 | uint64_t{p[2]} << 16 | uint64_t{p[3]} << 24;
+    uint64_t word = LoadLe32(p);
     r->pending |= word << r->pendingBits;
     r->pendingBits += 32;
     r->position += 4;

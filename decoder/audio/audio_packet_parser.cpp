@@ -1,14 +1,7 @@
 #include "decoder/audio/audio_packet_parser.h"
 
 #include "decoder/audio/audio_block_parser.h"
-
-namespace {
-
-uint32_t ReadWord(const uint8_t *p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-}  // namespace
+#include "format/bits/byte_order.h"
 
 bool OpenAudioPacket(AudioPacketReader *p, const uint8_t *data, uint32_t size) {
     *p = AudioPacketReader{};
@@ -17,7 +10,7 @@ bool OpenAudioPacket(AudioPacketReader *p, const uint8_t *data, uint32_t size) {
         p->error = true;
         return false;
     }
-    uint32_t following = ReadWord(data);
+    uint32_t following = LoadLe32(data);
     if (following == 0) {
         p->totalBytes = 4;
         return true;
@@ -27,7 +20,7 @@ bool OpenAudioPacket(AudioPacketReader *p, const uint8_t *data, uint32_t size) {
         return false;
     }
     p->totalBytes = following + 4;
-    p->pcmBytes = ReadWord(data + 4);
+    p->pcmBytes = LoadLe32(data + 4);
     StartAudioBitReader(&p->bits, data + 8, following - 4);
     return true;
 }

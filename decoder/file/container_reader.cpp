@@ -38,9 +38,9 @@ int ReadTracks(const ByteSource &source, ContainerIndex *out) {
     if (!ReadAt(source, kHeaderBytes, static_cast<uint32_t>(table.size()), table.data())) return QVXD_ERR_TRUNCATED;
     out->tracks.resize(count);
     for (uint32_t t = 0; t < count; ++t) {
-        out->tracks[t].maxPacketPcmBytes = GetWord(&table[4 * t]);
-        out->tracks[t].rateAndFlags = GetWord(&table[4 * (count + t)]);
-        out->tracks[t].trackId = GetWord(&table[4 * (2 * count + t)]);
+        out->tracks[t].maxPacketPcmBytes = LoadLe32(&table[4 * t]);
+        out->tracks[t].rateAndFlags = LoadLe32(&table[4 * (count + t)]);
+        out->tracks[t].trackId = LoadLe32(&table[4 * (2 * count + t)]);
     }
     return QVXD_OK;
 }
@@ -57,7 +57,7 @@ int ReadIndex(const ByteSource &source, ContainerIndex *out) {
     out->recordStart.resize(size_t{frames} + 1);
     out->key.resize(frames);
     for (uint32_t f = 0; f <= frames; ++f) {
-        uint32_t entry = GetWord(&words[4 * size_t{f}]);
+        uint32_t entry = LoadLe32(&words[4 * size_t{f}]);
         if (f < frames) out->key[f] = entry & 1;
         out->recordStart[f] = entry & ~1u;
     }

@@ -8,7 +8,7 @@ namespace {
 // block.
 bool TakeBlock(const uint8_t *record, uint32_t size, uint32_t *at, RecordSpan *payload) {
     if (size - *at < 4) return false;
-    uint32_t length = GetWord(record + *at);
+    uint32_t length = LoadLe32(record + *at);
     *at += 4;
     if ((length & 3) != 0 || length > size - *at) return false;
     *payload = RecordSpan{*at, length};
@@ -19,7 +19,7 @@ bool TakeBlock(const uint8_t *record, uint32_t size, uint32_t *at, RecordSpan *p
 // A plane's length word counts itself.
 bool TakePlane(const uint8_t *record, uint32_t size, uint32_t *at, RecordSpan *plane) {
     if (size - *at < 4) return false;
-    uint32_t word = GetWord(record + *at);
+    uint32_t word = LoadLe32(record + *at);
     if (word < 4 || (word & 3) != 0 || word - 4 > size - *at - 4) return false;
     *plane = RecordSpan{*at + 4, word - 4};
     *at += word;
@@ -45,6 +45,6 @@ int SplitFrameRecord(const uint8_t *record, uint32_t size, uint32_t trackCount, 
 
 RecordSpan AudioBlockOfTrack(const uint8_t *record, uint32_t t) {
     uint32_t at = 0;
-    for (uint32_t u = 0; u < t; ++u) at += 4 + GetWord(record + at);
-    return RecordSpan{at, 4 + GetWord(record + at)};
+    for (uint32_t u = 0; u < t; ++u) at += 4 + LoadLe32(record + at);
+    return RecordSpan{at, 4 + LoadLe32(record + at)};
 }

@@ -210,7 +210,7 @@ int QvxGetAudioPacket(QvxDecoder *d, uint32_t frame, uint32_t track, QvxAudioPac
     int status = LocateAudioBlock(d, frame, track, &record, &block);
     if (status != QVXD_OK) return status;
     const uint8_t *data = record + block.offset;
-    *out = QvxAudioPacket{data, block.size, block.size > 4 ? GetWord(data + 4) : 0};
+    *out = QvxAudioPacket{data, block.size, block.size > 4 ? LoadLe32(data + 4) : 0};
     return QVXD_OK;
 }
 

@@ -5,7 +5,7 @@ constexpr uint32_t kIndexChunkWords = 1024;
 
 uint64_t IndexStart(const ContainerHeader &h) { return kHeaderBytes + 12 * uint64_t{h.trackCount}; }
 
-uint32_t WordOf(const uint8_t *bytes) { return GetWord(bytes); }
+uint32_t WordOf(const uint8_t *bytes) { return LoadLe32(bytes); }
 }  // namespace
 
 uint64_t MixFrameDataOffset(const ContainerHeader &h) { return IndexStart(h) + 4 * (uint64_t{h.capacity} + 1); }

@@ -1,6 +1,7 @@
-// 32-bit little-endian words in byte buffers. Bit strings are stored this way
-// whatever the host's byte order; compilers turn these into single loads and
-// stores on little-endian machines.
+// Little-endian 16- and 32-bit words in byte buffers: every word of a Quarv
+// file, and of the RIFF and BMP files the tools read and write, is stored this
+// way whatever the host's byte order. Compilers turn these into single loads
+// and stores on little-endian machines.
 #pragma once
 
 #include <cstdint>
@@ -17,4 +18,15 @@ inline void StoreLe32(uint8_t *p, uint32_t word)
     p[1] = static_cast<uint8_t>(word >> 8);
     p[2] = static_cast<uint8_t>(word >> 16);
     p[3] = static_cast<uint8_t>(word >> 24);
+}
+
+inline uint16_t LoadLe16(const uint8_t *p)
+{
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+
+inline void StoreLe16(uint8_t *p, uint16_t half)
+{
+    p[0] = static_cast<uint8_t>(half);
+    p[1] = static_cast<uint8_t>(half >> 8);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "format/bits/byte_order.h"
+
 constexpr uint32_t kHeaderBytes = 44;
 constexpr char kQuarvMagic[4] = {'Q', 'V', 'X', 'i'};
 constexpr uint32_t kVideoScalingShift = 28;
@@ -27,8 +29,6 @@ inline uint64_t FrameDataOffset(uint32_t trackCount, uint32_t capacity) {
     return IndexOffset(trackCount) + 4 * (uint64_t{capacity} + 1);
 }
 
-void PutWord(uint8_t *p, uint32_t word);
-uint32_t GetWord(const uint8_t *p);
 void SerializeHeader(const ContainerHeader &h, uint8_t out[kHeaderBytes]);
 void ParseHeader(const uint8_t in[kHeaderBytes], ContainerHeader *h);
 // Revisions f to i share the layout.

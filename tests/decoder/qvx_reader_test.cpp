@@ -82,7 +82,7 @@ TEST(QvxReader, RevisionsFToIAreRead) {
     }
 }
 
-void PatchWord(std::vector<uint8_t> &bytes, size_t offset, uint32_t word) { PutWord(&bytes[offset], word); }
+void PatchWord(std::vector<uint8_t> &bytes, size_t offset, uint32_t word) { StoreLe32(&bytes[offset], word); }
 
 TEST(QvxReader, ImpossibleHeadersAndIndexesAreRefused) {
     const size_t index = 44 + 24;
@@ -139,7 +139,7 @@ TEST(QvxReader, RecordSplitting) {
         std::vector<uint8_t> out;
         for (uint32_t w : list) {
             uint8_t b[4];
-            PutWord(b, w);
+            StoreLe32(b, w);
             out.insert(out.end(), b, b + 4);
         }
         return out;

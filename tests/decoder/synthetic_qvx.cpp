@@ -5,7 +5,7 @@
 namespace {
 void Append(std::vector<uint8_t> &out, uint32_t word) {
     uint8_t bytes[4];
-    PutWord(bytes, word);
+    StoreLe32(bytes, word);
     out.insert(out.end(), bytes, bytes + 4);
 }
 
@@ -35,16 +35,16 @@ std::vector<uint8_t> Record(const SyntheticClip &clip, const SyntheticFrame &fra
 
 std::vector<uint8_t> FakePlanePayload(uint8_t delta, uint32_t extraWords) {
     std::vector<uint8_t> payload(8 + 4 * extraWords, 0);
-    PutWord(&payload[0], static_cast<uint32_t>(payload.size()));
-    PutWord(&payload[4], delta);
+    StoreLe32(&payload[0], static_cast<uint32_t>(payload.size()));
+    StoreLe32(&payload[4], delta);
     return payload;
 }
 
 size_t FakePlaneDecode(const PlaneDecodeCall &call) {
     if (call.bytes < 8) return 0;
-    uint32_t length = GetWord(call.data);
+    uint32_t length = LoadLe32(call.data);
     if (length < 8 || (length & 3) || length > call.bytes) return 0;
-    uint32_t delta = GetWord(call.data + 4);
+    uint32_t delta = LoadLe32(call.data + 4);
     if (delta > 255) return 0;
     size_t samples = size_t{call.width} * call.height;
     for (size_t i = 0; i < samples; ++i) call.output[i] = static_cast<uint8_t>(call.reference[i] + delta);

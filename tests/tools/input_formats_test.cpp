@@ -175,19 +175,19 @@ TEST(Bmp, TopDownPaletteAndZeroAlpha) {
     EXPECT_FALSE(p.hasAlpha);  // all alpha bytes 0: the usual unused byte
     EXPECT_EQ(p.pixels[0], 0xFF112233u);
     // Top-down: a negative height keeps the stored row order.
-    PutWord(&bytes[22], static_cast<uint32_t>(-2));
+    StoreLe32(&bytes[22], static_cast<uint32_t>(-2));
     ASSERT_TRUE(ParseBmp(bytes.data(), bytes.size(), &p, &error));
     EXPECT_EQ(p.pixels[0], 0xFF445566u);
     // 8-bit with a two-entry palette, 2 x 1 pixels.
     std::vector<uint8_t> pal(14 + 40 + 8 + 4, 0);
     pal[0] = 'B', pal[1] = 'M';
-    PutWord(&pal[10], 14 + 40 + 8);
-    PutWord(&pal[14], 40);
-    PutWord(&pal[18], 2);
-    PutWord(&pal[22], 1);
+    StoreLe32(&pal[10], 14 + 40 + 8);
+    StoreLe32(&pal[14], 40);
+    StoreLe32(&pal[18], 2);
+    StoreLe32(&pal[22], 1);
     pal[26] = 1, pal[28] = 8;
-    PutWord(&pal[46], 2);
-    PutWord(&pal[54], 0x000000FF), PutWord(&pal[58], 0x0000FF00);
+    StoreLe32(&pal[46], 2);
+    StoreLe32(&pal[54], 0x000000FF), StoreLe32(&pal[58], 0x0000FF00);
     pal[62] = 1, pal[63] = 0;
     ASSERT_TRUE(ParseBmp(pal.data(), pal.size(), &p, &error)) << error;
     EXPECT_EQ(p.pixels[0], 0xFF00FF00u);
@@ -218,7 +218,7 @@ TEST(Bmp, DamagedAndUnsupportedAreRefused) {
     for (const Case &c : cases) {
         std::vector<uint8_t> bytes = whole;
         if (c.offset == 28) bytes[28] = static_cast<uint8_t>(c.word), bytes[29] = 0;
-        else PutWord(&bytes[c.offset], c.word);
+        else StoreLe32(&bytes[c.offset], c.word);
         BmpPicture p;
         std::string error;
         EXPECT_FALSE(ParseBmp(bytes.data(), bytes.size(), &p, &error)) << c.says;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "format/bits/byte_order.h"
 #include "tools/common/riff_walk.h"
 
 namespace {
@@ -9,22 +10,20 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr size_t kFmtBytes = 16;
 
-uint32_t Word(const uint8_t *p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
-uint16_t Half(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // The sub-format of WAVE_FORMAT_EXTENSIBLE starts with the plain format code.
 uint16_t FormatCode(const uint8_t *fmt, size_t size) {
-    uint16_t code = Half(fmt);
-    if (code == kFormatExtensible && size >= 26) code = Half(fmt + 24);
+    uint16_t code = LoadLe16(fmt);
+    if (code == kFormatExtensible && size >= 26) code = LoadLe16(fmt + 24);
     return code;
 }
 
 const char *ReadFmt(const uint8_t *fmt, size_t size, WavFormat *format) {
     if (size < kFmtBytes) return "the WAV file's format chunk is too short.";
     if (FormatCode(fmt, size) != kFormatPcm) return "the WAV file isn't integer PCM (compressed or floating-point sound).";
-    format->channels = Half(fmt + 2);
-    format->sampleRate = Word(fmt + 4);
-    format->bitsPerSample = Half(fmt + 14);
+    format->channels = LoadLe16(fmt + 2);
+    format->sampleRate = LoadLe32(fmt + 4);
+    format->bitsPerSample = LoadLe16(fmt + 14);
     if (format->channels < 1 || format->channels > 2) return "the WAV file must have 1 or 2 channels.";
     if (format->bitsPerSample != 8 && format->bitsPerSample != 16 && format->bitsPerSample != 24 &&
         format->bitsPerSample != 32)
@@ -38,9 +37,9 @@ const char *ParseWavHeader(const uint8_t *bytes, size_t size, WavFormat *format)
     if (size < 12 || memcmp(bytes, "RIFF", 4) != 0 || memcmp(bytes + 8, "WAVE", 4) != 0)
         return "the sound file isn't a WAV file.";
     bool haveFormat = false;
-    for (size_t at = 12; size - at >= 8; at = NextRiffChunk(at, Word(bytes + at + 4), size)) {
+    for (size_t at = 12; size - at >= 8; at = NextRiffChunk(at, LoadLe32(bytes + at + 4), size)) {
         const uint8_t *chunk = bytes + at;
-        size_t length = Word(chunk + 4), room = size - at - 8;
+        size_t length = LoadLe32(chunk + 4), room = size - at - 8;
         if (memcmp(chunk, "fmt ", 4) == 0) {
             if (const char *problem = ReadFmt(chunk + 8, length < room ? length : room, format)) return problem;
             haveFormat = true;
@@ -66,7 +65,7 @@ std::vector<int16_t> WavSamples(const uint8_t *bytes, const WavFormat &format) {
         if (sampleBytes == 1)
             samples[i] = static_cast<int16_t>((p[0] - 128) * 256);
         else
-            samples[i] = static_cast<int16_t>(Half(p + sampleBytes - 2));
+            samples[i] = static_cast<int16_t>(LoadLe16(p + sampleBytes - 2));
     }
     return samples;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "format/bits/byte_order.h"
 #include "format/io/file_position.h"
 #include "tools/common/riff_walk.h"
 
@@ -15,8 +16,6 @@ constexpr size_t kWaveFormatBytes = 16;
 constexpr uint64_t kMostHeaderListBytes = 16u << 20;  // stream headers are a few hundred bytes
 constexpr int kMostListDepth = 4;
 
-uint32_t Word(const uint8_t *p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
-uint32_t Half(const uint8_t *p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8; }
 
 // Compressions are numbers (0 uncompressed, 3 bit fields) or four letters.
 std::string CompressionName(uint32_t compression) {
@@ -48,8 +47,8 @@ bool ReadChunkHeader(FILE *file, uint64_t at, uint64_t end, ChunkHeader *c) {
     // A chunk of odd length at the end of a list may lack its pad byte, so
     // that the chunk after it seems to start past the end.
     if (at > end || end - at < 8 || !ReadBytesAt(file, at, 8, bytes)) return false;
-    c->tag = Word(bytes);
-    c->declared = Word(bytes + 4);
+    c->tag = LoadLe32(bytes);
+    c->declared = LoadLe32(bytes + 4);
     c->data = at + 8;
     c->present = std::min<uint64_t>(c->declared, end - c->data);
     c->next = c->data + c->declared + (c->declared & 1);
@@ -59,7 +58,7 @@ bool ReadChunkHeader(FILE *file, uint64_t at, uint64_t end, ChunkHeader *c) {
 bool ListType(FILE *file, const ChunkHeader &c, uint32_t *type) {
     uint8_t bytes[4];
     if (c.tag != RiffTag("LIST") || c.present < 4 || !ReadBytesAt(file, c.data, 4, bytes)) return false;
-    *type = Word(bytes);
+    *type = LoadLe32(bytes);
     return true;
 }
 
@@ -70,9 +69,9 @@ struct StreamEntry {
 
 // The "strl" lists of the header list, held in memory.
 void ParseStreamList(const uint8_t *bytes, size_t size, StreamEntry *stream) {
-    for (size_t at = 0; size - at >= 8; at = NextRiffChunk(at, Word(bytes + at + 4), size)) {
-        uint32_t tag = Word(bytes + at);
-        size_t present = std::min<size_t>(Word(bytes + at + 4), size - at - 8);
+    for (size_t at = 0; size - at >= 8; at = NextRiffChunk(at, LoadLe32(bytes + at + 4), size)) {
+        uint32_t tag = LoadLe32(bytes + at);
+        size_t present = std::min<size_t>(LoadLe32(bytes + at + 4), size - at - 8);
         const uint8_t *data = bytes + at + 8;
         if (tag == RiffTag("strh")) ParseAviStreamHeader(data, present, &stream->header);
         if (tag == RiffTag("strf")) stream->format.assign(data, data + present);
@@ -80,9 +79,9 @@ void ParseStreamList(const uint8_t *bytes, size_t size, StreamEntry *stream) {
 }
 
 void ParseHeaderList(const uint8_t *bytes, size_t size, std::vector<StreamEntry> *streams) {
-    for (size_t at = 0; size - at >= 12; at = NextRiffChunk(at, Word(bytes + at + 4), size)) {
-        size_t present = std::min<size_t>(Word(bytes + at + 4), size - at - 8);
-        if (Word(bytes + at) == RiffTag("LIST") && present >= 4 && Word(bytes + at + 8) == RiffTag("strl")) {
+    for (size_t at = 0; size - at >= 12; at = NextRiffChunk(at, LoadLe32(bytes + at + 4), size)) {
+        size_t present = std::min<size_t>(LoadLe32(bytes + at + 4), size - at - 8);
+        if (LoadLe32(bytes + at) == RiffTag("LIST") && present >= 4 && LoadLe32(bytes + at + 8) == RiffTag("strl")) {
             streams->emplace_back();
             ParseStreamList(bytes + at + 12, present - 4, &streams->back());
         }
@@ -216,17 +215,17 @@ void CountAudio(AviFile *out) {
 bool ParseAviStreamHeader(const uint8_t *strh, size_t size, AviStreamHeader *out) {
     // fccType, fccHandler, flags, priority and language, initial frames, scale, rate
     if (size < 28) return false;
-    *out = AviStreamHeader{Word(strh), Word(strh + 20), Word(strh + 24)};
+    *out = AviStreamHeader{LoadLe32(strh), LoadLe32(strh + 20), LoadLe32(strh + 24)};
     return true;
 }
 
 bool ParseAviVideoFormat(const uint8_t *strf, size_t size, AviVideoFormat *out, std::string *error) {
-    if (size < kBitmapInfoBytes || Word(strf) < kBitmapInfoBytes) {
+    if (size < kBitmapInfoBytes || LoadLe32(strf) < kBitmapInfoBytes) {
         *error = "the AVI file's video format is too short to be a bitmap header.";
         return false;
     }
-    auto width = static_cast<int32_t>(Word(strf + 4)), height = static_cast<int32_t>(Word(strf + 8));
-    uint32_t bits = Half(strf + 14), compression = Word(strf + 16);
+    auto width = static_cast<int32_t>(LoadLe32(strf + 4)), height = static_cast<int32_t>(LoadLe32(strf + 8));
+    uint32_t bits = LoadLe16(strf + 14), compression = LoadLe32(strf + 16);
     if (compression != kBiRgb || (bits != 24 && bits != 32)) {
         *error = "the AVI file's video is " + CompressionName(compression) + " with " + std::to_string(bits) +
                  " bits per pixel; quarv reads only uncompressed RGB24 and RGB32.";
@@ -246,10 +245,10 @@ bool ParseAviAudioFormat(const uint8_t *strf, size_t size, AviAudioFormat *out, 
         *error = "its format is too short.";
         return false;
     }
-    uint32_t code = Half(strf);
+    uint32_t code = LoadLe16(strf);
     // The sub-format of WAVE_FORMAT_EXTENSIBLE starts with the plain code.
-    if (code == kFormatExtensible && size >= 26) code = Half(strf + 24);
-    *out = AviAudioFormat{Word(strf + 4), Half(strf + 2), Half(strf + 14)};
+    if (code == kFormatExtensible && size >= 26) code = LoadLe16(strf + 24);
+    *out = AviAudioFormat{LoadLe32(strf + 4), LoadLe16(strf + 2), LoadLe16(strf + 14)};
     if (code != kFormatPcm) *error = "it is not PCM (format 0x" + std::to_string(code) + ").";
     else if (out->channels < 1 || out->channels > 2) *error = "it has " + std::to_string(out->channels) + " channels (1 or 2 are read).";
     else if (out->bitsPerSample != 8 && out->bitsPerSample != 16) *error = "it has " + std::to_string(out->bitsPerSample) + "-bit samples (8 or 16 are read).";
@@ -289,7 +288,7 @@ bool ReadAviFile(FILE *file, uint64_t size, AviFile *out, std::string *error) {
     ChunkHeader riff;
     uint8_t form[4];
     if (!ReadChunkHeader(file, 0, size, &riff) || riff.tag != RiffTag("RIFF") || riff.present < 4 ||
-        !ReadBytesAt(file, 8, 4, form) || Word(form) != RiffTag("AVI ")) {
+        !ReadBytesAt(file, 8, 4, form) || LoadLe32(form) != RiffTag("AVI ")) {
         *error = "the file is not an AVI file.";
         return false;
     }
@@ -298,7 +297,7 @@ bool ReadAviFile(FILE *file, uint64_t size, AviFile *out, std::string *error) {
     if (!WalkRiff(file, 12, riff.data + riff.present, true, &walk, &roles, error)) return false;
     // Files past 1 GB go on in "AVIX" forms, each with a movie list of its own.
     for (uint64_t at = riff.next; ReadChunkHeader(file, at, size, &riff) && riff.tag == RiffTag("RIFF"); at = riff.next) {
-        if (riff.present < 4 || !ReadBytesAt(file, riff.data, 4, form) || Word(form) != RiffTag("AVIX")) break;
+        if (riff.present < 4 || !ReadBytesAt(file, riff.data, 4, form) || LoadLe32(form) != RiffTag("AVIX")) break;
         WalkRiff(file, riff.data + 4, riff.data + riff.present, false, &walk, &roles, error);
     }
     if (walk.partialFrame) out->notes.push_back("a video chunk shorter than a frame is left out");

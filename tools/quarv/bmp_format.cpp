@@ -1,12 +1,11 @@
 #include "tools/quarv/bmp_format.h"
 
-#include "format/container/container_format.h"
+#include "format/bits/byte_order.h"
 
 namespace {
 constexpr uint32_t kFileHeaderBytes = 14;
 constexpr uint32_t kRgb = 0, kBitfields = 3;
 
-uint16_t Half(const uint8_t *p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 struct BmpLayout {
     uint32_t dataOffset, headerSize, width, height, bits, compression, colours;
@@ -20,14 +19,14 @@ bool ReadLayout(const uint8_t *data, size_t size, BmpLayout *l, std::string *err
         return false;
     }
     const uint8_t *info = data + kFileHeaderBytes;
-    l->dataOffset = GetWord(data + 10);
-    l->headerSize = GetWord(info);
-    int32_t width = static_cast<int32_t>(GetWord(info + 4)), height = static_cast<int32_t>(GetWord(info + 8));
-    l->bits = Half(info + 14);
-    l->compression = GetWord(info + 16);
-    l->colours = GetWord(info + 32);
+    l->dataOffset = LoadLe32(data + 10);
+    l->headerSize = LoadLe32(info);
+    int32_t width = static_cast<int32_t>(LoadLe32(info + 4)), height = static_cast<int32_t>(LoadLe32(info + 8));
+    l->bits = LoadLe16(info + 14);
+    l->compression = LoadLe32(info + 16);
+    l->colours = LoadLe32(info + 32);
     if (l->headerSize < 40 || l->headerSize > size - kFileHeaderBytes || width <= 0 || height == 0 ||
-        height == INT32_MIN || Half(info + 12) != 1) {
+        height == INT32_MIN || LoadLe16(info + 12) != 1) {
         *error = "BMP header is damaged or of a kind quarv does not read.";
         return false;
     }
@@ -37,8 +36,8 @@ bool ReadLayout(const uint8_t *data, size_t size, BmpLayout *l, std::string *err
     // Bit fields follow a 40-byte header, or sit inside a longer one.
     l->masks[0] = 0xFF0000, l->masks[1] = 0xFF00, l->masks[2] = 0xFF, l->masks[3] = 0xFF000000;
     if (l->compression == kBitfields && size >= kFileHeaderBytes + 40 + 12) {
-        for (int i = 0; i < 3; ++i) l->masks[i] = GetWord(info + 40 + 4 * i);
-        if (l->headerSize >= 56) l->masks[3] = GetWord(info + 52);
+        for (int i = 0; i < 3; ++i) l->masks[i] = LoadLe32(info + 40 + 4 * i);
+        if (l->headerSize >= 56) l->masks[3] = LoadLe32(info + 52);
     }
     return true;
 }

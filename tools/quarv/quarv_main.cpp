@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "format/container/container_format.h"
 #include "quarvmake.h"
 #include "tools/common/pcm_source.h"
 #include "tools/quarv/frame_source.h"
@@ -179,20 +180,17 @@ int Compress(const QuarvOptions &o, FrameSource *source, const Plan &plan, const
 void Report(const std::string &output) {
     FILE *f = fopen(output.c_str(), "rb");
     if (!f) return;
-    uint8_t header[44];
-    size_t got = fread(header, 1, sizeof header, f);
+    uint8_t bytes[kHeaderBytes];
+    size_t got = fread(bytes, 1, sizeof bytes, f);
     fseek(f, 0, SEEK_END);
     long size = ftell(f);
     fclose(f);
-    if (got != sizeof header) return;
-    auto word = [&](int at) {
-        return uint32_t{header[at]} | uint32_t{header[at + 1]} << 8 | uint32_t{header[at + 2]} << 16 |
-               uint32_t{header[at + 3]} << 24;
-    };
-    uint32_t frames = word(8), num = word(28), den = word(32);
-    double seconds = num ? static_cast<double>(frames) * den / num : 0;
-    printf("%s: %u frames, %u audio tracks, %ld bytes, %.0f bytes/s\n", output.c_str(), frames, word(40), size,
-           seconds > 0 ? static_cast<double>(size) / seconds : 0.0);
+    if (got != sizeof bytes) return;
+    ContainerHeader header;
+    ParseHeader(bytes, &header);
+    double seconds = header.rateNum ? static_cast<double>(header.frameCount) * header.rateDen / header.rateNum : 0;
+    printf("%s: %u frames, %u audio tracks, %ld bytes, %.0f bytes/s\n", output.c_str(), header.frameCount,
+           header.trackCount, size, seconds > 0 ? static_cast<double>(size) / seconds : 0.0);
 }
 
 int ToolMain(int argc, char **argv) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "format/container/container_format.h"
+#include "format/bits/byte_order.h"
 
 namespace {
 constexpr uint8_t kNeutralChroma = 128;
@@ -68,15 +68,15 @@ std::vector<uint8_t> EncodeBmp(const uint32_t *pixels, uint32_t width, uint32_t 
     std::vector<uint8_t> out(headerBytes + size_t{stride} * height, 0);
     out[0] = 'B';
     out[1] = 'M';
-    PutWord(&out[2], static_cast<uint32_t>(out.size()));
-    PutWord(&out[10], headerBytes);
+    StoreLe32(&out[2], static_cast<uint32_t>(out.size()));
+    StoreLe32(&out[10], headerBytes);
     uint8_t *info = &out[14];
-    PutWord(info, 40);
-    PutWord(info + 4, width);
-    PutWord(info + 8, height);
+    StoreLe32(info, 40);
+    StoreLe32(info + 4, width);
+    StoreLe32(info + 8, height);
     PutHalf(info + 12, 1);
     PutHalf(info + 14, bytesPerPixel * 8);
-    PutWord(info + 20, stride * height);
+    StoreLe32(info + 20, stride * height);
     for (uint32_t r = 0; r < height; ++r) {
         uint8_t *row = &out[headerBytes + size_t{height - 1 - r} * stride];
         for (uint32_t c = 0; c < width; ++c) {
