@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr uint32_t kGroupSize = 8;
-
 // Transform coefficients q[2 .. n-1] from their runs.
 void ParseCoefficientRuns(AudioBitReader *r, uint32_t n, int16_t *q) {
     uint32_t index = 2;
@@ -14,7 +12,7 @@ void ParseCoefficientRuns(AudioBitReader *r, uint32_t n, int16_t *q) {
         uint32_t groups = 1;
         if (GetAudioBits(r, 1) != 0) groups = kRunGroups[GetAudioBits(r, 4)];
         uint32_t width = GetAudioBits(r, 4);
-        uint32_t end = index + groups * kGroupSize;
+        uint32_t end = index + groups * kCoefficientGroupSize;
         if (end > n) end = n;
         for (; index < end; ++index) {
             int32_t magnitude = width != 0 ? static_cast<int32_t>(GetAudioBits(r, width)) : 0;

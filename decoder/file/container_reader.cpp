@@ -37,11 +37,7 @@ int ReadTracks(const ByteSource &source, ContainerIndex *out) {
     std::vector<uint8_t> table(TrackTableBytes(count));
     if (!ReadAt(source, kHeaderBytes, static_cast<uint32_t>(table.size()), table.data())) return QVXD_ERR_TRUNCATED;
     out->tracks.resize(count);
-    for (uint32_t t = 0; t < count; ++t) {
-        out->tracks[t].maxPacketPcmBytes = LoadLe32(&table[4 * t]);
-        out->tracks[t].rateAndFlags = LoadLe32(&table[4 * (count + t)]);
-        out->tracks[t].trackId = LoadLe32(&table[4 * (2 * count + t)]);
-    }
+    ParseTrackTable(table.data(), count, out->tracks.data());
     return QVXD_OK;
 }
 

@@ -8,17 +8,12 @@
 
 #include "decoder/file/byte_source.h"
 #include "format/container/container_format.h"
+#include "format/container/track_table.h"
 
 // The decoder keeps two reconstructions of every plane, so a damaged header
 // must not be able to ask for more than frames of this size need.
 constexpr uint32_t kMaxDecodeWidth = 4032;
 constexpr uint64_t kMaxDecodeLumaSamples = uint64_t{4032} * 4032;
-
-struct TrackEntry {
-    uint32_t maxPacketPcmBytes;
-    uint32_t rateAndFlags;
-    uint32_t trackId;
-};
 
 struct ContainerIndex {
     ContainerHeader header;

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int kQuantiserBits = 4;
-constexpr int kEventLimitBits = 7;
-
 struct Slot {
     PlaneDecodeState *state;
     int x;

@@ -42,11 +42,6 @@ uint32_t ClampLookAhead(int32_t lookAhead) {
     return static_cast<uint32_t>(lookAhead);
 }
 
-bool TrackIsEncodable(const AudioTrackDesc &t) {
-    return t.sampleRate > 0 && t.sampleRate < 65536 && (t.bitsPerSample == 8 || t.bitsPerSample == 16) &&
-           (t.channels == 1 || t.channels == 2);
-}
-
 // Arguments that cannot be encoded at all are refused before any file exists.
 const char *RefusalOf(const char *outputName, uint32_t width, uint32_t rateNum, uint32_t rateDen,
                       uint32_t trackCount, const AudioTrackDesc *tracks) {

@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr uint32_t kGroupSize = 8;
-constexpr uint32_t kMaxGroups = kMaxAudioTransform / kGroupSize + 1;
+constexpr uint32_t kMaxGroups = kMaxAudioTransform / kCoefficientGroupSize + 1;
 // Most run-header bits per group: a run of one group spends 1 + 4 bits, a
 // long run 1 + 4 + 4 bits on at least two groups.
 constexpr uint32_t kRunHeaderBitsPerGroup = 1 + 4;
@@ -91,10 +90,10 @@ uint32_t FinishAudioBits(AudioBitWriter *w) {
 
 void PutCoefficientRuns(AudioBitWriter *w, const int16_t *q, uint32_t count) {
     uint8_t widths[kMaxGroups];
-    uint32_t groupCount = (count + kGroupSize - 1) / kGroupSize;
+    uint32_t groupCount = (count + kCoefficientGroupSize - 1) / kCoefficientGroupSize;
     for (uint32_t g = 0; g < groupCount; ++g) {
-        uint32_t start = g * kGroupSize;
-        uint32_t size = count - start < kGroupSize ? count - start : kGroupSize;
+        uint32_t start = g * kCoefficientGroupSize;
+        uint32_t size = count - start < kCoefficientGroupSize ? count - start : kCoefficientGroupSize;
         widths[g] = static_cast<uint8_t>(GroupWidth(q + start, size));
     }
     for (uint32_t g = 0; g < groupCount;) {
@@ -108,8 +107,8 @@ void PutCoefficientRuns(AudioBitWriter *w, const int16_t *q, uint32_t count) {
         }
         uint32_t width = widths[g];
         PutAudioBits(w, width, 4);
-        uint32_t start = g * kGroupSize;
-        uint32_t end = (g + covered) * kGroupSize;
+        uint32_t start = g * kCoefficientGroupSize;
+        uint32_t end = (g + covered) * kCoefficientGroupSize;
         if (end > count) end = count;
         if (width != 0) {
             for (uint32_t i = start; i < end; ++i) PutCoefficient(w, q[i], width);
@@ -134,7 +133,7 @@ uint32_t WriteAudioBlockBits(const AudioLayout &layout, const AudioBlockValues &
 
 uint32_t MaxAudioBlockBytes(const AudioLayout &layout) {
     uint32_t coefficients = layout.n - 2;
-    uint32_t groups = (coefficients + kGroupSize - 1) / kGroupSize;
+    uint32_t groups = (coefficients + kCoefficientGroupSize - 1) / kCoefficientGroupSize;
     uint32_t perTransform = 2 * 29 + 8 * layout.bands + groups * kRunHeaderBitsPerGroup + coefficients * kMaxCoefficientBits;
     uint32_t bits = 2 + layout.transforms * perTransform;
     return (bits + 31) / 32 * 4;

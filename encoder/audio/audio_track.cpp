@@ -21,6 +21,11 @@ uint32_t ExpectedPcmBytes(uint32_t totalFrames, uint32_t bytesPerSecond, uint32_
 
 }  // namespace
 
+bool TrackIsEncodable(const AudioTrackDesc &t) {
+    return t.sampleRate > 0 && t.sampleRate < 65536 && (t.bitsPerSample == 8 || t.bitsPerSample == 16) &&
+           (t.channels == 1 || t.channels == 2);
+}
+
 bool InitAudioTrack(const AudioTrackDesc &desc, AudioTrackState *s, uint32_t totalFrames,
                     uint32_t rateNum, uint32_t rateDen) {
     s->trackId = desc.trackId;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "format/audio/audio_track_flags.h"
+#include "format/container/track_table.h"
 #include "quarvmake.h"
 
 struct AudioCoder;
@@ -32,6 +33,13 @@ struct AudioTrackState {
     AudioSourceCallback callerSource;
 };
 static_assert(sizeof(void *) != 4 || sizeof(AudioTrackState) == 76, "nineteen 32-bit fields on 32-bit targets");
+
+// The track's entry in the file's track table.
+inline TrackEntry TrackEntryOf(const AudioTrackState &s) { return TrackEntry{s.maxPacketPcmBytes, s.rateAndFlags, s.trackId}; }
+
+// Whether the audio coder can encode a track of this sample rate, sample size
+// and channel count.
+bool TrackIsEncodable(const AudioTrackDesc &t);
 
 // Fills s from the descriptor for a file of totalFrames at rateNum/rateDen
 // frames per second and creates its coder. Returns false when the coder

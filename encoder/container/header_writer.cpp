@@ -4,6 +4,7 @@
 
 #include "encoder/api/stream_lock.h"
 #include "format/container/container_format.h"
+#include "format/container/track_table.h"
 
 namespace {
 ContainerHeader HeaderOf(const EncoderInstance *e) {
@@ -20,9 +21,9 @@ ContainerHeader HeaderOf(const EncoderInstance *e) {
 }
 
 void WriteTrackTable(EncoderInstance *e) {
-    for (uint32_t t = 0; t < e->trackCount; ++t) StreamWriteWord(e->stream, e->tracks[t].maxPacketPcmBytes);
-    for (uint32_t t = 0; t < e->trackCount; ++t) StreamWriteWord(e->stream, e->tracks[t].rateAndFlags);
-    for (uint32_t t = 0; t < e->trackCount; ++t) StreamWriteWord(e->stream, e->tracks[t].trackId);
+    for (uint32_t array = 0; array < kTrackTableArrays; ++array)
+        for (uint32_t t = 0; t < e->trackCount; ++t)
+            StreamWriteWord(e->stream, TrackTableWord(TrackEntryOf(e->tracks[t]), array));
 }
 
 // While a frame is being compressed its entry already holds its start and

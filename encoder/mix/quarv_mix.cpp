@@ -50,11 +50,6 @@ struct MixJob {
     bool cancelled;
 };
 
-bool TrackIsEncodable(const AudioTrackDesc &t) {
-    return t.sampleRate > 0 && t.sampleRate < 65536 && (t.bitsPerSample == 8 || t.bitsPerSample == 16) &&
-           (t.channels == 1 || t.channels == 2);
-}
-
 // Descriptors that would add audio must be encodable; removals only need an id.
 bool DescriptorsAreUsable(const AudioTrackDesc *descriptors, uint32_t count) {
     if (!descriptors) return false;
@@ -154,12 +149,10 @@ void WriteHeaderAndTables(MixJob *job, const ContainerHeader &h, bool final) {
     SerializeHeader(h, bytes);
     StreamSeek(job->output, 0);
     StreamWrite(job->output, bytes, kHeaderBytes);
-    for (int array = 0; array < 3; ++array)
+    for (uint32_t array = 0; array < kTrackTableArrays; ++array)
         for (uint32_t i = 0; i < job->plan.slots; ++i) {
             if (w->roles[i] == MIX_TRACK_REMOVE) continue;
-            const AudioTrackState &s = w->tracks[i];
-            uint32_t words[3] = {s.maxPacketPcmBytes, s.rateAndFlags, s.trackId};
-            StreamWriteWord(job->output, final ? words[array] : 0);
+            StreamWriteWord(job->output, final ? TrackTableWord(TrackEntryOf(w->tracks[i]), array) : 0);
         }
     for (uint32_t f = 0; f <= h.capacity; ++f) StreamWriteWord(job->output, w->outputIndex[f]);
 }

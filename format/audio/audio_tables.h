@@ -13,6 +13,10 @@ constexpr int kSpreadingFirst = -3;
 constexpr int kSpreadingLast = 7;
 float Spreading(int distance);
 
-// Lengths of the long coefficient runs, in groups of 8 coefficients.
+// Coefficients are coded in groups of this many, one bit width per run of
+// groups.
+constexpr uint32_t kCoefficientGroupSize = 8;
+
+// Lengths of the long coefficient runs, in groups of kCoefficientGroupSize.
 constexpr uint32_t kRunGroupCount = 16;
 extern const uint8_t kRunGroups[kRunGroupCount];

@@ -35,6 +35,15 @@ enum StreamId : int {
 
 constexpr int kStreamCount = 9;
 
+// Inline fields of blocks: a transform block's quantiser index and a residue
+// block's event limit.
+constexpr int kQuantiserBits = 4;
+constexpr int kEventLimitBits = 7;
+
+// The farthest a motion offset reaches in each direction (the offset streams
+// have codes for -15..15 only).
+constexpr int kMotionRange = 15;
+
 // The block types a scaled 16x16 area may be coded as (its sub-type).
 inline bool IsScaledSubType(int type)
 {

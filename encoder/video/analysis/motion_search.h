@@ -5,10 +5,6 @@
 
 #include "encoder/video/analysis/block_record.h"
 
-// The farthest a motion offset reaches in each direction (the offset streams
-// have codes for -15..15 only).
-constexpr int kMotionRange = 15;
-
 struct MotionOffset {
     int x;
     int y;

@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr int kMotionRange = 15;
-constexpr int kQuantiserBits = 4;
-constexpr int kEventLimitBits = 7;
-
 // Room for the inline bits of any one block: the largest is a transform
 // block's coefficient code with its quantiser index.
 constexpr size_t kInlineScratchBytes = (kMaxCoefficientBits + kQuantiserBits + 31) / 32 * 4;
