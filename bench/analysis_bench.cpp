@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "encoder/video/analysis/analyze_plane.h"
-#include "encoder/video/analysis/byte_row64.h"
+#include "dsp/byte_row64.h"
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_pattern_choice.h"
-#include "encoder/video/analysis/run_piece_row.h"
+#include "dsp/run_piece_row.h"
 #include "quarvmake.h"
 
 namespace {

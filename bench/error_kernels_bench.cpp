@@ -11,9 +11,9 @@
 #include "encoder/video/analysis/motion_search.h"
 #include "quarvmake.h"
 #include "encoder/video/analysis/upscale_error.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/block_sad.h"
 #include "encoder/video/kernels/byte_sort.h"
-#include "encoder/video/kernels/row_sum_bound.h"
+#include "dsp/row_sum_bound.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "encoder/video/bitstream/coefficient_groups.h"
 #include "encoder/video/bitstream/forward_transform.h"
 #include "encoder/video/bitstream/inverse_transform.h"
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 #include "encoder/video/bitstream/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
 #include "encoder/video/bitstream/residue_coder.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/block_sad.h"
 
 namespace {
 

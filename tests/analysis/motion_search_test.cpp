@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "encoder/video/analysis/motion_search.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/block_sad.h"
 #include "test_planes.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "encoder/video/bitstream/residue_coder.h"
 #include "encoder/video/bitstream/run_patterns.h"
 #include "encoder/video/kernels/block_difference.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/block_sad.h"
 
 struct OracleBlock {
     uint8_t cur[64];

@@ -13,15 +13,15 @@
 #include <utility>
 #include <vector>
 
-#include "encoder/video/analysis/bit_scan64.h"
-#include "encoder/video/analysis/byte_row64.h"
+#include "dsp/bit_scan64.h"
+#include "dsp/byte_row64.h"
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_pattern_choice.h"
-#include "encoder/video/analysis/run_piece_row.h"
+#include "dsp/run_piece_row.h"
 #include "encoder/video/analysis/run_segmentation.h"
 #include "encoder/video/analysis/run_threshold_walk.h"
 #include "encoder/video/bitstream/run_patterns.h"

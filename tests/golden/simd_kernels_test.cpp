@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "encoder/video/analysis/upscale_error.h"
-#include "encoder/video/kernels/block_sad.h"
-#include "encoder/video/kernels/motion_sad_row.h"
-#include "encoder/video/kernels/row_sum_bound.h"
+#include "dsp/block_sad.h"
+#include "dsp/x86/motion_sad_row_x86.h"
+#include "dsp/row_sum_bound.h"
 
 namespace {
 

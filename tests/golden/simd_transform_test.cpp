@@ -18,12 +18,12 @@
 #include "encoder/video/bitstream/coefficient_groups.h"
 #include "encoder/video/bitstream/forward_transform.h"
 #include "encoder/video/bitstream/inverse_transform.h"
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 #include "encoder/video/bitstream/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
 #include "encoder/video/kernels/block_difference.h"
-#include "encoder/video/kernels/block_sad.h"
-#include "encoder/video/kernels/reconstruction_sad.h"
+#include "dsp/block_sad.h"
+#include "dsp/reconstruction_sad.h"
 
 namespace {
 

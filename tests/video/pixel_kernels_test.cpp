@@ -8,7 +8,7 @@
 
 #include "encoder/video/kernels/block_copy.h"
 #include "encoder/video/kernels/block_difference.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/block_sad.h"
 #include "encoder/video/kernels/block_scale.h"
 #include "encoder/video/kernels/byte_sort.h"
 

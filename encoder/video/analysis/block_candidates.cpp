@@ -7,7 +7,7 @@
 #include "encoder/video/analysis/residue_candidates.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/transform_candidates.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/block_sad.h"
 #include "encoder/video/kernels/byte_sort.h"
 
 namespace {

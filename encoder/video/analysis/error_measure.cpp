@@ -1,6 +1,6 @@
 #include "encoder/video/analysis/error_measure.h"
 
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/block_sad.h"
 
 namespace {
 

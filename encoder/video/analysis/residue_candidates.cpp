@@ -5,7 +5,7 @@
 #include "encoder/video/analysis/block_record.h"
 #include "encoder/video/bitstream/coef_scan.h"
 #include "encoder/video/bitstream/significance_list.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/block_sad.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include "encoder/video/analysis/run_candidates.h"
 
-#include "encoder/video/analysis/bit_scan64.h"
+#include "dsp/bit_scan64.h"
 #include "encoder/video/analysis/block_record.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/run_threshold_walk.h"
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 #include "encoder/video/bitstream/run_formation.h"
 #include "encoder/video/bitstream/run_patterns.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/block_sad.h"
 
 int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model)
 {

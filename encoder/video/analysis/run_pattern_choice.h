@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 
 // The run pattern along which block varies least: the smallest sum of steps
 // between neighbours plus the number of changes and one; ties to the lower

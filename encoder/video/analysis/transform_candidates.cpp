@@ -6,7 +6,7 @@
 #include "encoder/video/bitstream/inverse_transform.h"
 #include "encoder/video/bitstream/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
-#include "encoder/video/kernels/reconstruction_sad.h"
+#include "dsp/reconstruction_sad.h"
 
 namespace {
 

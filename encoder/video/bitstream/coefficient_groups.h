@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 
 struct CoefficientGroups {
     int32_t cellLength[16];  // bit length of the or of the cell's AC magnitudes

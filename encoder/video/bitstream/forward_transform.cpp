@@ -1,6 +1,6 @@
 #include "encoder/video/bitstream/forward_transform.h"
 
-#include "encoder/video/bitstream/forward_transform_forms.h"
+#include "dsp/x86/forward_transform_avx2.h"
 
 namespace {
 

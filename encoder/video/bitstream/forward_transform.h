@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 
 // pixels: 64 samples 0..255, 8 per row (a block buffer, no stride).
 void ForwardTransformIntra(const uint8_t pixels[64], int32_t coefficients[64]);

@@ -1,6 +1,6 @@
 #include "encoder/video/bitstream/inverse_transform.h"
 
-#include "encoder/video/bitstream/inverse_transform_forms.h"
+#include "dsp/x86/inverse_transform_x86.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 
 // quantised: 64 quantised coefficients in raster order (entry 8v + u).
 // dequant: the dequantisation row of the block's family and quantiser index,

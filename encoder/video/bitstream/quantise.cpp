@@ -1,7 +1,7 @@
 #include "encoder/video/bitstream/quantise.h"
 
 #include "encoder/video/bitstream/quant_tables.h"
-#include "encoder/video/bitstream/quantise_forms.h"
+#include "dsp/x86/quantise_row_x86.h"
 
 namespace {
 

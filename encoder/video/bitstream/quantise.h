@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 
 // The lowest inter DC the bit stream can carry.
 constexpr int16_t kMinInterDc = -1023;

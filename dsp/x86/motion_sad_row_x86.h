@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 
 // sads[i] = SAD of the block at block (row stride blockStride) against the
 // reference block at reference + i (row stride referenceStride), for

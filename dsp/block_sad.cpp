@@ -1,4 +1,4 @@
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/block_sad.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

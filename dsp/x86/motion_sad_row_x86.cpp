@@ -1,4 +1,4 @@
-#include "encoder/video/kernels/motion_sad_row.h"
+#include "dsp/x86/motion_sad_row_x86.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 
 bool KernelFormRuns(KernelForm form)
 {

@@ -1,4 +1,4 @@
-#include "encoder/video/kernels/row_sum_bound.h"
+#include "dsp/row_sum_bound.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

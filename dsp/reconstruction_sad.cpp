@@ -1,4 +1,4 @@
-#include "encoder/video/kernels/reconstruction_sad.h"
+#include "dsp/reconstruction_sad.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

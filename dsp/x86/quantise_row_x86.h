@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 
 #if defined(QUARV_X86_KERNELS)
 void QuantiseRowSse2(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 
 #if defined(QUARV_AVX2_KERNELS)
 void TransformRowsAndColumnsAvx2(int32_t block[64]);

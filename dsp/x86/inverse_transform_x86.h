@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/kernel_forms.h"
 
 #if defined(QUARV_X86_KERNELS)
 void InverseTransformSse2(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out, ptrdiff_t stride);
