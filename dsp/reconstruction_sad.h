@@ -5,10 +5,5 @@
 
 #include <cstdint>
 
-// SAD of current against (prediction + difference) modulo 256, per sample.
-uint32_t ReconstructionSad(const uint8_t current[64], const uint8_t prediction[64], const uint8_t difference[64]);
-
-// The plain C++ form, the reference of the SSE2 form that ReconstructionSad
-// uses where the compiler offers it.
-uint32_t ReconstructionSadPortable(const uint8_t current[64], const uint8_t prediction[64],
-                                   const uint8_t difference[64]);
+uint32_t ReconstructionSadPlain(const uint8_t current[64], const uint8_t prediction[64],
+                                const uint8_t difference[64]);
