@@ -8,15 +8,16 @@
 #include <random>
 #include <vector>
 
+#include "dsp/byte_row64.h"
+#include "dsp/dsp_kernels.h"
+#include "dsp/run_piece_row.h"
 #include "encoder/video/analysis/analyze_plane.h"
-#include "encoder/video/analysis/byte_row64.h"
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_pattern_choice.h"
-#include "encoder/video/analysis/run_piece_row.h"
 #include "quarvmake.h"
 
 namespace {
@@ -174,14 +175,16 @@ void BM_SelectHull(benchmark::State &state)
 BENCHMARK(BM_SelectHull)->Arg(0)->Arg(1);
 
 // The run pattern choice of every 8x8 block of the textured plane in each
-// form (KernelForm) that this processor runs.
+// level (DspLevel) that this processor runs.
 void BM_ChooseRunPattern640x480(benchmark::State &state)
 {
-    const RunPatternChooser choose = RunPatternChooserForm(static_cast<KernelForm>(state.range(0)));
-    if (choose == nullptr) {
-        state.SkipWithError("form not available");
+    if (state.range(0) > HighestDspLevel()) {
+        state.SkipWithError("level not available");
         return;
     }
+    const auto chooseForm = DspKernelsFor(static_cast<DspLevel>(state.range(0))).chooseRunPattern;
+    const RunPatternTables &tables = RunPatternTablesOfTheFormat();
+    const auto choose = [&](const uint8_t *block) { return chooseForm(block, tables); };
     std::mt19937 rng(7);
     const Plane plane = Textured(rng);
     for (auto _ : state) {
@@ -198,9 +201,9 @@ void BM_ChooseRunPattern640x480(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * (kWidth / 8) * (kHeight / 8));
 }
 BENCHMARK(BM_ChooseRunPattern640x480)
-    ->Arg(KERNEL_PLAIN)
-    ->Arg(KERNEL_SSE2)
-    ->Arg(KERNEL_AVX2)
+    ->Arg(DSP_PLAIN)
+    ->Arg(DSP_SSE2)
+    ->Arg(DSP_AVX2)
     ->Unit(benchmark::kMicrosecond);
 
 // The piece rows of every start of every block of the textured plane, read
@@ -274,7 +277,7 @@ BENCHMARK(BM_EqualNeighbourRuns640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMicros
 // processor's instruction where it has one) and in plain C++ (1).
 void BM_RunCostOfRepeats640x480(benchmark::State &state)
 {
-    const RunCostOfRepeatsForm price = state.range(0) == 0 ? ChosenRunCostOfRepeats() : RunCostOfRepeatsPlain;
+    const auto price = state.range(0) == 0 ? Dsp().runCostOfRepeats : RunCostOfRepeatsPlain;
     std::mt19937 rng(7);
     const Plane plane = Textured(rng);
     std::vector<uint64_t> repeats;
@@ -284,10 +287,11 @@ void BM_RunCostOfRepeats640x480(benchmark::State &state)
     PlaneCostModel model{};
     model.colorCost = 1500;
     model.runCost = 896;
+    const RunPrices prices = RunPricesOf(model);
     for (auto _ : state) {
         int64_t cost = 0;
         for (const uint64_t bits : repeats) {
-            cost += price(bits, model);
+            cost += price(bits, prices);
         }
         benchmark::DoNotOptimize(cost);
     }

@@ -11,11 +11,33 @@
 #include "encoder/video/analysis/motion_search.h"
 #include "quarvmake.h"
 #include "encoder/video/analysis/upscale_error.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/block_sad.h"
+#include "dsp/dsp_kernels.h"
+#include "dsp/upscale_error.h"
 #include "encoder/video/kernels/byte_sort.h"
-#include "encoder/video/kernels/row_sum_bound.h"
+#include "dsp/row_sum_bound.h"
 
 namespace {
+
+uint32_t RowSumBoundsChosen(const uint16_t s[8], const uint16_t *w, ptrdiff_t stride, int groups, uint32_t limit, uint16_t *bounds)
+{
+    return Dsp().rowSumBounds(s, w, stride, groups, limit, bounds);
+}
+
+uint32_t UpscaleErrorChosen(const uint8_t b8[64], const uint8_t a16[256])
+{
+    return Dsp().upscaleError(b8, a16);
+}
+
+uint32_t Sad8x8BoundedChosen(const uint8_t *a, ptrdiff_t sa, const uint8_t *b, ptrdiff_t sb, uint32_t bound)
+{
+    return Dsp().sad8x8Bounded(a, sa, b, sb, bound);
+}
+
+uint32_t Sad8x8Chosen(const uint8_t *a, ptrdiff_t sa, const uint8_t *b, ptrdiff_t sb)
+{
+    return Dsp().sad8x8(a, sa, b, sb);
+}
 
 constexpr int kStride = 640;
 
@@ -37,8 +59,8 @@ void BM_Sad(benchmark::State &state)
         benchmark::DoNotOptimize(Kernel(&plane[x], kStride, &plane[16 * kStride + 600 - x], kStride));
     }
 }
-BENCHMARK_TEMPLATE(BM_Sad, Sad8x8);
-BENCHMARK_TEMPLATE(BM_Sad, Sad8x8Portable);
+BENCHMARK_TEMPLATE(BM_Sad, Sad8x8Chosen);
+BENCHMARK_TEMPLATE(BM_Sad, Sad8x8Plain);
 
 // Bounded at half the typical SAD, as most offsets of a motion search are.
 template <uint32_t (*Kernel)(const uint8_t *, ptrdiff_t, const uint8_t *, ptrdiff_t, uint32_t)>
@@ -51,8 +73,8 @@ void BM_SadBounded(benchmark::State &state)
         benchmark::DoNotOptimize(Kernel(&plane[x], kStride, &plane[16 * kStride + 600 - x], kStride, 700));
     }
 }
-BENCHMARK_TEMPLATE(BM_SadBounded, Sad8x8Bounded);
-BENCHMARK_TEMPLATE(BM_SadBounded, Sad8x8BoundedPortable);
+BENCHMARK_TEMPLATE(BM_SadBounded, Sad8x8BoundedChosen);
+BENCHMARK_TEMPLATE(BM_SadBounded, Sad8x8BoundedPlain);
 
 template <uint32_t (*Kernel)(const uint8_t *, const uint8_t *)>
 void BM_UpscaleError(benchmark::State &state)
@@ -64,8 +86,8 @@ void BM_UpscaleError(benchmark::State &state)
         benchmark::DoNotOptimize(Kernel(&plane[x], &plane[1024 - x]));
     }
 }
-BENCHMARK_TEMPLATE(BM_UpscaleError, UpscaleError);
-BENCHMARK_TEMPLATE(BM_UpscaleError, UpscaleErrorPortable);
+BENCHMARK_TEMPLATE(BM_UpscaleError, UpscaleErrorChosen);
+BENCHMARK_TEMPLATE(BM_UpscaleError, UpscaleErrorPlain);
 
 // One row of a motion search: 31 offsets in 4 groups.
 template <uint32_t (*Kernel)(const uint16_t *, const uint16_t *, ptrdiff_t, int, uint32_t, uint16_t *)>
@@ -82,8 +104,8 @@ void BM_RowSumBounds(benchmark::State &state)
         benchmark::DoNotOptimize(bounds);
     }
 }
-BENCHMARK_TEMPLATE(BM_RowSumBounds, RowSumBounds);
-BENCHMARK_TEMPLATE(BM_RowSumBounds, RowSumBoundsPortable);
+BENCHMARK_TEMPLATE(BM_RowSumBounds, RowSumBoundsChosen);
+BENCHMARK_TEMPLATE(BM_RowSumBounds, RowSumBoundsPlain);
 
 // Every block of a 640x480 plane searched against the plane moved by (3, -2),
 // on a smooth picture with faint noise, where bounds skip the fewest offsets.

@@ -11,11 +11,11 @@
 #include "format/video/coefficient_groups.h"
 #include "encoder/video/bitstream/forward_transform.h"
 #include "format/video/inverse_transform.h"
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/dsp_kernels.h"
 #include "format/video/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
 #include "format/video/residue_coder.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/block_sad.h"
 
 namespace {
 
@@ -64,23 +64,23 @@ void BM_ForwardTransformAndQuantise(benchmark::State &state)
 }
 BENCHMARK(BM_ForwardTransformAndQuantise)->Arg(0)->Arg(8);
 
-// Arg 1 of the kernel benchmarks below: the instruction-set form (0 plain,
+// Arg 1 of the kernel benchmarks below: the instruction-set level (0 plain,
 // 1 SSE2, 2 SSE4.1, 3 AVX2). A form this build or processor lacks is skipped.
 template <typename Kernel>
-Kernel FormOrSkip(benchmark::State &state, Kernel (*formOf)(KernelForm))
+Kernel FormOrSkip(benchmark::State &state, Kernel DspKernels::*member)
 {
-    const Kernel kernel = formOf(static_cast<KernelForm>(state.range(1)));
-    if (kernel == nullptr) {
+    if (state.range(1) > HighestDspLevel()) {
         state.SkipWithError("form not available here");
+        return nullptr;
     }
-    return kernel;
+    return DspKernelsFor(static_cast<DspLevel>(state.range(1))).*member;
 }
 
 // Arg 0 of each: the quantiser index.
 void EveryForm(benchmark::internal::Benchmark *benchmark)
 {
     for (int quantiser : {0, 8}) {
-        for (int form = KERNEL_PLAIN; form < kKernelFormCount; ++form) {
+        for (int form = DSP_PLAIN; form < kDspLevelCount; ++form) {
             benchmark->Args({quantiser, form});
         }
     }
@@ -88,7 +88,7 @@ void EveryForm(benchmark::internal::Benchmark *benchmark)
 
 void BM_QuantiseIntra(benchmark::State &state)
 {
-    const QuantiseRowKernel kernel = FormOrSkip(state, QuantiseRowForm);
+    const auto kernel = FormOrSkip(state, &DspKernels::quantiseRow);
     const std::vector<uint8_t> blocks = MakeBlocks();
     std::vector<int32_t> coefficients(kBlocks * 64);
     for (int b = 0; b < kBlocks; ++b) {
@@ -108,7 +108,7 @@ BENCHMARK(BM_QuantiseIntra)->Apply(EveryForm);
 
 void BM_InverseTransform(benchmark::State &state)
 {
-    const InverseTransformKernel kernel = FormOrSkip(state, InverseTransformForm);
+    const auto kernel = FormOrSkip(state, &DspKernels::inverseTransform);
     const int quantiser = static_cast<int>(state.range(0));
     const std::vector<int16_t> quantised = MakeQuantised(quantiser);
     uint8_t out[64];
@@ -125,7 +125,7 @@ BENCHMARK(BM_InverseTransform)->Apply(EveryForm);
 // The group scan in the given form and the closed-form count after it.
 void BM_CountCoefficientBits(benchmark::State &state)
 {
-    const GatherCoefficientGroupsKernel kernel = FormOrSkip(state, GatherCoefficientGroupsForm);
+    const auto kernel = FormOrSkip(state, &DspKernels::gatherCoefficientGroups);
     const std::vector<int16_t> quantised = MakeQuantised(static_cast<int>(state.range(0)));
     int b = 0;
     for (auto _ : state) {
@@ -141,7 +141,7 @@ BENCHMARK(BM_CountCoefficientBits)->Apply(EveryForm);
 // The passes of the forward transform on pixel blocks (arg 0 unused).
 void BM_ForwardTransform(benchmark::State &state)
 {
-    const TransformRowsAndColumnsKernel kernel = FormOrSkip(state, TransformRowsAndColumnsForm);
+    const auto kernel = FormOrSkip(state, &DspKernels::transformRowsAndColumns);
     const std::vector<uint8_t> blocks = MakeBlocks();
     int32_t coefficients[64];
     int b = 0;
@@ -155,7 +155,7 @@ void BM_ForwardTransform(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ForwardTransform)->Args({0, KERNEL_PLAIN})->Args({0, KERNEL_AVX2});
+BENCHMARK(BM_ForwardTransform)->Args({0, DSP_PLAIN})->Args({0, DSP_AVX2});
 
 // The coefficient code itself, whose length the count above gives without
 // writing: the cost of pricing a candidate by coding it.
@@ -211,7 +211,7 @@ void BM_Sad8x8(benchmark::State &state)
     }
     int x = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(Sad8x8(&plane[x], kStride, &plane[16 * kStride + 600 - x], kStride));
+        benchmark::DoNotOptimize(Dsp().sad8x8(&plane[x], kStride, &plane[16 * kStride + 600 - x], kStride));
         x = (x + 1) % 512;
     }
     state.SetItemsProcessed(state.iterations());

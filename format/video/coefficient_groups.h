@@ -15,31 +15,13 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
-
-struct CoefficientGroups {
-    int32_t cellLength[16];  // bit length of the or of the cell's AC magnitudes
-    int32_t nonzero;         // nonzero AC coefficients, 0..63
-};
+#include "dsp/coefficient_group_scan.h"
 
 // coefficients: 64 quantised coefficients in raster order; entry 0 (the DC)
 // is left out. Magnitudes are taken modulo 2^16 (the code's limit is far
 // below), so -32768 counts as 32768.
 void GatherCoefficientGroups(const int16_t coefficients[64], CoefficientGroups *groups);
 
-// The plain C++ form: the reference of the vector forms.
-void GatherCoefficientGroupsPortable(const int16_t coefficients[64], CoefficientGroups *groups);
-
-using GatherCoefficientGroupsKernel = void (*)(const int16_t coefficients[64], CoefficientGroups *groups);
-
-// The form of the instruction set, or null where this build has none or the
-// processor cannot run it. GatherCoefficientGroups runs the highest form.
-GatherCoefficientGroupsKernel GatherCoefficientGroupsForm(KernelForm form);
-
 // The number of bits the coefficient code of the block takes (plane count
-// included), for AC magnitudes below 2^15. An SSE2 form where the compiler
-// offers it.
+// included), for AC magnitudes below 2^15.
 int CoefficientBitsFromGroups(const CoefficientGroups &groups);
-
-// The plain C++ form: the reference of the SSE2 form.
-int CoefficientBitsFromGroupsPortable(const CoefficientGroups &groups);

@@ -1,5 +1,6 @@
 // Dequantisation and inverse 8x8 transform: the reconstruction of transform
-// blocks, computed exactly as a decoder computes it.
+// blocks, computed exactly as a decoder computes it (the kernel is
+// dsp/inverse_transform_8x8.h).
 //
 // The arithmetic is 32-bit two's complement and wraps, as a decoder's does;
 // no input, however damaged, makes it misbehave. Results are not clamped: a
@@ -9,8 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
-
 // quantised: 64 quantised coefficients in raster order (entry 8v + u).
 // dequant: the dequantisation row of the block's family and quantiser index,
 //   kDequantIntra[q] or kDequantInter[q].
@@ -19,15 +18,3 @@
 //   to the motion prediction modulo 256.
 void InverseTransform(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out,
                       ptrdiff_t stride);
-
-// The plain C++ form: the reference of the vector forms, which compute the
-// same 32-bit wrapping arithmetic for every input.
-void InverseTransformPortable(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out,
-                              ptrdiff_t stride);
-
-using InverseTransformKernel = void (*)(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out,
-                                        ptrdiff_t stride);
-
-// The form of the instruction set, or null where this build has none or the
-// processor cannot run it. InverseTransform runs the highest form there is.
-InverseTransformKernel InverseTransformForm(KernelForm form);

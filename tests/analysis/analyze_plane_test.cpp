@@ -120,7 +120,7 @@ TEST_P(AnalyzePlaneTest, PlaneEncoderReconstructsEveryOptionWithItsStatedError)
         for (int b = 0; b < kBlocks; ++b) {
             const int x = (b % (kWidth / 8)) * 8;
             const int y = (b / (kWidth / 8)) * 8;
-            const uint32_t sad = Sad8x8(&f.input[static_cast<size_t>(y * kWidth + x)], kWidth,
+            const uint32_t sad = Dsp().sad8x8(&f.input[static_cast<size_t>(y * kWidth + x)], kWidth,
                                         &reconstruction[static_cast<size_t>(y * kWidth + x)], kWidth);
             ASSERT_EQ(static_cast<int32_t>(sad), records[static_cast<size_t>(b)].chosenError)
                 << "option " << k << " block " << b << " type " << records[static_cast<size_t>(b)].chosenType;

@@ -221,7 +221,7 @@ TEST(ResidueCandidates, EachMemberIsTheDecoderAtThatEventLimit)
             const size_t bits = OracleResidue(b, e, out);
             ASSERT_EQ(list[e].type, BLOCK_RESIDUE);
             ASSERT_EQ(list[e].param, e);
-            ASSERT_EQ(list[e].error, static_cast<int32_t>(Sad8x8(b.cur, 8, out, 8))) << trial << " e" << e;
+            ASSERT_EQ(list[e].error, static_cast<int32_t>(Dsp().sad8x8(b.cur, 8, out, 8))) << trial << " e" << e;
             ASSERT_EQ(list[e].cost, 2048 + 7 * 256 + 256 * static_cast<int32_t>(bits)) << trial << " e" << e;
         }
         if (list[n - 1].error == 0) {

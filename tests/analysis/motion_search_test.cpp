@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "encoder/video/analysis/motion_search.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/dsp_kernels.h"
 #include "test_planes.h"
 
 namespace {
@@ -26,7 +26,7 @@ MotionOffset BruteForceMotion(const Plane &input, const Plane &reference, int wi
     MotionOffset offset{0, 0};
     for (int dy : dys) {
         for (int dx : dxs) {
-            const uint32_t sad = Sad8x8(&input[static_cast<size_t>(y * width + x)], width,
+            const uint32_t sad = Dsp().sad8x8(&input[static_cast<size_t>(y * width + x)], width,
                                         &reference[static_cast<size_t>((y + dy) * width + x + dx)], width);
             if (sad < best) {
                 best = sad;

@@ -17,7 +17,7 @@
 #include "format/video/residue_coder.h"
 #include "format/video/run_patterns.h"
 #include "encoder/video/kernels/block_difference.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/dsp_kernels.h"
 
 struct OracleBlock {
     uint8_t cur[64];
@@ -134,5 +134,5 @@ inline int32_t OracleError(const OracleBlock &b, int type, int param)
 {
     uint8_t out[64];
     OracleReconstruct(b, type, param, out);
-    return static_cast<int32_t>(Sad8x8(b.cur, 8, out, 8));
+    return static_cast<int32_t>(Dsp().sad8x8(b.cur, 8, out, 8));
 }

@@ -9,19 +9,21 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <utility>
 #include <vector>
 
-#include "encoder/video/analysis/bit_scan64.h"
-#include "encoder/video/analysis/byte_row64.h"
+#include "dsp/bit_scan64.h"
+#include "dsp/byte_row64.h"
+#include "dsp/dsp_kernels.h"
+#include "dsp/run_piece_row.h"
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_pattern_choice.h"
-#include "encoder/video/analysis/run_piece_row.h"
 #include "encoder/video/analysis/run_segmentation.h"
 #include "encoder/video/analysis/run_threshold_walk.h"
 #include "format/video/run_patterns.h"
@@ -255,7 +257,7 @@ TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
             memset(values + from, values[from], static_cast<size_t>(to - from));
         }
         ASSERT_EQ(RunCostOfRepeats(RepeatsOf(values), model), RunCost(values, model)) << "trial " << trial;
-        ASSERT_EQ(RunCostOfRepeatsPlain(RepeatsOf(values), model), RunCost(values, model)) << "trial " << trial;
+        ASSERT_EQ(RunCostOfRepeatsPlain(RepeatsOf(values), RunPricesOf(model)), RunCost(values, model)) << "trial " << trial;
     }
     // Stretches of equal and of distinct values around the longest run, 16
     // (17 equal values leave one for a literal), and a lone last element.
@@ -271,12 +273,12 @@ TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
             }
         }
         ASSERT_EQ(RunCostOfRepeats(RepeatsOf(values), model), RunCost(values, model)) << "stretch trial " << trial;
-        ASSERT_EQ(RunCostOfRepeatsPlain(RepeatsOf(values), model), RunCost(values, model))
+        ASSERT_EQ(RunCostOfRepeatsPlain(RepeatsOf(values), RunPricesOf(model)), RunCost(values, model))
             << "stretch trial " << trial;
     }
     const uint8_t flat[kRunSequenceLength] = {};
     EXPECT_EQ(RunCostOfRepeats(RepeatsOf(flat), model), RunCost(flat, model));
-    EXPECT_EQ(RunCostOfRepeatsPlain(RepeatsOf(flat), model), RunCost(flat, model));
+    EXPECT_EQ(RunCostOfRepeatsPlain(RepeatsOf(flat), RunPricesOf(model)), RunCost(flat, model));
 }
 
 // A SAD the run family does not recognise, so it measures its smoothings
@@ -350,20 +352,20 @@ void MakePatternBlock(std::mt19937 &rng, int kind, uint8_t block[64])
 TEST(ChooseRunPattern, EqualsThePlainSumAlongEveryPattern)
 {
     // Every form this processor runs.
-    std::vector<RunPatternChooser> forms;
-    for (int form = 0; form < kKernelFormCount; ++form) {
-        if (const RunPatternChooser choose = RunPatternChooserForm(static_cast<KernelForm>(form))) {
-            forms.push_back(choose);
-        }
+    const RunPatternTables &tables = RunPatternTablesOfTheFormat();
+    std::vector<std::function<int(const uint8_t *)>> forms;
+    for (int level = DSP_PLAIN; level <= HighestDspLevel(); ++level) {
+        const auto choose = DspKernelsFor(static_cast<DspLevel>(level)).chooseRunPattern;
+        forms.push_back([choose, &tables](const uint8_t *block) { return choose(block, tables); });
     }
-    ASSERT_EQ(forms.front(), ChooseRunPatternPlain);
+    ASSERT_EQ(DspKernelsFor(DSP_PLAIN).chooseRunPattern, ChooseRunPatternPlain);
     std::mt19937 rng(2600);
     for (int trial = 0; trial < 20000; ++trial) {
         uint8_t block[64];
         MakePatternBlock(rng, trial % (kSequenceKinds + 2), block);
         const int expected = PlainRunPattern(block);
         ASSERT_EQ(ChooseRunPattern(block), expected) << "trial " << trial;
-        for (const RunPatternChooser choose : forms) {
+        for (const auto &choose : forms) {
             ASSERT_EQ(choose(block), expected) << "trial " << trial;
         }
     }
@@ -375,7 +377,7 @@ TEST(ChooseRunPattern, EqualsThePlainSumAlongEveryPattern)
             for (int k = 0; k < 64; ++k) {
                 block[k] = static_cast<uint8_t>(128 + a * 40 * (k % 8 % 2) + b * (k / 8));
             }
-            for (const RunPatternChooser choose : forms) {
+            for (const auto &choose : forms) {
                 ASSERT_EQ(choose(block), PlainRunPattern(block)) << a << " " << b;
             }
         }
@@ -384,7 +386,7 @@ TEST(ChooseRunPattern, EqualsThePlainSumAlongEveryPattern)
         uint8_t block[64];
         memset(block, level, sizeof block);
         EXPECT_EQ(ChooseRunPattern(block), 0);
-        for (const RunPatternChooser choose : forms) {
+        for (const auto &choose : forms) {
             EXPECT_EQ(choose(block), 0);
         }
     }

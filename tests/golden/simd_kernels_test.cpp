@@ -1,19 +1,29 @@
 // The vector forms of the error kernels against their plain C++ references,
 // over random samples, the extremes 0 and 255, and strides wider than a
-// block. On targets without SSE2 both sides are the same code and the tests
-// pass trivially.
+// block: the table of every level this processor runs.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
 #include <vector>
 
-#include "encoder/video/analysis/upscale_error.h"
-#include "encoder/video/kernels/block_sad.h"
-#include "encoder/video/kernels/motion_sad_row.h"
-#include "encoder/video/kernels/row_sum_bound.h"
+#include "dsp/block_sad.h"
+#include "dsp/dsp_kernels.h"
+#include "dsp/row_sum_bound.h"
+#include "dsp/upscale_error.h"
+#include "dsp/x86/x86_forms.h"
 
 namespace {
+
+// The tables of every level this processor runs, plain first.
+std::vector<DspKernels> EveryLevel()
+{
+    std::vector<DspKernels> tables;
+    for (int level = DSP_PLAIN; level <= HighestDspLevel(); ++level) {
+        tables.push_back(DspKernelsFor(static_cast<DspLevel>(level)));
+    }
+    return tables;
+}
 
 // Samples of one kind: 0 random, 1 all 0, 2 all 255, 3 random extremes.
 std::vector<uint8_t> Samples(std::mt19937 &rng, size_t count, int kind)
@@ -29,17 +39,19 @@ std::vector<uint8_t> Samples(std::mt19937 &rng, size_t count, int kind)
 TEST(SimdKernels, SadFormsMatchTheirReferences)
 {
     std::mt19937 rng(20261215);
-    for (int trial = 0; trial < 4000; ++trial) {
+    const std::vector<DspKernels> levels = EveryLevel();
+    for (int trial = 0; trial < 4000 * static_cast<int>(levels.size()); ++trial) {
+        const DspKernels &k = levels[static_cast<size_t>(trial) % levels.size()];
         const ptrdiff_t strideA = 8 + (trial % 5) * 8, strideB = 8 + (trial % 3) * 24;
         auto a = Samples(rng, static_cast<size_t>(strideA) * 8, trial % 4);
         auto b = Samples(rng, static_cast<size_t>(strideB) * 8, (trial / 4) % 4);
-        const uint32_t exact = Sad8x8Portable(a.data(), strideA, b.data(), strideB);
-        ASSERT_EQ(Sad8x8(a.data(), strideA, b.data(), strideB), exact);
+        const uint32_t exact = Sad8x8Plain(a.data(), strideA, b.data(), strideB);
+        ASSERT_EQ(k.sad8x8(a.data(), strideA, b.data(), strideB), exact);
         const uint8_t value = static_cast<uint8_t>(rng());
-        ASSERT_EQ(Sad8x8Value(a.data(), strideA, value), Sad8x8ValuePortable(a.data(), strideA, value));
+        ASSERT_EQ(k.sad8x8Value(a.data(), strideA, value), Sad8x8ValuePlain(a.data(), strideA, value));
         for (uint32_t bound : {0u, exact / 3, exact - (exact > 0), exact, exact + 1, 134217727u}) {
-            ASSERT_EQ(Sad8x8Bounded(a.data(), strideA, b.data(), strideB, bound),
-                      Sad8x8BoundedPortable(a.data(), strideA, b.data(), strideB, bound));
+            ASSERT_EQ(k.sad8x8Bounded(a.data(), strideA, b.data(), strideB, bound),
+                      Sad8x8BoundedPlain(a.data(), strideA, b.data(), strideB, bound));
         }
     }
 }
@@ -50,10 +62,14 @@ TEST(SimdKernels, UpscaleErrorMatchesItsReference)
     for (int trial = 0; trial < 4000; ++trial) {
         auto b8 = Samples(rng, 64, trial % 4);
         auto a16 = Samples(rng, 256, (trial / 4) % 4);
-        ASSERT_EQ(UpscaleError(b8.data(), a16.data()), UpscaleErrorPortable(b8.data(), a16.data()));
+        for (const DspKernels &k : EveryLevel()) {
+            ASSERT_EQ(k.upscaleError(b8.data(), a16.data()), UpscaleErrorPlain(b8.data(), a16.data()));
+        }
     }
     std::vector<uint8_t> zeros(256, 0), full(64, 255);
-    EXPECT_EQ(UpscaleError(full.data(), zeros.data()), 65280u);
+    for (const DspKernels &k : EveryLevel()) {
+        EXPECT_EQ(k.upscaleError(full.data(), zeros.data()), 65280u);
+    }
 }
 
 // The bound must equal its reference and never exceed the SAD it stands in
@@ -73,12 +89,13 @@ TEST(SimdKernels, RowSumBoundsMatchTheirReferenceAndStayBelowTheSad)
         const int groups = 1 + trial % 4;
         const uint32_t limit = trial % 7 == 0 ? 134217727u : rng() % 3000;
         uint16_t fast[32], plain[32];
-        ASSERT_EQ(RowSumBounds(blockSums, &windowSums[0][0], kWidth, groups, limit, fast),
-                  RowSumBoundsPortable(blockSums, &windowSums[0][0], kWidth, groups, limit, plain));
+        const DspKernels highest = EveryLevel().back();
+        ASSERT_EQ(highest.rowSumBounds(blockSums, &windowSums[0][0], kWidth, groups, limit, fast),
+                  RowSumBoundsPlain(blockSums, &windowSums[0][0], kWidth, groups, limit, plain));
         for (int k = 0; k < 8 * groups; ++k) {
             ASSERT_EQ(fast[k], plain[k]);
             if (k < kWidth - 7) {
-                ASSERT_LE(fast[k], Sad8x8Portable(block.data(), 8, window.data() + k, kWidth));
+                ASSERT_LE(fast[k], Sad8x8Plain(block.data(), 8, window.data() + k, kWidth));
             }
         }
     }
@@ -88,9 +105,11 @@ TEST(SimdKernels, RowSumBoundsMatchTheirReferenceAndStayBelowTheSad)
     for (auto &row : fullWindow) {
         for (uint16_t &sum : row) sum = 8 * 255;
     }
-    EXPECT_EQ(RowSumBounds(zeroSums, &fullWindow[0][0], 8, 1, 16320, bounds), 0u);
-    EXPECT_EQ(bounds[0], 16320);
-    EXPECT_EQ(RowSumBounds(zeroSums, &fullWindow[0][0], 8, 1, 16321, bounds), 0xFFu);
+    for (const DspKernels &k : EveryLevel()) {
+        EXPECT_EQ(k.rowSumBounds(zeroSums, &fullWindow[0][0], 8, 1, 16320, bounds), 0u);
+        EXPECT_EQ(bounds[0], 16320);
+        EXPECT_EQ(k.rowSumBounds(zeroSums, &fullWindow[0][0], 8, 1, 16321, bounds), 0xFFu);
+    }
 }
 
 // Every count of positions, against the plain SAD of each, in a reference
@@ -98,11 +117,23 @@ TEST(SimdKernels, RowSumBoundsMatchTheirReferenceAndStayBelowTheSad)
 // shows under the address sanitizer.
 TEST(SimdKernels, MotionSadRowsMatchThePlainSad)
 {
-    for (const KernelForm form : {KERNEL_SSE41, KERNEL_AVX2}) {
-        const MotionSadRowKernel sadRow = MotionSadRowForm(form);
-        if (sadRow == nullptr) {
-            continue;  // not in this build or not on this processor
-        }
+    using MotionSadRow = uint32_t (*)(const uint8_t *, ptrdiff_t, const uint8_t *, ptrdiff_t, const uint8_t *, int,
+                                      uint16_t *);
+    std::vector<std::pair<int, MotionSadRow>> rowForms;
+#if defined(QUARV_X86_KERNELS)
+    if (HighestDspLevel() >= DSP_SSE41) {
+        rowForms.emplace_back(DSP_SSE41, MotionSadRowSse41);
+    }
+#endif
+#if defined(QUARV_AVX2_KERNELS)
+    if (HighestDspLevel() >= DSP_AVX2) {
+        rowForms.emplace_back(DSP_AVX2, MotionSadRowAvx2);
+    }
+#endif
+    if (rowForms.empty()) {
+        GTEST_SKIP() << "no multiple-SAD forms: level " << DspLevelName(HighestDspLevel());
+    }
+    for (const auto &[form, sadRow] : rowForms) {
         std::mt19937 rng(41);
         for (int trial = 0; trial < 1500; ++trial) {
             const int count = 1 + trial % 32;
@@ -115,7 +146,7 @@ TEST(SimdKernels, MotionSadRowsMatchThePlainSad)
                                              reference.data() + reference.size(), count, sads);
             uint32_t plainSmallest = 0xFFFFFFFFu;
             for (int i = 0; i < count; ++i) {
-                const uint32_t plain = Sad8x8Portable(block.data(), 8, reference.data() + i, stride);
+                const uint32_t plain = Sad8x8Plain(block.data(), 8, reference.data() + i, stride);
                 ASSERT_EQ(sads[i], plain) << "form " << form << " trial " << trial << " position " << i;
                 plainSmallest = plain < plainSmallest ? plain : plainSmallest;
             }

@@ -13,17 +13,20 @@
 #include <utility>
 #include <vector>
 
+#include "dsp/block_sad.h"
+#include "dsp/dsp_kernels.h"
+#include "dsp/forward_transform_8x8.h"
+#include "dsp/inverse_transform_8x8.h"
+#include "dsp/quantise_row.h"
+#include "dsp/reconstruction_sad.h"
 #include "format/bits/bit_writer.h"
 #include "format/video/coefficient_coder.h"
 #include "format/video/coefficient_groups.h"
 #include "encoder/video/bitstream/forward_transform.h"
 #include "format/video/inverse_transform.h"
-#include "encoder/video/bitstream/kernel_forms.h"
 #include "format/video/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
 #include "encoder/video/kernels/block_difference.h"
-#include "encoder/video/kernels/block_sad.h"
-#include "encoder/video/kernels/reconstruction_sad.h"
 
 namespace {
 
@@ -70,17 +73,19 @@ void QuantisedBlock(std::mt19937 &rng, int kind, int16_t quantised[64])
     }
 }
 
-// The vector forms of a kernel that this build has and this processor runs,
-// with their names for failure messages.
+// The forms of a kernel above its plain one, one per level this processor
+// runs that replaces it, named by the level for failure messages.
 template <typename Kernel>
-std::vector<std::pair<const char *, Kernel>> VectorForms(Kernel (*formOf)(KernelForm))
+std::vector<std::pair<const char *, Kernel>> VectorForms(Kernel DspKernels::*member)
 {
-    static const char *const kNames[kKernelFormCount] = {"plain", "SSE2", "SSE4.1", "AVX2"};
     std::vector<std::pair<const char *, Kernel>> forms;
-    for (int form = KERNEL_SSE2; form < kKernelFormCount; ++form) {
-        if (Kernel kernel = formOf(static_cast<KernelForm>(form))) {
-            forms.emplace_back(kNames[form], kernel);
+    Kernel below = DspKernelsFor(DSP_PLAIN).*member;
+    for (int level = DSP_SSE2; level <= HighestDspLevel(); ++level) {
+        const Kernel kernel = DspKernelsFor(static_cast<DspLevel>(level)).*member;
+        if (kernel != below) {
+            forms.emplace_back(DspLevelName(static_cast<DspLevel>(level)), kernel);
         }
+        below = kernel;
     }
     return forms;
 }
@@ -96,13 +101,13 @@ int WrittenCoefficientBits(const int16_t quantised[64])
 
 TEST(SimdTransform, CoefficientGroupScanMatchesItsReference)
 {
-    const auto forms = VectorForms(GatherCoefficientGroupsForm);
+    const auto forms = VectorForms(&DspKernels::gatherCoefficientGroups);
     std::mt19937 rng(31337);
     for (int trial = 0; trial < 20000; ++trial) {
         int16_t quantised[64];
         QuantisedBlock(rng, trial % 4, quantised);
         CoefficientGroups plain;
-        GatherCoefficientGroupsPortable(quantised, &plain);
+        GatherCoefficientGroupsPlain(quantised, &plain);
         for (const auto &form : forms) {
             CoefficientGroups fast;
             form.second(quantised, &fast);
@@ -132,7 +137,7 @@ TEST(SimdTransform, GroupBitCountMatchesItsReference)
         if (trial % 2 == 0) {
             int16_t quantised[64];
             QuantisedBlock(rng, trial % 4, quantised);
-            GatherCoefficientGroupsPortable(quantised, &groups);
+            GatherCoefficientGroupsPlain(quantised, &groups);
         } else {
             // Any lengths, sparse or dense, up to 16 for a magnitude of 2^15.
             const int density = static_cast<int>(rng() % 17);
@@ -141,7 +146,10 @@ TEST(SimdTransform, GroupBitCountMatchesItsReference)
             }
             groups.nonzero = static_cast<int32_t>(rng() % 64);
         }
-        ASSERT_EQ(CoefficientBitsFromGroups(groups), CoefficientBitsFromGroupsPortable(groups)) << trial;
+        for (const auto &form : VectorForms(&DspKernels::coefficientBitsFromGroups)) {
+            ASSERT_EQ(form.second(groups), CoefficientBitsFromGroupsPlain(groups)) << form.first << " " << trial;
+        }
+        ASSERT_EQ(CoefficientBitsFromGroups(groups), CoefficientBitsFromGroupsPlain(groups)) << trial;
     }
 }
 
@@ -182,15 +190,17 @@ void DequantRow(std::mt19937 &rng, int kind, int32_t row[64])
 
 TEST(SimdTransform, EveryKernelHasItsPlainForm)
 {
-    EXPECT_EQ(InverseTransformForm(KERNEL_PLAIN), &InverseTransformPortable);
-    EXPECT_EQ(QuantiseRowForm(KERNEL_PLAIN), &QuantiseRowPortable);
-    EXPECT_EQ(GatherCoefficientGroupsForm(KERNEL_PLAIN), &GatherCoefficientGroupsPortable);
-    EXPECT_EQ(TransformRowsAndColumnsForm(KERNEL_PLAIN), &TransformRowsAndColumnsPortable);
+    const DspKernels plain = DspKernelsFor(DSP_PLAIN);
+    EXPECT_EQ(plain.inverseTransform, &InverseTransformPlain);
+    EXPECT_EQ(plain.quantiseRow, &QuantiseRowPlain);
+    EXPECT_EQ(plain.gatherCoefficientGroups, &GatherCoefficientGroupsPlain);
+    EXPECT_EQ(plain.coefficientBitsFromGroups, &CoefficientBitsFromGroupsPlain);
+    EXPECT_EQ(plain.transformRowsAndColumns, &TransformRowsAndColumnsPlain);
 }
 
 TEST(SimdTransform, InverseTransformMatchesItsReferenceForEveryInput)
 {
-    const auto forms = VectorForms(InverseTransformForm);
+    const auto forms = VectorForms(&DspKernels::inverseTransform);
     std::mt19937 rng(1618);
     for (int trial = 0; trial < 40000; ++trial) {
         int16_t quantised[64];
@@ -204,7 +214,7 @@ TEST(SimdTransform, InverseTransformMatchesItsReferenceForEveryInput)
         DequantRow(rng, trial % 4, dequant);
         const ptrdiff_t stride = 8 + (trial % 3) * 12;
         std::vector<uint8_t> plain(static_cast<size_t>(stride) * 8, 0xA5);
-        InverseTransformPortable(quantised, dequant, plain.data(), stride);
+        InverseTransformPlain(quantised, dequant, plain.data(), stride);
         for (const auto &form : forms) {
             std::vector<uint8_t> fast(plain.size(), 0xA5);
             form.second(quantised, dequant, fast.data(), stride);
@@ -222,7 +232,7 @@ TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient)
             ASSERT_GT(kQuantInter[q][i], 0);
         }
     }
-    const auto forms = VectorForms(QuantiseRowForm);
+    const auto forms = VectorForms(&DspKernels::quantiseRow);
     std::mt19937 rng(4669);
     for (int trial = 0; trial < 40000; ++trial) {
         const int kind = trial % 4;
@@ -245,7 +255,7 @@ TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient)
                               : 1 + static_cast<int32_t>(s % static_cast<uint32_t>(INT32_MAX));
         }
         int16_t plain[64];
-        QuantiseRowPortable(row, coefficients, plain);
+        QuantiseRowPlain(row, coefficients, plain);
         for (const auto &form : forms) {
             int16_t fast[64];
             form.second(row, coefficients, fast);
@@ -272,7 +282,7 @@ TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient)
 
 TEST(SimdTransform, ForwardTransformMatchesItsReference)
 {
-    const auto forms = VectorForms(TransformRowsAndColumnsForm);
+    const auto forms = VectorForms(&DspKernels::transformRowsAndColumns);
     std::mt19937 rng(1729);
     for (int trial = 0; trial < 20000; ++trial) {
         // Pixel blocks of every kind, as intra samples and as differences;
@@ -290,7 +300,7 @@ TEST(SimdTransform, ForwardTransformMatchesItsReference)
         }
         int32_t block[64];
         std::copy(plain, plain + 64, block);
-        TransformRowsAndColumnsPortable(plain);
+        TransformRowsAndColumnsPlain(plain);
         for (const auto &form : forms) {
             int32_t fast[64];
             std::copy(block, block + 64, fast);
@@ -317,9 +327,13 @@ TEST(SimdTransform, ReconstructionSadMatchesTheReconstruction)
         }
         uint8_t reconstruction[64];
         AddBlockDifference(prediction, 8, difference, 8, reconstruction, 8);
-        const uint32_t expected = Sad8x8Portable(current, 8, reconstruction, 8);
-        ASSERT_EQ(ReconstructionSadPortable(current, prediction, difference), expected) << trial;
-        ASSERT_EQ(ReconstructionSad(current, prediction, difference), expected) << trial;
+        const uint32_t expected = Sad8x8Plain(current, 8, reconstruction, 8);
+        ASSERT_EQ(ReconstructionSadPlain(current, prediction, difference), expected) << trial;
+        for (int level = DSP_PLAIN; level <= HighestDspLevel(); ++level) {
+            ASSERT_EQ(DspKernelsFor(static_cast<DspLevel>(level)).reconstructionSad(current, prediction, difference),
+                      expected)
+                << DspLevelName(static_cast<DspLevel>(level)) << " " << trial;
+        }
     }
 }
 

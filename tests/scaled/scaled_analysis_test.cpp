@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "encoder/video/analysis/analyze_scaled_plane.h"
+#include "dsp/dsp_kernels.h"
 #include "encoder/video/analysis/upscale_error.h"
 #include "format/video/coefficient_coder.h"
 #include "scaled_planes.h"
@@ -62,13 +63,13 @@ TEST(UpscaleError, IsTheSadOfTheDoubledBlock)
         for (uint8_t &v : half) v = static_cast<uint8_t>(rng() % (trial % 2 ? 256 : 4));
         for (uint8_t &v : area) v = static_cast<uint8_t>(rng() % (trial % 2 ? 256 : 4));
         Upscale8To16(half, doubled, 16);
-        EXPECT_EQ(UpscaleError(half, area), static_cast<uint32_t>(AreaSad(doubled, area)));
-        EXPECT_EQ(UpscaleError(half, doubled), 0u);
+        EXPECT_EQ(Dsp().upscaleError(half, area), static_cast<uint32_t>(AreaSad(doubled, area)));
+        EXPECT_EQ(Dsp().upscaleError(half, doubled), 0u);
     }
     uint8_t zero[64] = {};
     uint8_t white[256];
     memset(white, 255, sizeof white);
-    EXPECT_EQ(UpscaleError(zero, white), 65280u);
+    EXPECT_EQ(Dsp().upscaleError(zero, white), 65280u);
 }
 
 class ScaledOptionsTest : public ::testing::TestWithParam<bool> {};

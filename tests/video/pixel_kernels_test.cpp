@@ -8,7 +8,7 @@
 
 #include "encoder/video/kernels/block_copy.h"
 #include "encoder/video/kernels/block_difference.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/dsp_kernels.h"
 #include "encoder/video/kernels/block_scale.h"
 #include "encoder/video/kernels/byte_sort.h"
 
@@ -147,30 +147,30 @@ TEST(BlockSad, MatchesTheDefinitionIncludingExtremes)
             std::fill(b.begin(), b.end(), uint8_t{255});
         }
         const uint32_t reference = ReferenceSad(a.data(), b.data());
-        ASSERT_EQ(Sad8x8(a.data(), kStride, b.data(), kStride), reference);
-        ASSERT_EQ(Sad8x8Bounded(a.data(), kStride, b.data(), kStride, reference), reference);
-        ASSERT_EQ(Sad8x8Bounded(a.data(), kStride, b.data(), kStride, 0xFFFFFFFFu), reference);
+        ASSERT_EQ(Dsp().sad8x8(a.data(), kStride, b.data(), kStride), reference);
+        ASSERT_EQ(Dsp().sad8x8Bounded(a.data(), kStride, b.data(), kStride, reference), reference);
+        ASSERT_EQ(Dsp().sad8x8Bounded(a.data(), kStride, b.data(), kStride, 0xFFFFFFFFu), reference);
         if (reference > 0) {
-            const uint32_t abandoned = Sad8x8Bounded(a.data(), kStride, b.data(), kStride, reference - 1);
+            const uint32_t abandoned = Dsp().sad8x8Bounded(a.data(), kStride, b.data(), kStride, reference - 1);
             ASSERT_GT(abandoned, reference - 1);
             ASSERT_LE(abandoned, reference);
         }
         std::vector<uint8_t> flat(b.size(), b[0]);
-        ASSERT_EQ(Sad8x8Value(a.data(), kStride, b[0]), ReferenceSad(a.data(), flat.data()));
+        ASSERT_EQ(Dsp().sad8x8Value(a.data(), kStride, b[0]), ReferenceSad(a.data(), flat.data()));
     }
     uint8_t zero[64] = {}, full[64];
     std::fill(full, full + 64, uint8_t{255});
-    EXPECT_EQ(Sad8x8(zero, 8, full, 8), 64u * 255u);
-    EXPECT_EQ(Sad8x8Value(zero, 8, 255), 64u * 255u);
+    EXPECT_EQ(Dsp().sad8x8(zero, 8, full, 8), 64u * 255u);
+    EXPECT_EQ(Dsp().sad8x8Value(zero, 8, 255), 64u * 255u);
 }
 
 TEST(BlockSad, BoundedSadStopsAfterTheRowThatPassesTheBound)
 {
     uint8_t a[64] = {}, b[64] = {};
     std::fill(b, b + 64, uint8_t{1});  // 8 per row
-    EXPECT_EQ(Sad8x8Bounded(a, 8, b, 8, 10), 16u);
-    EXPECT_EQ(Sad8x8Bounded(a, 8, b, 8, 64), 64u);
-    EXPECT_EQ(Sad8x8Bounded(a, 8, b, 8, 0), 8u);
+    EXPECT_EQ(Dsp().sad8x8Bounded(a, 8, b, 8, 10), 16u);
+    EXPECT_EQ(Dsp().sad8x8Bounded(a, 8, b, 8, 64), 64u);
+    EXPECT_EQ(Dsp().sad8x8Bounded(a, 8, b, 8, 0), 8u);
 }
 
 TEST(SortBytes, OrdersLikeAComparisonSort)

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "dsp/dsp_kernels.h"
+
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/candidate_jobs.h"
 #include "encoder/video/analysis/pattern_colors.h"
@@ -81,7 +83,7 @@ int BuildScaledCandidates(const uint8_t area[256], const uint8_t *reference, con
     Downscale16To8(area, 16, half);
     // The reference already shows what the scaled block would: the four
     // 8x8 blocks skip it for less.
-    if (reference && UpscaleError(half, reference) == 0) {
+    if (reference && Dsp().upscaleError(half, reference) == 0) {
         return 0;
     }
     list[0] = FillCandidate(area, model);

@@ -7,14 +7,14 @@
 #include "encoder/video/analysis/residue_candidates.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/transform_candidates.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/dsp_kernels.h"
 #include "encoder/video/kernels/byte_sort.h"
 
 namespace {
 
 int32_t Sad(const uint8_t a[64], const uint8_t b[64])
 {
-    return static_cast<int32_t>(Sad8x8(a, 8, b, 8));
+    return static_cast<int32_t>(Dsp().sad8x8(a, 8, b, 8));
 }
 
 // The families that need the previous frame: residue, inter, plain motion.
@@ -43,7 +43,7 @@ int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_
     uint8_t sorted[64];
     SortBytes(cur, 64, sorted);
     const int fill = (sorted[31] + sorted[32]) / 2;
-    const int32_t fillError = static_cast<int32_t>(Sad8x8Value(cur, 8, static_cast<uint8_t>(fill)));
+    const int32_t fillError = static_cast<int32_t>(Dsp().sad8x8Value(cur, 8, static_cast<uint8_t>(fill)));
     list[n++] = Candidate{model.colorCost, fillError, static_cast<uint16_t>(fill), BLOCK_FILL};
     if (fillError == 0) {
         return SelectHull(list, n);

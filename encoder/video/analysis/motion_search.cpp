@@ -2,11 +2,10 @@
 
 #include <cstring>
 
+#include "dsp/dsp_kernels.h"
+#include "dsp/row_sum_bound.h"
 #include "encoder/api/allocator.h"
 #include "encoder/video/analysis/parallel_items.h"
-#include "encoder/video/kernels/block_sad.h"
-#include "encoder/video/kernels/motion_sad_row.h"
-#include "encoder/video/kernels/row_sum_bound.h"
 
 namespace {
 
@@ -31,50 +30,6 @@ void FillRowSums(const uint8_t *reference, int width, int height, uint16_t *sums
         memset(row + width - 7, 0, 7 * sizeof row[0]);
     }
     memset(sums + width * height, 0, kRowSumPadding * sizeof sums[0]);
-}
-
-struct SearchState {
-    const uint8_t *block;  // the source block in the input plane
-    const uint8_t *reference;
-    int width;
-    int x;
-    int y;
-    int dxMin;
-    uint32_t bestSad;
-    MotionOffset best;
-    uint16_t blockRowSums[8];
-    uint16_t bounds[kBoundColumns];  // of the row being searched, by dx - dxMin
-};
-
-// Tries offset (dx, dy). Returns true when the search may stop: an exact
-// match at a horizontal offset that is a multiple of 4. An offset whose
-// row-sum bound already reaches the best SAD cannot be better and is not
-// measured.
-bool TryOffset(SearchState *s, int dx, int dy)
-{
-    if (s->bounds[dx - s->dxMin] >= s->bestSad) {
-        return false;
-    }
-    const uint8_t *candidate = s->reference + (s->y + dy) * s->width + (s->x + dx);
-    const uint32_t sad = Sad8x8Bounded(s->block, s->width, candidate, s->width, s->bestSad);
-    if (sad >= s->bestSad) {
-        return false;
-    }
-    s->bestSad = sad;
-    s->best = MotionOffset{dx, dy};
-    return sad == 0 && dx % 4 == 0;
-}
-
-// Tries the offsets of row dy whose bits are set in candidates (bit i is
-// dx = dxMin + i), lowest first.
-bool TryCandidates(SearchState *s, int dy, uint32_t candidates)
-{
-    for (; candidates != 0; candidates &= candidates - 1) {
-        if (TryOffset(s, s->dxMin + __builtin_ctz(candidates), dy)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 int Max(int a, int b)
@@ -115,21 +70,47 @@ void VisitRows(const SearchWindow &w, SearchRow searchRow)
     }
 }
 
+using MotionRowSearch = int (*)(const MotionRow &row, uint32_t *bestSad);
+
+// The search of the block at (x, y), a row of offsets at a time. The
+// reference's row sums may be null (no room for them): every offset is then
+// measured, and the same offset found.
+MotionOffset SearchBlock(MotionRowSearch searchRow, const uint8_t *input, const uint8_t *reference,
+                         const uint16_t *referenceRowSums, int width, int height, int x, int y, int range)
+{
+    const SearchWindow w = WindowOf(width, height, x, y, range);
+    uint16_t blockRowSums[8];
+    MotionRow row{input + y * width + x, width, nullptr, reference + width * height, blockRowSums, nullptr,
+                  w.dxMax - w.dxMin + 1, -w.dxMin};
+    for (int r = 0; r < 8; ++r) {
+        EightSampleSums(row.block + r * width, 1, &blockRowSums[r]);
+    }
+    uint32_t bestSad = kNoMatch;
+    MotionOffset best{0, 0};
+    VisitRows(w, [&](int dy) {
+        const ptrdiff_t first = (y + dy) * width + x + w.dxMin;
+        row.reference = reference + first;
+        row.windowRowSums = referenceRowSums != nullptr ? referenceRowSums + first : nullptr;
+        const int found = searchRow(row, &bestSad);
+        if (found >= 0) {
+            best = MotionOffset{w.dxMin + found, dy};
+        }
+        // Nothing replaces a SAD of 0.
+        return bestSad == 0;
+    });
+    return best;
+}
+
 struct MotionJob {
+    MotionRowSearch searchRow;
     BlockRecord *records;
     const uint8_t *input;
     const uint8_t *reference;
-    const uint16_t *referenceRowSums;  // null: no bounds, every offset is measured
-    MotionSadRowKernel sadRow;         // non-null: SearchEveryOffset instead of bounds
+    const uint16_t *referenceRowSums;
     int width;
     int height;
     int range;
 };
-
-MotionOffset SearchWithRowSums(const uint8_t *input, const uint8_t *reference, const uint16_t *referenceRowSums,
-                               int width, int height, int x, int y, int range);
-MotionOffset SearchEveryOffset(MotionSadRowKernel sadRow, const uint8_t *input, const uint8_t *reference, int width,
-                               int height, int x, int y, int range);
 
 void MotionWorker(ParallelItems *items)
 {
@@ -138,71 +119,11 @@ void MotionWorker(ParallelItems *items)
     for (int32_t b = TakeItem(items); b >= 0; b = TakeItem(items)) {
         const int x = (b % blocksPerRow) * 8;
         const int y = (b / blocksPerRow) * 8;
-        const MotionOffset offset =
-            job.sadRow ? SearchEveryOffset(job.sadRow, job.input, job.reference, job.width, job.height, x, y, job.range)
-                       : SearchWithRowSums(job.input, job.reference, job.referenceRowSums, job.width, job.height, x, y,
-                                           job.range);
+        const MotionOffset offset = SearchBlock(job.searchRow, job.input, job.reference, job.referenceRowSums,
+                                                job.width, job.height, x, y, job.range);
         job.records[b].motionX = static_cast<int8_t>(offset.x);
         job.records[b].motionY = static_cast<int8_t>(offset.y);
     }
-}
-
-MotionOffset SearchWithRowSums(const uint8_t *input, const uint8_t *reference, const uint16_t *referenceRowSums,
-                               int width, int height, int x, int y, int range)
-{
-    const SearchWindow w = WindowOf(width, height, x, y, range);
-    SearchState s{input + y * width + x, reference, width, x, y, w.dxMin, kNoMatch, MotionOffset{0, 0}, {}, {}};
-    for (int r = 0; r < 8; ++r) {
-        EightSampleSums(s.block + r * width, 1, &s.blockRowSums[r]);
-    }
-    // Offsets whose bound reaches the best SAD at the start of their row are
-    // dropped at once; the others are checked again as the best falls.
-    // dx = 0..dxMax go first, then dxMin..-1.
-    const int offsets = w.dxMax - w.dxMin + 1;
-    const int groups = (offsets + 7) / 8;
-    const uint32_t inRange = offsets == 32 ? ~0u : (1u << offsets) - 1;
-    const uint32_t nonNegative = inRange >> -w.dxMin << -w.dxMin;
-    VisitRows(w, [&](int dy) {
-        uint32_t candidates = inRange;
-        if (referenceRowSums != nullptr) {
-            candidates &= RowSumBounds(s.blockRowSums, referenceRowSums + (y + dy) * width + x + w.dxMin, width,
-                                       groups, s.bestSad, s.bounds);
-        }
-        return TryCandidates(&s, dy, candidates & nonNegative) || TryCandidates(&s, dy, candidates & ~nonNegative);
-    });
-    return s.best;
-}
-
-// Where every offset's SAD is cheap to have (a MotionSadRow form), each
-// row of offsets is measured whole and only a row holding a new best is
-// looked at offset by offset. The offset found is the first in visiting
-// order with the smallest SAD, as with the bounded search: a zero SAD ends
-// the search, since nothing can then replace the best.
-MotionOffset SearchEveryOffset(MotionSadRowKernel sadRow, const uint8_t *input, const uint8_t *reference, int width,
-                               int height, int x, int y, int range)
-{
-    const SearchWindow w = WindowOf(width, height, x, y, range);
-    const uint8_t *block = input + y * width + x;
-    const uint8_t *referenceEnd = reference + width * height;
-    uint32_t bestSad = 0xFFFFFFFFu;
-    MotionOffset best{0, 0};
-    uint16_t sads[kBoundColumns];
-    auto take = [&](int dx, int dy) {
-        if (sads[dx - w.dxMin] < bestSad) {
-            bestSad = sads[dx - w.dxMin];
-            best = MotionOffset{dx, dy};
-        }
-    };
-    VisitRows(w, [&](int dy) {
-        const uint32_t rowBest = sadRow(block, width, reference + (y + dy) * width + x + w.dxMin, width, referenceEnd,
-                                        w.dxMax - w.dxMin + 1, sads);
-        if (rowBest < bestSad) {
-            for (int dx = 0; dx <= w.dxMax; ++dx) take(dx, dy);
-            for (int dx = w.dxMin; dx < 0; ++dx) take(dx, dy);
-        }
-        return bestSad == 0;
-    });
-    return best;
 }
 
 // The row sums of reference in the library's memory, or null when there is
@@ -218,33 +139,20 @@ uint16_t *MakeRowSums(const uint8_t *reference, int width, int height)
     return sums;
 }
 
-}  // namespace
-
-MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
-                               int range)
-{
-    if (const MotionSadRowKernel sadRow = FastestMotionSadRow()) {
-        return SearchEveryOffset(sadRow, input, reference, width, height, x, y, range);
-    }
-    return SearchBlockMotionWithBounds(input, reference, width, height, x, y, range);
-}
-
-MotionOffset SearchBlockMotionWithBounds(const uint8_t *input, const uint8_t *reference, int width, int height, int x,
-                                         int y, int range)
+MotionOffset SearchOneBlock(MotionRowSearch searchRow, const uint8_t *input, const uint8_t *reference, int width,
+                            int height, int x, int y, int range)
 {
     uint16_t *sums = MakeRowSums(reference, width, height);
-    const MotionOffset offset = SearchWithRowSums(input, reference, sums, width, height, x, y, range);
+    const MotionOffset offset = SearchBlock(searchRow, input, reference, sums, width, height, x, y, range);
     AlignedFree(sums);
     return offset;
 }
 
-namespace {
-
-void RunMotionJob(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
-                  int range, MotionSadRowKernel sadRow)
+void RunMotionJob(MotionRowSearch searchRow, BlockRecord *records, const uint8_t *input, const uint8_t *reference,
+                  int width, int height, int range)
 {
-    uint16_t *sums = sadRow ? nullptr : MakeRowSums(reference, width, height);
-    MotionJob job{records, input, reference, sums, sadRow, width, height, range};
+    uint16_t *sums = MakeRowSums(reference, width, height);
+    MotionJob job{searchRow, records, input, reference, sums, width, height, range};
     ParallelItems items{(width / 8) * (height / 8), 0, MotionWorker, &job};
     RunParallelItems(&items);
     AlignedFree(sums);
@@ -252,14 +160,26 @@ void RunMotionJob(BlockRecord *records, const uint8_t *input, const uint8_t *ref
 
 }  // namespace
 
+MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
+                               int range)
+{
+    return SearchOneBlock(Dsp().searchMotionRow, input, reference, width, height, x, y, range);
+}
+
+MotionOffset SearchBlockMotionWithBounds(const uint8_t *input, const uint8_t *reference, int width, int height, int x,
+                                         int y, int range)
+{
+    return SearchOneBlock(SearchMotionRowPlain, input, reference, width, height, x, y, range);
+}
+
 void SearchMotion(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
                   int range)
 {
-    RunMotionJob(records, input, reference, width, height, range, FastestMotionSadRow());
+    RunMotionJob(Dsp().searchMotionRow, records, input, reference, width, height, range);
 }
 
 void SearchMotionWithBounds(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width,
                             int height, int range)
 {
-    RunMotionJob(records, input, reference, width, height, range, nullptr);
+    RunMotionJob(SearchMotionRowPlain, records, input, reference, width, height, range);
 }

@@ -20,9 +20,9 @@ struct MotionOffset {
 MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
                                int range);
 
-// The same search measuring only offsets whose row-sum bound is below the
-// best SAD so far: the form for processors without SSE4.1, where measuring
-// every offset costs more.
+// The same search with the plain row search (dsp/motion_row_search.h),
+// which measures only offsets whose row-sum bound is below the best SAD so
+// far, whatever the processor: for comparing the forms.
 MotionOffset SearchBlockMotionWithBounds(const uint8_t *input, const uint8_t *reference, int width, int height, int x,
                                          int y, int range);
 
@@ -31,7 +31,7 @@ MotionOffset SearchBlockMotionWithBounds(const uint8_t *input, const uint8_t *re
 void SearchMotion(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
                   int range);
 
-// SearchMotion with SearchBlockMotionWithBounds for every block, whatever
-// the processor: for comparing the two searches.
+// SearchMotion with the plain row search for every block, whatever the
+// processor: for comparing the forms.
 void SearchMotionWithBounds(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width,
                             int height, int range);

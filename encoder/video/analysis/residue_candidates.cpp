@@ -5,7 +5,7 @@
 #include "encoder/video/analysis/block_record.h"
 #include "format/video/coef_scan.h"
 #include "format/video/significance_list.h"
-#include "encoder/video/kernels/block_sad.h"
+#include "dsp/dsp_kernels.h"
 
 namespace {
 
@@ -97,7 +97,7 @@ int AppendResidueCandidates(const uint8_t cur[64], const uint8_t resid[64], cons
         return 0;
     }
     // The code starts with its 3-bit plane field.
-    ResidueEventWalk walk{{&block}, cur, {}, 0, {}, static_cast<int32_t>(Sad8x8(cur, 8, pred, 8)),
+    ResidueEventWalk walk{{&block}, cur, {}, 0, {}, static_cast<int32_t>(Dsp().sad8x8(cur, 8, pred, 8)),
                           motionCost + kLimitFieldCost + 3 * 256, list, 0};
     std::memcpy(walk.recon, pred, 64);
     significance::List entries;

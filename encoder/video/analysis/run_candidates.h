@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "dsp/run_cost_of_repeats.h"
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/plane_cost_model.h"
@@ -15,20 +16,12 @@
 // lone last element is one colour. The 4-bit pattern index is not included.
 int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model);
 
+// The prices of dsp/run_cost_of_repeats.h in the model's cost units.
+RunPrices RunPricesOf(const PlaneCostModel &model);
+
 // RunCost of a sequence given only by where it repeats: bit k set when
-// element k equals element k + 1 (k < 63, bit 63 clear). The cut into runs
-// depends on nothing else. Counts bits with the processor's instruction
-// where it has one (ChosenRunCostOfRepeats).
+// element k equals element k + 1 (k < 63, bit 63 clear).
 int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model);
-
-// The same with bits counted in plain C++: the reference of the form that
-// counts them with the instruction.
-int32_t RunCostOfRepeatsPlain(uint64_t repeats, const PlaneCostModel &model);
-
-using RunCostOfRepeatsForm = int32_t (*)(uint64_t repeats, const PlaneCostModel &model);
-
-// The form RunCostOfRepeats uses, chosen at the first call.
-RunCostOfRepeatsForm ChosenRunCostOfRepeats();
 
 // One candidate per threshold t = 0, then each next threshold the smoothing
 // reports, below 256: param = pattern << 8 | t, cost = the run code's cost +

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "encoder/video/analysis/bit_scan64.h"
+#include "dsp/bit_scan64.h"
 
 namespace {
 

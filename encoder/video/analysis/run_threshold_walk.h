@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/byte_row64.h"
-#include "encoder/video/analysis/run_piece_row.h"
+#include "dsp/byte_row64.h"
+#include "dsp/run_piece_row.h"
 #include "encoder/video/analysis/run_segmentation.h"
 
 struct RunThresholdWalk {

@@ -6,7 +6,7 @@
 #include "format/video/inverse_transform.h"
 #include "format/video/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
-#include "encoder/video/kernels/reconstruction_sad.h"
+#include "dsp/dsp_kernels.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ int AppendInterCandidates(const uint8_t cur[64], const uint8_t resid[64], const 
         QuantiseInter(q, coefficients, quantised);
         uint8_t difference[64];
         InverseTransform(quantised, kDequantInter[q], difference, 8);
-        const int32_t error = static_cast<int32_t>(ReconstructionSad(cur, pred, difference));
+        const int32_t error = static_cast<int32_t>(Dsp().reconstructionSad(cur, pred, difference));
         list[count++] = Candidate{InlineCost(quantised) + dcInterCost + motionCost, error,
                                   static_cast<uint16_t>(q), BLOCK_INTER};
         if (!HasAc(quantised)) {

@@ -13,23 +13,9 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
-
 // pixels: 64 samples 0..255, 8 per row (a block buffer, no stride).
 void ForwardTransformIntra(const uint8_t pixels[64], int32_t coefficients[64]);
 
 // differences: 64 pixel differences, 8 per row, each byte read as a signed
 // value -128..127 (the output of BlockDifference).
 void ForwardTransformInter(const uint8_t differences[64], int32_t coefficients[64]);
-
-// The separable transform of 64 samples already scaled (256 times a pixel or
-// a signed difference, nothing larger: the plain form's sums are sized for
-// those), in place: the passes along the rows, then along the
-// columns. The plain C++ form, the reference of the vector forms.
-void TransformRowsAndColumnsPortable(int32_t block[64]);
-
-using TransformRowsAndColumnsKernel = void (*)(int32_t block[64]);
-
-// The form of the instruction set, or null where this build has none or the
-// processor cannot run it. The transforms above run the highest form.
-TransformRowsAndColumnsKernel TransformRowsAndColumnsForm(KernelForm form);

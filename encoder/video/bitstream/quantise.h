@@ -13,8 +13,6 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/kernel_forms.h"
-
 // The lowest inter DC the bit stream can carry.
 constexpr int16_t kMinInterDc = -1023;
 
@@ -27,17 +25,3 @@ void QuantiseIntra(int quantiser, const int32_t coefficients[64], int16_t quanti
 // Analysis and coding both quantise here, so the reconstruction follows the
 // value that is written. The inter DC lies in -1023..1016.
 void QuantiseInter(int quantiser, const int32_t coefficients[64], int16_t quantised[64]);
-
-// The kernel under both: quantises with any row of 64 positive 16.16
-// entries (every quantisation table entry is positive). Exact for every
-// 32-bit coefficient: the 64-bit product is never cut short.
-void QuantiseRow(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]);
-
-// The plain C++ form of QuantiseRow: the reference of the vector forms.
-void QuantiseRowPortable(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]);
-
-using QuantiseRowKernel = void (*)(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]);
-
-// The form of the instruction set, or null where this build has none or the
-// processor cannot run it. QuantiseRow runs the highest form there is.
-QuantiseRowKernel QuantiseRowForm(KernelForm form);

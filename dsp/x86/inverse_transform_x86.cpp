@@ -3,8 +3,8 @@
 // each form's instruction set decides how a product is formed (SSE2 has no
 // 32-bit multiply and builds it from 32 x 32 -> 64 products, SSE4.1 and AVX2
 // have one).
-#include "encoder/video/bitstream/inverse_transform_forms.h"
-#include "encoder/video/bitstream/transpose_avx2.h"
+#include "dsp/x86/x86_forms.h"
+#include "dsp/x86/transpose_avx2.h"
 
 #if defined(QUARV_X86_KERNELS)
 

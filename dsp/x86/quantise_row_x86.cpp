@@ -1,7 +1,7 @@
 // Vector forms of the quantiser. Each lane needs bits 30..45 of the 64-bit
 // product plus the rounding term; the forms differ in how they get the
 // signed product.
-#include "encoder/video/bitstream/quantise_forms.h"
+#include "dsp/x86/x86_forms.h"
 
 #if defined(QUARV_X86_KERNELS)
 

@@ -1,9 +1,13 @@
-#include "encoder/video/kernels/motion_sad_row.h"
+// The multiple-SAD forms of the motion row search: the SADs of every offset
+// of the row, 8 positions per step.
+#include "dsp/x86/x86_forms.h"
 
 #include <cstring>
 
 #if defined(QUARV_X86_KERNELS)
 #include <immintrin.h>
+
+#include "dsp/bounded_motion_row.h"
 
 namespace {
 
@@ -36,6 +40,28 @@ QUARV_TARGET_SSE41 inline uint32_t Smallest(__m128i smallest)
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_minpos_epu16(smallest)) & 0xFFFF);
 }
 
+// The first offset of the row with the smallest SAD, in visiting order, if
+// that SAD is below the best.
+inline int TakeRowBest(const MotionRow &row, const uint16_t sads[32], uint32_t rowBest, uint32_t *bestSad)
+{
+    if (rowBest >= *bestSad) {
+        return -1;
+    }
+    *bestSad = rowBest;
+    for (int i = row.zeroAt; i < row.count; ++i) {
+        if (sads[i] == rowBest) {
+            return i;
+        }
+    }
+    int i = 0;
+    while (sads[i] != rowBest) {
+        ++i;
+    }
+    return i;
+}
+
+}  // namespace
+
 // mpsadbw gives the SADs of 4 block bytes against 8 consecutive positions;
 // the left and right halves of each block row make the row's 8 SADs (imm 0:
 // block bytes 0..3 against reference bytes 0..10; imm 5: block bytes 4..7
@@ -64,6 +90,7 @@ QUARV_TARGET_SSE41 uint32_t MotionSadRowSse41(const uint8_t *block, ptrdiff_t bl
 }
 
 #if defined(QUARV_AVX2_KERNELS)
+
 // The 256-bit instruction works on its two 128-bit halves apart, each with
 // its own 3-bit selector: block rows r and r + 1 go side by side.
 QUARV_TARGET_AVX2 uint32_t MotionSadRowAvx2(const uint8_t *block, ptrdiff_t blockStride, const uint8_t *reference,
@@ -92,37 +119,28 @@ QUARV_TARGET_AVX2 uint32_t MotionSadRowAvx2(const uint8_t *block, ptrdiff_t bloc
     }
     return Smallest(smallest);
 }
-#endif
 
-}  // namespace
-
-#endif
-
-MotionSadRowKernel MotionSadRowForm(KernelForm form)
+QUARV_TARGET_AVX2 int SearchMotionRowAvx2(const MotionRow &row, uint32_t *bestSad)
 {
-    if (!KernelFormRuns(form)) {
-        return nullptr;
-    }
-    switch (form) {
-#if defined(QUARV_X86_KERNELS)
-    case KERNEL_SSE41:
-        return MotionSadRowSse41;
-#endif
-#if defined(QUARV_AVX2_KERNELS)
-    case KERNEL_AVX2:
-        return MotionSadRowAvx2;
-#endif
-    default:
-        return nullptr;
-    }
+    uint16_t sads[32];
+    const uint32_t rowBest = MotionSadRowAvx2(row.block, row.stride, row.reference, row.stride, row.referenceEnd,
+                                              row.count, sads);
+    return TakeRowBest(row, sads, rowBest, bestSad);
 }
 
-MotionSadRowKernel FastestMotionSadRow()
+#endif  // QUARV_AVX2_KERNELS
+
+QUARV_TARGET_SSE41 int SearchMotionRowSse41(const MotionRow &row, uint32_t *bestSad)
 {
-    for (int form = kKernelFormCount - 1; form >= 0; --form) {
-        if (const MotionSadRowKernel kernel = MotionSadRowForm(static_cast<KernelForm>(form))) {
-            return kernel;
-        }
-    }
-    return nullptr;
+    uint16_t sads[32];
+    const uint32_t rowBest = MotionSadRowSse41(row.block, row.stride, row.reference, row.stride, row.referenceEnd,
+                                               row.count, sads);
+    return TakeRowBest(row, sads, rowBest, bestSad);
 }
+
+int SearchMotionRowSse2(const MotionRow &row, uint32_t *bestSad)
+{
+    return SearchMotionRowBounded<RowSumBoundsSse2, Sad8x8BoundedSse2>(row, bestSad);
+}
+
+#endif  // QUARV_X86_KERNELS

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "encoder/video/analysis/bit_scan64.h"
+#include "dsp/bit_scan64.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -2,7 +2,7 @@
 // the vector forms of the transforms. Only AVX2 functions may call it.
 #pragma once
 
-#include "encoder/video/bitstream/kernel_forms.h"
+#include "dsp/x86/target_forms.h"
 
 #if defined(QUARV_AVX2_KERNELS)
 

@@ -1,22 +1,12 @@
-#include "encoder/video/kernels/block_sad.h"
+// The SSE2 forms of the SADs: psadbw sums 8 absolute differences at once.
+#include "dsp/x86/x86_forms.h"
 
-#if defined(__SSE2__)
+#if defined(QUARV_X86_KERNELS)
+
 #include <emmintrin.h>
-#endif
 
 namespace {
 
-inline uint32_t Sad8(const uint8_t *a, const uint8_t *b)
-{
-    uint32_t sum = 0;
-    for (int x = 0; x < 8; ++x) {
-        const int d = a[x] - b[x];
-        sum += static_cast<uint32_t>(d < 0 ? -d : d);
-    }
-    return sum;
-}
-
-#if defined(__SSE2__)
 // Two 8-byte rows side by side in one register.
 inline __m128i LoadRowPair(const uint8_t *p, ptrdiff_t stride)
 {
@@ -40,42 +30,10 @@ inline __m128i SadRows(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, pt
     }
     return sums;
 }
-#endif
 
 }  // namespace
 
-uint32_t Sad8x8Portable(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB)
-{
-    uint32_t sum = 0;
-    for (int row = 0; row < 8; ++row) {
-        sum += Sad8(a + row * strideA, b + row * strideB);
-    }
-    return sum;
-}
-
-uint32_t Sad8x8BoundedPortable(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB,
-                               uint32_t bound)
-{
-    uint32_t sum = 0;
-    for (int row = 0; row < 8 && sum <= bound; ++row) {
-        sum += Sad8(a + row * strideA, b + row * strideB);
-    }
-    return sum;
-}
-
-uint32_t Sad8x8ValuePortable(const uint8_t *a, ptrdiff_t stride, uint8_t value)
-{
-    const uint8_t fill[8] = {value, value, value, value, value, value, value, value};
-    uint32_t sum = 0;
-    for (int row = 0; row < 8; ++row) {
-        sum += Sad8(a + row * stride, fill);
-    }
-    return sum;
-}
-
-#if defined(__SSE2__)
-
-uint32_t Sad8x8(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB)
+uint32_t Sad8x8Sse2(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB)
 {
     return LaneTotal(_mm_add_epi64(SadRows(a, strideA, b, strideB, 0), SadRows(a, strideA, b, strideB, 4)));
 }
@@ -83,7 +41,7 @@ uint32_t Sad8x8(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t
 // psadbw leaves the sum of each row of a pair in its own lane, so the eight
 // row sums come out of four instructions and the row-by-row stop is kept
 // exactly: the result equals the plain form's, partial sums included.
-uint32_t Sad8x8Bounded(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB,
+uint32_t Sad8x8BoundedSse2(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB,
                        uint32_t bound)
 {
     alignas(16) uint64_t rowSums[8];
@@ -98,7 +56,7 @@ uint32_t Sad8x8Bounded(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, pt
     return sum;
 }
 
-uint32_t Sad8x8Value(const uint8_t *a, ptrdiff_t stride, uint8_t value)
+uint32_t Sad8x8ValueSse2(const uint8_t *a, ptrdiff_t stride, uint8_t value)
 {
     const __m128i fill = _mm_set1_epi8(static_cast<char>(value));
     __m128i sums = _mm_setzero_si128();
@@ -108,22 +66,4 @@ uint32_t Sad8x8Value(const uint8_t *a, ptrdiff_t stride, uint8_t value)
     return LaneTotal(sums);
 }
 
-#else
-
-uint32_t Sad8x8(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB)
-{
-    return Sad8x8Portable(a, strideA, b, strideB);
-}
-
-uint32_t Sad8x8Bounded(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB,
-                       uint32_t bound)
-{
-    return Sad8x8BoundedPortable(a, strideA, b, strideB, bound);
-}
-
-uint32_t Sad8x8Value(const uint8_t *a, ptrdiff_t stride, uint8_t value)
-{
-    return Sad8x8ValuePortable(a, stride, value);
-}
-
-#endif
+#endif  // QUARV_X86_KERNELS

@@ -1,45 +1,13 @@
-#include "encoder/video/kernels/row_sum_bound.h"
+// The SSE2 form of the row-sum bounds: 8 window positions per register.
+#include "dsp/x86/x86_forms.h"
 
-#if defined(__SSE2__)
+#if defined(QUARV_X86_KERNELS)
+
 #include <emmintrin.h>
-#endif
 
-void EightSampleSums(const uint8_t *row, int count, uint16_t *sums)
-{
-    if (count <= 0) {
-        return;
-    }
-    int sum = 0;
-    for (int i = 0; i < 8; ++i) {
-        sum += row[i];
-    }
-    sums[0] = static_cast<uint16_t>(sum);
-    for (int k = 1; k < count; ++k) {
-        sum += row[k + 7] - row[k - 1];
-        sums[k] = static_cast<uint16_t>(sum);
-    }
-}
-
-uint32_t RowSumBoundsPortable(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride,
-                              int groups, uint32_t limit, uint16_t *bounds)
-{
-    uint32_t below = 0;
-    for (int k = 0; k < 8 * groups; ++k) {
-        int bound = 0;
-        for (int r = 0; r < 8; ++r) {
-            const int d = blockRowSums[r] - windowRowSums[r * stride + k];
-            bound += d < 0 ? -d : d;
-        }
-        bounds[k] = static_cast<uint16_t>(bound);
-        below |= static_cast<uint32_t>(static_cast<uint32_t>(bound) < limit) << k;
-    }
-    return below;
-}
-
-uint32_t RowSumBounds(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride, int groups,
+uint32_t RowSumBoundsSse2(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride, int groups,
                       uint32_t limit, uint16_t *bounds)
 {
-#if defined(__SSE2__)
     // Row sums reach 2040 and a bound 8 x 2040 = 16320: unsigned 16-bit
     // lanes hold every step, and |a - b| is the or of the two saturated
     // differences. Bounds stay below 32768, so against a limit clamped
@@ -63,7 +31,6 @@ uint32_t RowSumBounds(const uint16_t blockRowSums[8], const uint16_t *windowRowS
         below |= static_cast<uint32_t>(_mm_movemask_epi8(lanes)) << (8 * group);
     }
     return below;
-#else
-    return RowSumBoundsPortable(blockRowSums, windowRowSums, stride, groups, limit, bounds);
-#endif
 }
+
+#endif  // QUARV_X86_KERNELS

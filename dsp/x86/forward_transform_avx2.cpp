@@ -1,13 +1,13 @@
 // AVX2 form of the forward transform's passes: eight rows or columns at once,
 // with the plain form's 64-bit products (AVX2 multiplies signed 32-bit words
 // into 64 bits, even lanes and odd lanes apart).
-#include "encoder/video/bitstream/forward_transform_forms.h"
+#include "dsp/x86/x86_forms.h"
 
 #if defined(QUARV_AVX2_KERNELS)
 
 #include <immintrin.h>
 
-#include "encoder/video/bitstream/transpose_avx2.h"
+#include "dsp/x86/transpose_avx2.h"
 
 namespace {
 
