@@ -14,7 +14,7 @@
 #include "dsp/block_sad.h"
 #include "dsp/dsp_kernels.h"
 #include "dsp/upscale_error.h"
-#include "encoder/video/kernels/byte_sort.h"
+#include "dsp/byte_sort.h"
 #include "dsp/row_sum_bound.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "format/video/residue_coder.h"
 #include "format/video/run_formation.h"
 #include "format/video/run_patterns.h"
-#include "encoder/video/kernels/block_copy.h"
-#include "encoder/video/kernels/block_difference.h"
-#include "encoder/video/kernels/block_scale.h"
+#include "dsp/block_copy.h"
+#include "dsp/block_difference.h"
+#include "dsp/block_scale.h"
 
 namespace {
 

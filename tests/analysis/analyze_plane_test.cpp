@@ -8,7 +8,7 @@
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/motion_search.h"
 #include "encoder/video/bitstream/plane_encoder.h"
-#include "encoder/video/kernels/block_copy.h"
+#include "dsp/block_copy.h"
 #include "option_oracle.h"
 #include "test_planes.h"
 

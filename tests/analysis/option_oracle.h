@@ -16,7 +16,7 @@
 #include "encoder/video/bitstream/quantise.h"
 #include "format/video/residue_coder.h"
 #include "format/video/run_patterns.h"
-#include "encoder/video/kernels/block_difference.h"
+#include "dsp/block_difference.h"
 #include "dsp/dsp_kernels.h"
 
 struct OracleBlock {

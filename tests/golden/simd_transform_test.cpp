@@ -26,7 +26,7 @@
 #include "format/video/inverse_transform.h"
 #include "format/video/quant_tables.h"
 #include "encoder/video/bitstream/quantise.h"
-#include "encoder/video/kernels/block_difference.h"
+#include "dsp/block_difference.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "encoder/video/bitstream/stream_cost_samples.h"
-#include "encoder/video/kernels/block_scale.h"
+#include "dsp/block_scale.h"
 #include "planecode/plane_test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "analysis/option_oracle.h"
 #include "analysis/test_planes.h"
-#include "encoder/video/kernels/block_scale.h"
+#include "dsp/block_scale.h"
 
 // Soft shading with faint grain: content where whole areas at half
 // resolution are nearly as good as four blocks for far fewer bits.

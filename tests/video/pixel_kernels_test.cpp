@@ -6,11 +6,11 @@
 #include <random>
 #include <vector>
 
-#include "encoder/video/kernels/block_copy.h"
-#include "encoder/video/kernels/block_difference.h"
+#include "dsp/block_copy.h"
+#include "dsp/block_difference.h"
 #include "dsp/dsp_kernels.h"
-#include "encoder/video/kernels/block_scale.h"
-#include "encoder/video/kernels/byte_sort.h"
+#include "dsp/block_scale.h"
+#include "dsp/byte_sort.h"
 
 namespace {
 

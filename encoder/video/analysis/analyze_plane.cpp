@@ -5,8 +5,8 @@
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/motion_search.h"
 #include "encoder/video/analysis/record_options.h"
-#include "encoder/video/kernels/block_copy.h"
-#include "encoder/video/kernels/block_difference.h"
+#include "dsp/block_copy.h"
+#include "dsp/block_difference.h"
 
 namespace {
 

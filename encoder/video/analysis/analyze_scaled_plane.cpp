@@ -11,8 +11,8 @@
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/transform_candidates.h"
 #include "encoder/video/analysis/upscale_error.h"
-#include "encoder/video/kernels/block_scale.h"
-#include "encoder/video/kernels/byte_sort.h"
+#include "dsp/block_scale.h"
+#include "dsp/byte_sort.h"
 
 namespace {
 

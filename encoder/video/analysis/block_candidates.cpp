@@ -8,7 +8,7 @@
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/transform_candidates.h"
 #include "dsp/dsp_kernels.h"
-#include "encoder/video/kernels/byte_sort.h"
+#include "dsp/byte_sort.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "encoder/video/bitstream/quantise.h"
 #include "format/video/residue_coder.h"
 #include "encoder/video/bitstream/run_block.h"
-#include "encoder/video/kernels/block_copy.h"
-#include "encoder/video/kernels/block_difference.h"
-#include "encoder/video/kernels/block_scale.h"
+#include "dsp/block_copy.h"
+#include "dsp/block_difference.h"
+#include "dsp/block_scale.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "encoder/video/kernels/block_copy.h"
+#include "dsp/block_copy.h"
 
 #include <cstring>
 

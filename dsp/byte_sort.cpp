@@ -1,4 +1,4 @@
-#include "encoder/video/kernels/byte_sort.h"
+#include "dsp/byte_sort.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "encoder/video/kernels/block_difference.h"
+#include "dsp/block_difference.h"
 
 void BlockDifference(const uint8_t *current, ptrdiff_t currentStride, const uint8_t *reference,
                      ptrdiff_t referenceStride, uint8_t *out, ptrdiff_t outStride)

@@ -1,4 +1,4 @@
-#include "encoder/video/kernels/block_scale.h"
+#include "dsp/block_scale.h"
 
 #include <algorithm>
 
