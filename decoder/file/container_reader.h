@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "decoder/file/byte_source.h"
-#include "format/container/container_format.h"
-#include "format/container/track_table.h"
+#include "format/container/container_reader.h"
 
 // The decoder keeps two reconstructions of every plane, so a damaged header
 // must not be able to ask for more than frames of this size need.

@@ -1,14 +1,35 @@
 #include "encoder/mix/mix_input.h"
 
 namespace {
-constexpr uint32_t kIndexChunkWords = 1024;
+// What the mixer refuses in an index entry: a record that starts before the
+// one in front of it, or before the records begin.
+constexpr uint32_t kOutOfOrderFaults = INDEX_BEFORE_DATA | INDEX_BEFORE_PREVIOUS;
 
-uint64_t IndexStart(const ContainerHeader &h) { return kHeaderBytes + 12 * uint64_t{h.trackCount}; }
+bool ReadStreamAt(void *context, uint64_t offset, uint32_t count, void *out) {
+    const MixInput *in = static_cast<const MixInput *>(context);
+    StreamSeek(in->stream, in->start + offset);
+    return StreamRead(in->stream, out, count) == count;
+}
 
-uint32_t WordOf(const uint8_t *bytes) { return LoadLe32(bytes); }
+ContainerBytes BytesOf(MixInput *in) { return ContainerBytes{in, in->bytes, ReadStreamAt}; }
+
+struct IndexScan {
+    MixInputFault fault;
+    uint32_t previous;
+    uint32_t largest;
+};
+
+bool ScanEntry(void *context, uint32_t entry, uint32_t offset, bool, uint32_t faults) {
+    auto *scan = static_cast<IndexScan *>(context);
+    if (faults & kOutOfOrderFaults) scan->fault = MIX_INPUT_BAD_INDEX;
+    else if (faults & INDEX_RECORD_OVER_LARGEST) scan->fault = MIX_INPUT_RECORD_TOO_LARGE;
+    else if (faults & INDEX_PAST_END) scan->fault = MIX_INPUT_TRUNCATED;
+    if (scan->fault != MIX_INPUT_OK) return false;
+    if (entry > 0 && offset - scan->previous > scan->largest) scan->largest = offset - scan->previous;
+    scan->previous = offset;
+    return true;
+}
 }  // namespace
-
-uint64_t MixFrameDataOffset(const ContainerHeader &h) { return IndexStart(h) + 4 * (uint64_t{h.capacity} + 1); }
 
 MixInputFault ReadMixInputHeader(FileStream *stream, uint32_t startOffset, MixInput *in) {
     in->stream = stream;
@@ -17,42 +38,26 @@ MixInputFault ReadMixInputHeader(FileStream *stream, uint32_t startOffset, MixIn
     uint64_t fileBytes = StreamSize(stream);
     if (startOffset > 0 && startOffset >= fileBytes) return MIX_INPUT_OFFSET_PAST_END;
     in->bytes = fileBytes - startOffset;
-    uint8_t bytes[kHeaderBytes] = {};
-    StreamSeek(stream, startOffset);
-    uint32_t got = StreamRead(stream, bytes, kHeaderBytes);
-    ParseHeader(bytes, &in->header);
-    if (got < 4 || !IsKnownRevision(in->header.magic)) return MIX_INPUT_NOT_QUARV;
-    if (got < kHeaderBytes) return MIX_INPUT_TRUNCATED;
-    if (in->header.frameCount > in->header.capacity) return MIX_INPUT_BAD_HEADER;
-    if (MixFrameDataOffset(in->header) > in->bytes) return MIX_INPUT_TRUNCATED;
-    return MIX_INPUT_OK;
+    switch (ReadContainerHeader(BytesOf(in), &in->header)) {
+        case CONTAINER_OK: break;
+        case CONTAINER_CUT_HEADER:
+        case CONTAINER_UNREADABLE: return MIX_INPUT_TRUNCATED;
+        default: return MIX_INPUT_NOT_QUARV;
+    }
+    switch (CheckContainerFixedPart(in->header, in->bytes)) {
+        case CONTAINER_OK: return MIX_INPUT_OK;
+        case CONTAINER_FRAMES_OVER_CAPACITY: return MIX_INPUT_BAD_HEADER;
+        default: return MIX_INPUT_TRUNCATED;
+    }
 }
 
 MixInputFault ScanMixInputIndex(MixInput *in) {
-    const ContainerHeader &h = in->header;
-    StreamSeek(in->stream, in->start + IndexStart(h));
-    uint8_t chunk[4 * kIndexChunkWords];
-    uint64_t previous = MixFrameDataOffset(h);
-    uint32_t largest = 0;
-    // Entries 0 .. frameCount bound the records; later ones are unused.
-    uint64_t entries = h.frameCount ? uint64_t{h.frameCount} + 1 : 0;
-    for (uint64_t read = 0; read < entries;) {
-        uint32_t words = static_cast<uint32_t>(entries - read < kIndexChunkWords ? entries - read : kIndexChunkWords);
-        if (StreamRead(in->stream, chunk, 4 * words) != 4 * words) return MIX_INPUT_TRUNCATED;
-        for (uint32_t i = 0; i < words; ++i, ++read) {
-            uint64_t offset = WordOf(chunk + 4 * i) & ~1u;
-            if (offset < previous) return MIX_INPUT_BAD_INDEX;
-            if (read > 0) {
-                uint64_t length = offset - previous;
-                if (length > h.largestFrame) return MIX_INPUT_RECORD_TOO_LARGE;
-                if (length > largest) largest = static_cast<uint32_t>(length);
-            }
-            if (offset > in->bytes) return MIX_INPUT_TRUNCATED;
-            previous = offset;
-        }
-    }
-    in->largestRecord = largest;
-    return MIX_INPUT_OK;
+    // Entries 0 .. frameCount bound the records; without frames, nothing.
+    if (in->header.frameCount == 0) return MIX_INPUT_OK;
+    IndexScan scan{MIX_INPUT_OK, 0, 0};
+    if (WalkContainerIndex(BytesOf(in), in->header, ScanEntry, &scan) != CONTAINER_OK) return MIX_INPUT_TRUNCATED;
+    if (scan.fault == MIX_INPUT_OK) in->largestRecord = scan.largest;
+    return scan.fault;
 }
 
 bool ReadMixInputTables(const MixInput &in, uint32_t *largestPcm, uint32_t *rateAndFlags, uint32_t *ids,
@@ -70,15 +75,15 @@ bool ReadMixInputTables(const MixInput &in, uint32_t *largestPcm, uint32_t *rate
     if (!complete) return false;
     // The words were read in file order; make them numbers on any host.
     for (uint32_t *words : arrays)
-        for (uint32_t t = 0; t < h.trackCount; ++t) words[t] = WordOf(reinterpret_cast<uint8_t *>(&words[t]));
-    for (uint32_t f = 0; f <= h.capacity; ++f) index[f] = WordOf(reinterpret_cast<uint8_t *>(&index[f]));
+        for (uint32_t t = 0; t < h.trackCount; ++t) words[t] = LoadLe32(reinterpret_cast<uint8_t *>(&words[t]));
+    for (uint32_t f = 0; f <= h.capacity; ++f) index[f] = LoadLe32(reinterpret_cast<uint8_t *>(&index[f]));
     return true;
 }
 
 MixInputFault MixRecordSpan(const MixInput &in, const uint32_t *index, uint32_t frame, uint64_t *offset,
                             uint32_t *length) {
     uint64_t start = index[frame] & ~1u, end = index[frame + 1] & ~1u;
-    if (start < MixFrameDataOffset(in.header) || end < start) return MIX_INPUT_BAD_INDEX;
+    if (start < FrameDataOffset(in.header.trackCount, in.header.capacity) || end < start) return MIX_INPUT_BAD_INDEX;
     if (end > in.bytes) return MIX_INPUT_TRUNCATED;
     if (end - start > in.largestRecord) return MIX_INPUT_RECORD_TOO_LARGE;
     *offset = in.start + start;
@@ -91,7 +96,7 @@ MixInputFault FindAudioBlocks(const uint8_t *record, uint32_t length, uint32_t t
     for (uint32_t t = 0; t < trackCount; ++t) {
         blockStart[t] = at;
         if (length - at < 4) return MIX_INPUT_BAD_AUDIO_BLOCK;
-        uint32_t follow = WordOf(record + at);
+        uint32_t follow = LoadLe32(record + at);
         // A block of odd words would shift the records after a removed track
         // off word boundaries (and onto the index's key bit).
         if (follow % 4 != 0 || follow > length - at - 4) return MIX_INPUT_BAD_AUDIO_BLOCK;

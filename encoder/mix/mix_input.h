@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "format/container/container_format.h"
+#include "format/container/container_reader.h"
 #include "encoder/container/file_stream.h"
 
 enum MixInputFault {
@@ -27,10 +27,6 @@ struct MixInput {
     ContainerHeader header;
     uint32_t largestRecord;  // the longest record the index describes
 };
-
-// The bytes before the first frame record; 64-bit because a damaged header
-// may declare tables and an index far larger than any file.
-uint64_t MixFrameDataOffset(const ContainerHeader &h);
 
 // Reads and checks the header at startOffset: the magic, frame count against
 // capacity, and that tables and index lie inside the file.

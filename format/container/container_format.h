@@ -23,8 +23,9 @@ struct ContainerHeader {
     uint32_t trackCount;
 };
 
-inline uint32_t TrackTableBytes(uint32_t trackCount) { return 12 * trackCount; }
-inline uint64_t IndexOffset(uint32_t trackCount) { return kHeaderBytes + uint64_t{TrackTableBytes(trackCount)}; }
+// 64-bit, because a damaged header may declare tables far larger than any file.
+inline uint64_t TrackTableBytes(uint32_t trackCount) { return 12 * uint64_t{trackCount}; }
+inline uint64_t IndexOffset(uint32_t trackCount) { return kHeaderBytes + TrackTableBytes(trackCount); }
 inline uint64_t FrameDataOffset(uint32_t trackCount, uint32_t capacity) {
     return IndexOffset(trackCount) + 4 * (uint64_t{capacity} + 1);
 }
