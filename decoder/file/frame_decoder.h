@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "decoder/file/frame_record.h"
+#include "format/container/frame_record.h"
 #include "decoder/file/plane_decoder_binding.h"
 #include "decoder/file/plane_memory.h"
 #include "format/video/plane_set.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "decoder/file/frame_record.h"
+#include "format/container/frame_record.h"
 #include "decoder/file/quarvdec_internal.h"
 #include "format/container/container_format.h"
 #include "quarvdec.h"

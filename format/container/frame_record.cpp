@@ -1,4 +1,4 @@
-#include "decoder/file/frame_record.h"
+#include "format/container/frame_record.h"
 
 #include "format/container/container_format.h"
 #include "quarvdec.h"
