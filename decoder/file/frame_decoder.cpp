@@ -101,13 +101,12 @@ int DecodeChroma(FrameDecoder *d, const uint8_t *record, RecordSpan span) {
 
 int DecodeFrameRecord(FrameDecoder *d, const uint8_t *record, uint32_t size) {
     FrameRecordLayout layout;
-    int status = SplitFrameRecord(record, size, d->trackCount, d->videoFlags, &layout);
-    if (status != QVXD_OK) return status;
+    if (!SplitFrameRecord(record, size, d->trackCount, d->videoFlags, &layout)) return QVXD_ERR_FRAME;
     if (!d->decodePlane) return QVXD_ERR_NO_PLANE_DECODER;
     int first = QVXD_OK;
     // Every plane is tried, so one damaged plane does not stale the others.
     if (HasPlane(*d, PLANE_ALPHA)) first = DecodeSizedPlane(d, PLANE_ALPHA, record, layout.alpha);
-    status = DecodeSizedPlane(d, PLANE_Y, record, layout.luma);
+    int status = DecodeSizedPlane(d, PLANE_Y, record, layout.luma);
     if (first == QVXD_OK) first = status;
     if (HasPlane(*d, PLANE_CR)) {
         status = DecodeChroma(d, record, layout.chroma);

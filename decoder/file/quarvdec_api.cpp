@@ -21,6 +21,9 @@ struct QvxDecoder {
     AudioTracks audio;
 };
 
+static_assert(QVXD_FLAG_GRAYSCALE == kVideoGrayscale && QVXD_FLAG_ALPHA == kVideoAlpha,
+              "the public flags are the header's");
+
 namespace {
 void SetStatus(int *status, int value) {
     if (status) *status = value;
@@ -177,8 +180,8 @@ int QvxGetFrameParts(QvxDecoder *d, uint32_t frame, QvxFrameParts *out) {
     int status = LoadRecord(d, frame, &record, &size);
     if (status != QVXD_OK) return status;
     FrameRecordLayout layout;
-    status = SplitFrameRecord(record, size, d->container.header.trackCount, d->container.header.videoFlags, &layout);
-    if (status != QVXD_OK) return status;
+    if (!SplitFrameRecord(record, size, d->container.header.trackCount, d->container.header.videoFlags, &layout))
+        return QVXD_ERR_FRAME;
     bool alpha = (d->container.header.videoFlags & QVXD_FLAG_ALPHA) != 0;
     *out = QvxFrameParts{layout.audio.size, alpha ? layout.alpha.size + 4 : 0, layout.luma.size + 4,
                          layout.chroma.size};
@@ -195,8 +198,7 @@ int LocateAudioBlock(QvxDecoder *d, uint32_t frame, uint32_t track, const uint8_
     int status = LoadRecord(d, frame, record, &size);
     if (status != QVXD_OK) return status;
     FrameRecordLayout layout;
-    status = SplitFrameRecord(*record, size, h.trackCount, h.videoFlags, &layout);
-    if (status != QVXD_OK) return status;
+    if (!SplitFrameRecord(*record, size, h.trackCount, h.videoFlags, &layout)) return QVXD_ERR_FRAME;
     *block = AudioBlockOfTrack(*record, track);
     return QVXD_OK;
 }

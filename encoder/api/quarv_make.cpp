@@ -7,6 +7,9 @@
 #include "encoder/api/report.h"
 #include "encoder/api/thread_limit.h"
 #include "encoder/container/header_writer.h"
+#include "format/container/container_format.h"
+
+static_assert(FLAG_GRAYSCALE == kVideoGrayscale && FLAG_ALPHA == kVideoAlpha, "the public flags are the header's");
 
 namespace {
 constexpr uint32_t kMaxLumaWidth = 4032;  // a plane's colour count field has 15 bits

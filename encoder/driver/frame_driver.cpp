@@ -12,6 +12,7 @@
 #include "encoder/video/analysis/cost_estimates.h"
 #include "encoder/video/analysis/histogram_bytes.h"
 #include "encoder/video/analysis/plane_pipeline.h"
+#include "format/container/frame_record.h"
 
 namespace {
 constexpr uint32_t kCheckpointBytes = 200000;
@@ -100,9 +101,8 @@ uint32_t FrameBudget(EncoderInstance *e, const Window &w, uint32_t k) {
 }
 
 void WritePlane(FileStream *s, const uint8_t *data, uint32_t bytes, bool withLength) {
-    uint32_t rounded = (bytes + 3) & ~3u;
-    if (withLength) StreamWriteWord(s, rounded + 4);
-    StreamWrite(s, data, rounded);
+    if (withLength) StreamWriteWord(s, PlaneLengthWord(bytes));
+    StreamWrite(s, data, PaddedPlaneBytes(bytes));
 }
 
 // Audio blocks of every track, then alpha and luma behind length words,

@@ -95,12 +95,8 @@ MixInputFault FindAudioBlocks(const uint8_t *record, uint32_t length, uint32_t t
     uint32_t at = 0;
     for (uint32_t t = 0; t < trackCount; ++t) {
         blockStart[t] = at;
-        if (length - at < 4) return MIX_INPUT_BAD_AUDIO_BLOCK;
-        uint32_t follow = LoadLe32(record + at);
-        // A block of odd words would shift the records after a removed track
-        // off word boundaries (and onto the index's key bit).
-        if (follow % 4 != 0 || follow > length - at - 4) return MIX_INPUT_BAD_AUDIO_BLOCK;
-        at += 4 + follow;
+        RecordSpan payload;
+        if (!NextAudioBlock(record, length, &at, &payload)) return MIX_INPUT_BAD_AUDIO_BLOCK;
     }
     blockStart[trackCount] = at;
     return MIX_INPUT_OK;

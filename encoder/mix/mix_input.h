@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "format/container/container_reader.h"
+#include "format/container/frame_record.h"
 #include "encoder/container/file_stream.h"
 
 enum MixInputFault {

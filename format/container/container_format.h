@@ -10,6 +10,10 @@
 constexpr uint32_t kHeaderBytes = 44;
 constexpr char kQuarvMagic[4] = {'Q', 'V', 'X', 'i'};
 constexpr uint32_t kVideoScalingShift = 28;
+// Bits of the header's video flags: no chroma planes are coded; an alpha
+// plane is coded.
+constexpr uint32_t kVideoGrayscale = 0x20000u;
+constexpr uint32_t kVideoAlpha = 0x100000u;
 
 struct ContainerHeader {
     char magic[4];          // "QVXf" .. "QVXi"; the encoder writes 'i'

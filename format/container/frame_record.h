@@ -1,6 +1,7 @@
-// Splits one frame record by its length words: an audio block per track, the
-// alpha plane behind its length word (with FLAG_ALPHA), the luma plane behind
-// its length word, then Cr and Cb together (without FLAG_GRAYSCALE). Where Cr
+// One frame record: an audio block per track, each behind a length word that
+// counts the bytes after it; the alpha plane (with kVideoAlpha) and the luma
+// plane, each behind a length word that counts itself and the plane padded to
+// whole words; then Cr and Cb together (without kVideoGrayscale). Where Cr
 // ends only the Cr bit stream itself can tell.
 #pragma once
 
@@ -18,11 +19,21 @@ struct FrameRecordLayout {
     RecordSpan chroma;  // Cr then Cb; empty for greyscale
 };
 
-// Returns QVXD_OK or QVXD_ERR_FRAME when a length word runs past the record,
-// is not a whole number of words, or a greyscale record has bytes left over.
-int SplitFrameRecord(const uint8_t *record, uint32_t size, uint32_t trackCount, uint32_t videoFlags,
-                     FrameRecordLayout *out);
+// What a writer stores: planes padded to whole words, and the length word in
+// front of the alpha and luma planes.
+inline uint32_t PaddedPlaneBytes(uint32_t bytes) { return (bytes + 3) & ~3u; }
+inline uint32_t PlaneLengthWord(uint32_t bytes) { return PaddedPlaneBytes(bytes) + 4; }
+
+// The audio block at *at of a record of size bytes (its payload, without the
+// length word); moves *at past it. False when the length word runs past the
+// record or is not a whole number of words.
+bool NextAudioBlock(const uint8_t *record, uint32_t size, uint32_t *at, RecordSpan *payload);
+
+// The whole record; false when a length word runs past the record, is not a
+// whole number of words, or a greyscale record has bytes left over.
+bool SplitFrameRecord(const uint8_t *record, uint32_t size, uint32_t trackCount, uint32_t videoFlags,
+                      FrameRecordLayout *out);
 
 // The audio block of track t (t below the track count) of a record that
-// SplitFrameRecord accepted.
+// SplitFrameRecord accepted, length word included.
 RecordSpan AudioBlockOfTrack(const uint8_t *record, uint32_t t);

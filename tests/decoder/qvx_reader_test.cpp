@@ -169,7 +169,9 @@ TEST(QvxReader, RecordSplitting) {
     for (const Case &c : cases) {
         FrameRecordLayout layout;
         int status = SplitFrameRecord(c.record.data(), static_cast<uint32_t>(c.record.size()), c.tracks, c.flags,
-                                      &layout);
+                                      &layout)
+                         ? QVXD_OK
+                         : QVXD_ERR_FRAME;
         EXPECT_EQ(status, c.status) << c.what;
         if (status != QVXD_OK) continue;
         EXPECT_EQ(layout.luma.offset, c.luma.offset) << c.what;
