@@ -29,6 +29,12 @@ bool ScanEntry(void *context, uint32_t entry, uint32_t offset, bool, uint32_t fa
     scan->previous = offset;
     return true;
 }
+// The entry as the file holds it, key bit included; faults are checked
+// again record by record, since the file may change under the mix.
+bool KeepIndexEntry(void *context, uint32_t entry, uint32_t offset, bool key, uint32_t) {
+    static_cast<uint32_t *>(context)[entry] = offset | (key ? 1u : 0u);
+    return true;
+}
 }  // namespace
 
 MixInputFault ReadMixInputHeader(FileStream *stream, uint32_t startOffset, MixInput *in) {
@@ -60,24 +66,10 @@ MixInputFault ScanMixInputIndex(MixInput *in) {
     return scan.fault;
 }
 
-bool ReadMixInputTables(const MixInput &in, uint32_t *largestPcm, uint32_t *rateAndFlags, uint32_t *ids,
-                        uint32_t *index) {
-    const ContainerHeader &h = in.header;
-    StreamSeek(in.stream, in.start + kHeaderBytes);
-    uint32_t *arrays[3] = {largestPcm, rateAndFlags, ids};
-    bool complete = true;
-    for (uint32_t *words : arrays) {
-        uint32_t bytes = 4 * h.trackCount;  // the header check bounded it by the file
-        complete = complete && StreamRead(in.stream, words, bytes) == bytes;
-    }
-    uint32_t indexBytes = 4 * (h.capacity + 1);
-    complete = complete && StreamRead(in.stream, index, indexBytes) == indexBytes;
-    if (!complete) return false;
-    // The words were read in file order; make them numbers on any host.
-    for (uint32_t *words : arrays)
-        for (uint32_t t = 0; t < h.trackCount; ++t) words[t] = LoadLe32(reinterpret_cast<uint8_t *>(&words[t]));
-    for (uint32_t f = 0; f <= h.capacity; ++f) index[f] = LoadLe32(reinterpret_cast<uint8_t *>(&index[f]));
-    return true;
+bool ReadMixInputTables(const MixInput &in, TrackEntry *tracks, uint32_t *index) {
+    ContainerBytes bytes = BytesOf(const_cast<MixInput *>(&in));
+    return ReadContainerTracks(bytes, in.header, tracks) == CONTAINER_OK &&
+           WalkContainerIndex(bytes, in.header, KeepIndexEntry, index) == CONTAINER_OK;
 }
 
 MixInputFault MixRecordSpan(const MixInput &in, const uint32_t *index, uint32_t frame, uint64_t *offset,

@@ -38,10 +38,9 @@ MixInputFault ReadMixInputHeader(FileStream *stream, uint32_t startOffset, MixIn
 // frame. Sets largestRecord.
 MixInputFault ScanMixInputIndex(MixInput *in);
 
-// Reads the three track-table arrays (trackCount words each, in file order)
-// and the whole index (capacity + 1 words). False when the file fell short.
-bool ReadMixInputTables(const MixInput &in, uint32_t *largestPcm, uint32_t *rateAndFlags, uint32_t *ids,
-                        uint32_t *index);
+// Reads the track table (trackCount entries) and the index entries 0 ..
+// frameCount with their key bits. False when the file fell short.
+bool ReadMixInputTables(const MixInput &in, TrackEntry *tracks, uint32_t *index);
 
 // Where record frame lies, from the index in memory, checked again because
 // the file may have changed since it was scanned.

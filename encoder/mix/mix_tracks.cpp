@@ -23,12 +23,12 @@ int32_t FindDescriptor(uint32_t id, const AudioTrackDesc *descriptors, uint32_t 
 }
 }  // namespace
 
-MixTrackPlan PlanMixTracks(const uint32_t *inputIds, uint32_t inputCount, const AudioTrackDesc *descriptors,
+MixTrackPlan PlanMixTracks(const TrackEntry *inputTracks, uint32_t inputCount, const AudioTrackDesc *descriptors,
                            uint32_t descriptorCount, MixTrackRole *roles, uint32_t *descriptorOf, uint8_t *used) {
     MixTrackPlan plan{inputCount, 0, -1};
     std::memset(used, 0, descriptorCount);
     for (uint32_t t = 0; t < inputCount; ++t) {
-        int32_t d = FindDescriptor(inputIds[t], descriptors, descriptorCount, used);
+        int32_t d = FindDescriptor(inputTracks[t].trackId, descriptors, descriptorCount, used);
         roles[t] = MIX_TRACK_KEEP;
         descriptorOf[t] = 0;
         if (d < 0) continue;

@@ -26,7 +26,7 @@ struct MixTrackPlan {
 // used for descriptorCount entries. Slot i < inputCount is input track i;
 // later slots are new tracks in descriptor order. descriptorOf names the
 // descriptor of every replaced, removed or new slot.
-MixTrackPlan PlanMixTracks(const uint32_t *inputIds, uint32_t inputCount, const AudioTrackDesc *descriptors,
+MixTrackPlan PlanMixTracks(const TrackEntry *inputTracks, uint32_t inputCount, const AudioTrackDesc *descriptors,
                            uint32_t descriptorCount, MixTrackRole *roles, uint32_t *descriptorOf, uint8_t *used);
 
 // Bytes of silence before the new audio: audioStart n > 0 means n - 1

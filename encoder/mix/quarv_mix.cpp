@@ -25,8 +25,8 @@ constexpr uint64_t kLargestIndexedOffset = 0xFFFFFFFF;
 // Everything of one mix that grows with the input, carved from one block.
 struct MixWork {
     uint8_t *record;  // the longest input record
-    uint32_t *inputLargestPcm, *inputRateAndFlags, *inputIds;
-    uint32_t *inputIndex;   // capacity + 1
+    TrackEntry *inputTracks;
+    uint32_t *inputIndex;   // capacity + 1, of which frameCount + 1 are read
     uint32_t *outputIndex;  // capacity + 1, zero where no frame is written
     AudioTrackState *tracks;
     MixTrackRole *roles;
@@ -88,8 +88,7 @@ MixWork *AllocateMixWork(const MixInput &in, uint32_t descriptorCount) {
     const ContainerHeader &h = in.header;
     uint64_t tracks = h.trackCount, slots = tracks + descriptorCount, indexWords = uint64_t{h.capacity} + 1;
     MixWork image{};
-    bool ok = Reserve(&image.record, in.largestRecord) && Reserve(&image.inputLargestPcm, 4 * tracks) &&
-              Reserve(&image.inputRateAndFlags, 4 * tracks) && Reserve(&image.inputIds, 4 * tracks) &&
+    bool ok = Reserve(&image.record, in.largestRecord) && Reserve(&image.inputTracks, sizeof(TrackEntry) * tracks) &&
               Reserve(&image.inputIndex, 4 * indexWords) && Reserve(&image.outputIndex, 4 * indexWords) &&
               Reserve(&image.tracks, slots * sizeof(AudioTrackState)) &&
               Reserve(&image.roles, slots * sizeof(MixTrackRole)) && Reserve(&image.descriptorOf, 4 * slots) &&
@@ -121,15 +120,15 @@ void FillStatus(MixJob *job, uint64_t inputFileBytes) {
 bool PrepareTracks(MixJob *job) {
     MixWork *w = job->work;
     const ContainerHeader &h = job->in.header;
-    job->plan = PlanMixTracks(w->inputIds, h.trackCount, job->descriptors, job->descriptorCount, w->roles,
+    job->plan = PlanMixTracks(w->inputTracks, h.trackCount, job->descriptors, job->descriptorCount, w->roles,
                               w->descriptorOf, w->descriptorUsed);
     if (job->plan.firstChanged >= 0) job->status.changedTrack = &w->tracks[job->plan.firstChanged];
     for (uint32_t i = 0; i < job->plan.slots; ++i) {
         AudioTrackState *s = &w->tracks[i];
         if (w->roles[i] == MIX_TRACK_KEEP) {
-            s->trackId = w->inputIds[i];
-            s->rateAndFlags = w->inputRateAndFlags[i];
-            s->maxPacketPcmBytes = w->inputLargestPcm[i];
+            s->trackId = w->inputTracks[i].trackId;
+            s->rateAndFlags = w->inputTracks[i].rateAndFlags;
+            s->maxPacketPcmBytes = w->inputTracks[i].maxPacketPcmBytes;
         }
         if (w->roles[i] != MIX_TRACK_REPLACE && w->roles[i] != MIX_TRACK_NEW) continue;
         const AudioTrackDesc &desc = job->descriptors[w->descriptorOf[i]];
@@ -256,7 +255,7 @@ bool OpenInput(MixJob *job, const char *inputName, uint32_t startOffset, uint32_
 
 bool LoadInputTables(MixJob *job) {
     MixWork *w = job->work;
-    if (ReadMixInputTables(job->in, w->inputLargestPcm, w->inputRateAndFlags, w->inputIds, w->inputIndex))
+    if (ReadMixInputTables(job->in, w->inputTracks, w->inputIndex))
         return true;
     ReportError(job->progress, &job->status, msg::kMixTruncated);
     return false;

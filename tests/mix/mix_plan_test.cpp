@@ -51,7 +51,9 @@ TEST(MixPlan, OutputTrackListFollowsInputThenDescriptors) {
         std::vector<MixTrackRole> roles(room);
         std::vector<uint32_t> descriptorOf(room, 99);
         std::vector<uint8_t> used(descriptors.size());
-        MixTrackPlan plan = PlanMixTracks(c.inputIds.data(), static_cast<uint32_t>(c.inputIds.size()),
+        std::vector<TrackEntry> inputs;
+        for (uint32_t id : c.inputIds) inputs.push_back(TrackEntry{0, 0, id});
+        MixTrackPlan plan = PlanMixTracks(inputs.data(), static_cast<uint32_t>(inputs.size()),
                                           descriptors.data(), static_cast<uint32_t>(descriptors.size()),
                                           roles.data(), descriptorOf.data(), used.data());
         ASSERT_EQ(plan.slots, c.roles.size());
