@@ -1,17 +1,18 @@
-// Reads the bit fields of coded audio blocks: least significant bit first
-// from little-endian 32-bit words. Never reads past its buffer: running out
-// sets the sticky error flag and yields zero bits, so that damaged input
-// costs the caller one check per block instead of one per field.
+// Reads the bit fields of coded audio blocks, in the bit order of every Quarv
+// bit string (format/bits/bit_reader.h), from whole 32-bit words only. A read
+// that needs bits beyond the last whole word sets the sticky error flag and
+// yields zero, as does every read after it, so that damaged input costs the
+// caller one check per block instead of one per field.
 #pragma once
 
 #include <cstdint>
 
+#include "format/bits/bit_reader.h"
+
 struct AudioBitReader {
-    const uint8_t *data;
+    BitReader bits;     // over the whole words
     uint32_t size;      // bytes
     uint32_t position;  // bytes of whole words taken so far
-    uint64_t pending;   // bits of the current word not yet read, lowest first
-    uint32_t pendingBits;
     bool error;
 };
 

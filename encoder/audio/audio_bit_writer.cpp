@@ -16,19 +16,6 @@ constexpr uint32_t kRunHeaderBitsPerGroup = 1 + 4;
 constexpr uint32_t kMaxCoefficientBits = 16;
 
 
-void StoreWord(AudioBitWriter *w, uint32_t word) {
-    if (w->length + 4 > w->capacity) {
-        w->overflow = true;
-        return;
-    }
-    uint8_t *p = w->out + w->length;
-    p[0] = static_cast<uint8_t>(word);
-    p[1] = static_cast<uint8_t>(word >> 8);
-    p[2] = static_cast<uint8_t>(word >> 16);
-    p[3] = static_cast<uint8_t>(word >> 24);
-    w->length += 4;
-}
-
 uint32_t GroupWidth(const int16_t *q, uint32_t count) {
     uint32_t width = 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -56,39 +43,15 @@ uint32_t RunCover(const uint8_t *widths, uint32_t first, uint32_t groupCount, in
     return covered;
 }
 
-void PutCoefficient(AudioBitWriter *w, int16_t value, uint32_t width) {
+void PutCoefficient(BitWriter *w, int16_t value, uint32_t width) {
     uint32_t magnitude = static_cast<uint32_t>(std::abs(value));
-    PutAudioBits(w, magnitude, width);
-    if (magnitude != 0) PutAudioBits(w, value < 0 ? 1 : 0, 1);
+    PutBits(w, magnitude, static_cast<int>(width));
+    if (magnitude != 0) PutBits(w, value < 0 ? 1 : 0, 1);
 }
 
 }  // namespace
 
-void StartAudioBits(AudioBitWriter *w, uint8_t *out, uint32_t capacity) {
-    *w = AudioBitWriter{};
-    w->out = out;
-    w->capacity = capacity;
-}
-
-void PutAudioBits(AudioBitWriter *w, uint32_t value, uint32_t count) {
-    uint64_t mask = (uint64_t{1} << count) - 1;
-    w->pending |= (value & mask) << w->pendingBits;
-    w->pendingBits += count;
-    if (w->pendingBits >= 32) {
-        StoreWord(w, static_cast<uint32_t>(w->pending));
-        w->pending >>= 32;
-        w->pendingBits -= 32;
-    }
-}
-
-uint32_t FinishAudioBits(AudioBitWriter *w) {
-    if (w->pendingBits > 0) StoreWord(w, static_cast<uint32_t>(w->pending));
-    w->pending = 0;
-    w->pendingBits = 0;
-    return w->length;
-}
-
-void PutCoefficientRuns(AudioBitWriter *w, const int16_t *q, uint32_t count) {
+void PutCoefficientRuns(BitWriter *w, const int16_t *q, uint32_t count) {
     uint8_t widths[kMaxGroups];
     uint32_t groupCount = (count + kCoefficientGroupSize - 1) / kCoefficientGroupSize;
     for (uint32_t g = 0; g < groupCount; ++g) {
@@ -100,13 +63,13 @@ void PutCoefficientRuns(AudioBitWriter *w, const int16_t *q, uint32_t count) {
         int code;
         uint32_t covered = RunCover(widths, g, groupCount, &code);
         if (code < 0) {
-            PutAudioBits(w, 0, 1);
+            PutBits(w, 0, 1);
         } else {
-            PutAudioBits(w, 1, 1);
-            PutAudioBits(w, static_cast<uint32_t>(code), 4);
+            PutBits(w, 1, 1);
+            PutBits(w, static_cast<uint32_t>(code), 4);
         }
         uint32_t width = widths[g];
-        PutAudioBits(w, width, 4);
+        PutBits(w, width, 4);
         uint32_t start = g * kCoefficientGroupSize;
         uint32_t end = (g + covered) * kCoefficientGroupSize;
         if (end > count) end = count;
@@ -119,16 +82,16 @@ void PutCoefficientRuns(AudioBitWriter *w, const int16_t *q, uint32_t count) {
 
 uint32_t WriteAudioBlockBits(const AudioLayout &layout, const AudioBlockValues &values, uint8_t *out,
                              uint32_t capacity) {
-    AudioBitWriter w;
-    StartAudioBits(&w, out, capacity);
-    if (layout.useDct) PutAudioBits(&w, 0, 2);
+    BitWriter w;
+    BitWriterInit(&w, out, capacity);
+    if (layout.useDct) PutBits(&w, 0, 2);
     for (uint32_t t = 0; t < layout.transforms; ++t) {
-        PutAudioBits(&w, Float29Word(values.x0[t]), 29);
-        PutAudioBits(&w, Float29Word(values.x1[t]), 29);
-        for (uint32_t i = 0; i < layout.bands; ++i) PutAudioBits(&w, values.bandIndex[t][i], 8);
+        PutBits(&w, Float29Word(values.x0[t]), 29);
+        PutBits(&w, Float29Word(values.x1[t]), 29);
+        for (uint32_t i = 0; i < layout.bands; ++i) PutBits(&w, values.bandIndex[t][i], 8);
         PutCoefficientRuns(&w, values.q + t * layout.n + 2, layout.n - 2);
     }
-    return FinishAudioBits(&w);
+    return static_cast<uint32_t>(BitWriterFinish(&w));
 }
 
 uint32_t MaxAudioBlockBytes(const AudioLayout &layout) {

@@ -65,6 +65,14 @@ inline uint32_t GetBit(BitReader *reader)
     return GetBits(reader, 1);
 }
 
+// Drops the rest of the fetched word: the next read starts a word.
+inline void BitReaderDropToWord(BitReader *reader)
+{
+    reader->position += static_cast<size_t>(reader->count);
+    reader->buffer = 0;
+    reader->count = 0;
+}
+
 // Bits read so far.
 inline size_t BitReaderPosition(const BitReader *reader)
 {

@@ -72,10 +72,10 @@ TEST(AudioCoefficientRuns, TwentyGroupsOfOneWidthThenAWiderOne) {
     for (size_t i = 0; i < 160; ++i) q[i] = static_cast<int16_t>(i % 3 == 0 ? -5 : i % 3 == 1 ? 0 : 4);
     q[165] = 17;
     std::vector<uint8_t> bytes(1024);
-    AudioBitWriter w;
-    StartAudioBits(&w, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    BitWriter w;
+    BitWriterInit(&w, bytes.data(), bytes.size());
     PutCoefficientRuns(&w, q.data(), static_cast<uint32_t>(q.size()));
-    FinishAudioBits(&w);
+    BitWriterFinish(&w);
     FieldReader in(bytes);
     size_t index = 0;
     auto expectCoefficients = [&](size_t count, uint32_t width) {
@@ -108,11 +108,11 @@ TEST(AudioCoefficientRuns, AllZeroGroupsCarryNoCoefficientBits) {
     // 2046 zeros: runs of 64, 64, 64, 64 groups then the rest (255 + 1 groups).
     std::vector<int16_t> q(2046, 0);
     std::vector<uint8_t> bytes(64);
-    AudioBitWriter w;
-    StartAudioBits(&w, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    BitWriter w;
+    BitWriterInit(&w, bytes.data(), bytes.size());
     PutCoefficientRuns(&w, q.data(), static_cast<uint32_t>(q.size()));
     // 4 runs of 64 groups (9 bits each) cover all 256 groups.
-    EXPECT_EQ(w.length * 8 + w.pendingBits, 36u);
+    EXPECT_EQ(BitWriterPosition(&w), 36u);
 }
 
 struct RoundTripCase {
