@@ -8,7 +8,7 @@
 
 #include "fuzz_folder.h"
 #include "shell/launch/sequence.h"
-#include "tools/quarv/sequence_pattern.h"
+#include "tools/common/sequence_pattern.h"
 
 namespace {
 void MakeNumberedFiles() {

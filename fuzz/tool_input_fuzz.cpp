@@ -10,7 +10,7 @@
 
 #include "fuzz_files.h"
 #include "tools/common/wav_reader.h"
-#include "tools/quarv/frame_source.h"
+#include "tools/common/frame_source.h"
 
 namespace {
 void ReadAsFrameSource(const uint8_t *bytes, size_t size, const char *extension) {

@@ -7,7 +7,7 @@
 
 #include "avi_test_file.h"
 #include "support/temp_dir.h"
-#include "tools/quarv/avi_format.h"
+#include "tools/common/avi_format.h"
 
 namespace {
 std::vector<uint8_t> Bytes(std::initializer_list<uint32_t> words) {

@@ -5,12 +5,12 @@
 
 #include "format/container/container_format.h"
 #include "support/temp_dir.h"
-#include "tools/quarv/bmp_format.h"
-#include "tools/quarv/frame_source.h"
-#include "tools/quarv/picture_halving.h"
-#include "tools/quarv/sequence_pattern.h"
-#include "tools/quarv/y4m_format.h"
-#include "tools/qvxdec/picture_writers.h"
+#include "tools/common/bmp_format.h"
+#include "tools/common/frame_source.h"
+#include "tools/common/picture_halving.h"
+#include "tools/common/sequence_pattern.h"
+#include "tools/common/y4m_format.h"
+#include "tools/common/picture_writers.h"
 
 namespace {
 TEST(SequencePattern, FillingRule) {

@@ -15,7 +15,7 @@
 #include "avi_test_file.h"
 #include "tools/common/wav_reader.h"
 #include "tools/common/wav_writer.h"
-#include "tools/qvxdec/picture_writers.h"
+#include "tools/common/picture_writers.h"
 
 namespace {
 // A command line run in dir through sh, standard output and error apart.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "quarvmake.h"
-#include "tools/quarv/frame_source.h"
+#include "tools/common/frame_source.h"
 #include "tools/quarv/progress_line.h"
 #include "tools/quarvmix/mix_command_line.h"
 #include "tools/common/pcm_convert.h"

@@ -16,8 +16,8 @@
 
 #include "tools/common/same_file.h"
 #include "quarvdec.h"
-#include "tools/quarv/sequence_pattern.h"
-#include "tools/qvxdec/picture_writers.h"
+#include "tools/common/sequence_pattern.h"
+#include "tools/common/picture_writers.h"
 #include "tools/qvxdec/track_wav_writer.h"
 #include "tools/common/guarded_main.h"
 

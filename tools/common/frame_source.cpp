@@ -1,11 +1,11 @@
-#include "tools/quarv/frame_source.h"
+#include "tools/common/frame_source.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "format/io/file_position.h"
 #include "tools/common/wav_reader.h"
-#include "tools/quarv/bmp_format.h"
+#include "tools/common/bmp_format.h"
 
 namespace {
 constexpr size_t kMaxHeaderLine = 4096;

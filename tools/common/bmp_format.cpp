@@ -1,4 +1,4 @@
-#include "tools/quarv/bmp_format.h"
+#include "tools/common/bmp_format.h"
 
 #include "format/bits/byte_order.h"
 

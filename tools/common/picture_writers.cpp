@@ -1,4 +1,4 @@
-#include "tools/qvxdec/picture_writers.h"
+#include "tools/common/picture_writers.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tools/quarv/picture_halving.h"
+#include "tools/common/picture_halving.h"
 
 namespace {
 bool HalvesWidth(uint32_t mode) { return mode == SCALE_WIDTH || mode == SCALE_BOTH || mode == SCALE_BOTH_INTERLACED; }

@@ -1,4 +1,4 @@
-#include "tools/quarv/y4m_format.h"
+#include "tools/common/y4m_format.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "tools/common/pcm_convert.h"
-#include "tools/quarv/avi_format.h"
-#include "tools/quarv/sequence_pattern.h"
-#include "tools/quarv/y4m_format.h"
+#include "tools/common/avi_format.h"
+#include "tools/common/sequence_pattern.h"
+#include "tools/common/y4m_format.h"
 
 enum class SourceKind { Y4M, AVI, BMP };
 

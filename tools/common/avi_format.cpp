@@ -1,4 +1,4 @@
-#include "tools/quarv/avi_format.h"
+#include "tools/common/avi_format.h"
 
 #include <algorithm>
 #include <cstdint>

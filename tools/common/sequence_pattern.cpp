@@ -1,4 +1,4 @@
-#include "tools/quarv/sequence_pattern.h"
+#include "tools/common/sequence_pattern.h"
 
 #include <cctype>
 #include <cstdlib>
