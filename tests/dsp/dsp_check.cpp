@@ -502,7 +502,8 @@ void CheckRowSumBounds(const DspKernels &form, const DspKernels &plain, CheckLog
             uint16_t expected[32], got[32];
             memset(expected, 0x5A, sizeof expected);
             memset(got, 0x5A, sizeof got);
-            const uint32_t expectedMask = plain.rowSumBounds(blockSums, &windowSums[0][0], kWidth, groups, limit, expected);
+            const uint32_t expectedMask =
+                plain.rowSumBounds(blockSums, &windowSums[0][0], kWidth, groups, limit, expected);
             const uint32_t gotMask = form.rowSumBounds(blockSums, &windowSums[0][0], kWidth, groups, limit, got);
             if (!Agrees(log, expectedMask == gotMask && SameArrays(expected, got, 32), [&] {
                     return Case(trial, Values("blockRowSums", blockSums, 8) + " " +
@@ -544,7 +545,8 @@ void CheckSearchMotionRow(const DspKernels &form, const DspKernels &plain, Check
         }
         for (int r = 0; r < 8; ++r) {
             EightSampleSums(&block[static_cast<size_t>(r * stride)], 1, &blockRowSums[r]);
-            EightSampleSums(&reference[static_cast<size_t>(r * stride)], count, &windowRowSums[static_cast<size_t>(r * stride)]);
+            EightSampleSums(&reference[static_cast<size_t>(r * stride)], count,
+                            &windowRowSums[static_cast<size_t>(r * stride)]);
         }
         const MotionRow row{block.data(),
                             stride,
@@ -569,7 +571,8 @@ void CheckSearchMotionRow(const DspKernels &form, const DspKernels &plain, Check
         if (!Agrees(log, expected == got && expectedBest == gotBest, [&] {
                 std::string text = BlockValues("block", row.block, stride) + " reference rows";
                 for (int r = 0; r < 8; ++r) {
-                    text += " " + Values("", &reference[static_cast<size_t>(r * stride)], static_cast<size_t>(count + 7));
+                    text +=
+                        " " + Values("", &reference[static_cast<size_t>(r * stride)], static_cast<size_t>(count + 7));
                 }
                 return Case(trial, text + " count " + std::to_string(count) + " zeroAt " + std::to_string(row.zeroAt) +
                                        (row.windowRowSums == nullptr ? " no row sums" : " with row sums") +
@@ -654,10 +657,11 @@ void CheckRunCostOfRepeats(const DspKernels &form, const DspKernels &plain, Chec
         // The coder's prices, any up to 2^23 (the cost stays within 32
         // bits), and the extremes 0 and 2^23.
         const int priceKind = trial / 6 % 3;
-        const RunPrices prices = priceKind == 0   ? RunPrices{896 + 256, 1500}
-                                 : priceKind == 1 ? RunPrices{static_cast<int32_t>(RandomBelow(&random, 1u << 23)),
-                                                              static_cast<int32_t>(RandomBelow(&random, 1u << 23))}
-                                                  : RunPrices{trial % 2 == 0 ? 0 : 1 << 23, trial % 4 < 2 ? 0 : 1 << 23};
+        const RunPrices prices = priceKind == 0 ? RunPrices{896 + 256, 1500}
+                                 : priceKind == 1
+                                     ? RunPrices{static_cast<int32_t>(RandomBelow(&random, 1u << 23)),
+                                                 static_cast<int32_t>(RandomBelow(&random, 1u << 23))}
+                                     : RunPrices{trial % 2 == 0 ? 0 : 1 << 23, trial % 4 < 2 ? 0 : 1 << 23};
         const int32_t expected = plain.runCostOfRepeats(repeats, prices);
         const int32_t got = form.runCostOfRepeats(repeats, prices);
         if (!Agrees(log, expected == got, [&] {
@@ -703,14 +707,17 @@ BenchInputs MakeBenchInputs()
     in.repeats.resize(kBenchBlocks);
     for (int b = 0; b < kBenchBlocks; ++b) {
         const int base = 40 + static_cast<int>(RandomBelow(&random, 160));
-        const int dx = static_cast<int>(RandomBelow(&random, 11)) - 5, dy = static_cast<int>(RandomBelow(&random, 11)) - 5;
+        const int dx = static_cast<int>(RandomBelow(&random, 11)) - 5,
+                  dy = static_cast<int>(RandomBelow(&random, 11)) - 5;
         uint8_t *block = &in.blocks[static_cast<size_t>(b * 64)];
         for (int i = 0; i < 64; ++i) {
-            block[i] = static_cast<uint8_t>(base + dx * (i % 8) + dy * (i / 8) + static_cast<int>(RandomBelow(&random, 16)));
+            block[i] =
+                static_cast<uint8_t>(base + dx * (i % 8) + dy * (i / 8) + static_cast<int>(RandomBelow(&random, 16)));
             in.coefficients[static_cast<size_t>(b * 64 + i)] = 256 * block[i];
         }
         plain.transformRowsAndColumns(&in.coefficients[static_cast<size_t>(b * 64)]);
-        plain.quantiseRow(kQuantIntra[8], &in.coefficients[static_cast<size_t>(b * 64)], &in.quantised[static_cast<size_t>(b * 64)]);
+        plain.quantiseRow(kQuantIntra[8], &in.coefficients[static_cast<size_t>(b * 64)],
+                          &in.quantised[static_cast<size_t>(b * 64)]);
         plain.gatherCoefficientGroups(&in.quantised[static_cast<size_t>(b * 64)], &in.groups[static_cast<size_t>(b)]);
         // Blocks posterised as a run block's smoothed sequence is, so that
         // they repeat.
@@ -727,8 +734,8 @@ BenchInputs MakeBenchInputs()
     in.smoothPlane.resize(static_cast<size_t>(kBenchStride) * 48);
     for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < kBenchStride; ++x) {
-            in.smoothPlane[static_cast<size_t>(y * kBenchStride + x)] =
-                static_cast<uint8_t>(128 + 60 * ((x * 7 + y * 3) % 97) / 97 + static_cast<int>(RandomBelow(&random, 5)));
+            in.smoothPlane[static_cast<size_t>(y * kBenchStride + x)] = static_cast<uint8_t>(
+                128 + 60 * ((x * 7 + y * 3) % 97) / 97 + static_cast<int>(RandomBelow(&random, 5)));
         }
     }
     in.movedPlane.resize(in.smoothPlane.size());
@@ -761,7 +768,8 @@ uint64_t TimeQuantiseRow(const DspKernels &form, const BenchInputs &in, long cal
     uint64_t sink = 0;
     int16_t quantised[64];
     for (long call = 0; call < calls; ++call) {
-        form.quantiseRow(kQuantIntra[call % 2 * 8], &in.coefficients[static_cast<size_t>(call % kBenchBlocks * 64)], quantised);
+        form.quantiseRow(kQuantIntra[call % 2 * 8], &in.coefficients[static_cast<size_t>(call % kBenchBlocks * 64)],
+                         quantised);
         sink += static_cast<uint16_t>(quantised[call % 64]);
     }
     return sink;
@@ -809,7 +817,8 @@ uint64_t TimeCoefficientBitsFromGroups(const DspKernels &form, const BenchInputs
 {
     uint64_t sink = 0;
     for (long call = 0; call < calls; ++call) {
-        sink += static_cast<uint32_t>(form.coefficientBitsFromGroups(in.groups[static_cast<size_t>(call % kBenchBlocks)]));
+        sink +=
+            static_cast<uint32_t>(form.coefficientBitsFromGroups(in.groups[static_cast<size_t>(call % kBenchBlocks)]));
     }
     return sink;
 }
@@ -921,7 +930,8 @@ uint64_t TimeChooseRunPattern(const DspKernels &form, const BenchInputs &in, lon
     const RunPatternTables &tables = FormatRunPatterns();
     uint64_t sink = 0;
     for (long call = 0; call < calls; ++call) {
-        sink += static_cast<uint32_t>(form.chooseRunPattern(&in.blocks[static_cast<size_t>(call % kBenchBlocks * 64)], tables));
+        sink += static_cast<uint32_t>(
+            form.chooseRunPattern(&in.blocks[static_cast<size_t>(call % kBenchBlocks * 64)], tables));
     }
     return sink;
 }
@@ -931,7 +941,8 @@ uint64_t TimeRunCostOfRepeats(const DspKernels &form, const BenchInputs &in, lon
     const RunPrices prices{896 + 256, 1500};
     uint64_t sink = 0;
     for (long call = 0; call < calls; ++call) {
-        sink += static_cast<uint32_t>(form.runCostOfRepeats(in.repeats[static_cast<size_t>(call % kBenchBlocks)], prices));
+        sink +=
+            static_cast<uint32_t>(form.runCostOfRepeats(in.repeats[static_cast<size_t>(call % kBenchBlocks)], prices));
     }
     return sink;
 }
@@ -1053,7 +1064,8 @@ double NanosecondsPerCall(const Member &member, const DspKernels &form, const Be
         if (seconds >= 0.9 * kSeconds) {
             return seconds * 1e9 / static_cast<double>(calls);
         }
-        calls = seconds < kSeconds / 50 ? calls * 20 : static_cast<long>(static_cast<double>(calls) * kSeconds / seconds) + 1;
+        calls = seconds < kSeconds / 50 ? calls * 20
+                                        : static_cast<long>(static_cast<double>(calls) * kSeconds / seconds) + 1;
     }
 }
 
