@@ -1,6 +1,7 @@
 // Speed of the block candidate analysis of one 640x480 plane (motion search
 // and option lists), by thread limit, on a frame of a pan over a textured
-// image with a flat and a noisy patch.
+// image with a flat and a noisy patch; and of the steps within it that are
+// not kernels of the table (quarv_dsp_check --bench times those).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,15 +10,15 @@
 #include <vector>
 
 #include "dsp/byte_row64.h"
-#include "dsp/dsp_kernels.h"
+#include "dsp/byte_sort.h"
 #include "dsp/run_piece_row.h"
 #include "encoder/video/analysis/analyze_plane.h"
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
+#include "encoder/video/analysis/motion_search.h"
 #include "encoder/video/analysis/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
-#include "encoder/video/analysis/run_pattern_choice.h"
 #include "quarvmake.h"
 
 namespace {
@@ -174,38 +175,6 @@ void BM_SelectHull(benchmark::State &state)
 }
 BENCHMARK(BM_SelectHull)->Arg(0)->Arg(1);
 
-// The run pattern choice of every 8x8 block of the textured plane in each
-// level (DspLevel) that this processor runs.
-void BM_ChooseRunPattern640x480(benchmark::State &state)
-{
-    if (state.range(0) > HighestDspLevel()) {
-        state.SkipWithError("level not available");
-        return;
-    }
-    const auto chooseForm = DspKernelsFor(static_cast<DspLevel>(state.range(0))).chooseRunPattern;
-    const RunPatternTables &tables = RunPatternTablesOfTheFormat();
-    const auto choose = [&](const uint8_t *block) { return chooseForm(block, tables); };
-    std::mt19937 rng(7);
-    const Plane plane = Textured(rng);
-    for (auto _ : state) {
-        for (int y = 0; y < kHeight; y += 8) {
-            for (int x = 0; x < kWidth; x += 8) {
-                uint8_t block[64];
-                for (int k = 0; k < 64; ++k) {
-                    block[k] = plane[static_cast<size_t>((y + k / 8) * kWidth + x + k % 8)];
-                }
-                benchmark::DoNotOptimize(choose(block));
-            }
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * (kWidth / 8) * (kHeight / 8));
-}
-BENCHMARK(BM_ChooseRunPattern640x480)
-    ->Arg(DSP_PLAIN)
-    ->Arg(DSP_SSE2)
-    ->Arg(DSP_AVX2)
-    ->Unit(benchmark::kMicrosecond);
-
 // The piece rows of every start of every block of the textured plane, read
 // along the rows: prefix spreads and a full sorted row per start, in SSE2
 // where built (form 0) against the plain forms (form 1).
@@ -272,31 +241,54 @@ void BM_EqualNeighbourRuns640x480(benchmark::State &state)
 }
 BENCHMARK(BM_EqualNeighbourRuns640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The run code price of the equal-neighbour bits of every 64-byte block of
-// the textured plane, with bits counted by the chosen form (0: the
-// processor's instruction where it has one) and in plain C++ (1).
-void BM_RunCostOfRepeats640x480(benchmark::State &state)
+// A 640x480 plane searched against itself moved by (3, -2), on a smooth
+// picture where both frames carry their own faint noise, as a camera pan
+// does: bounds then skip the fewest offsets.
+template <void (*Search)(BlockRecord *, const uint8_t *, const uint8_t *, int, int, int)>
+void BM_MotionSearch(benchmark::State &state)
 {
-    const auto price = state.range(0) == 0 ? Dsp().runCostOfRepeats : RunCostOfRepeatsPlain;
-    std::mt19937 rng(7);
-    const Plane plane = Textured(rng);
-    std::vector<uint64_t> repeats;
-    for (size_t block = 0; block + 64 <= plane.size(); block += 64) {
-        repeats.push_back(EqualNextBytesPlain(&plane[block]));
-    }
-    PlaneCostModel model{};
-    model.colorCost = 1500;
-    model.runCost = 896;
-    const RunPrices prices = RunPricesOf(model);
-    for (auto _ : state) {
-        int64_t cost = 0;
-        for (const uint64_t bits : repeats) {
-            cost += price(bits, prices);
+    std::mt19937 rng(3);
+    Plane reference(kWidth * kHeight), input(kWidth * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            reference[static_cast<size_t>(y * kWidth + x)] =
+                static_cast<uint8_t>(128 + 60 * ((x * 7 + y * 3) % 97) / 97 + rng() % 5);
         }
-        benchmark::DoNotOptimize(cost);
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(repeats.size()));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int sx = x + 3 < kWidth ? x + 3 : x, sy = y >= 2 ? y - 2 : y;
+            // The next frame's own noise keeps the best SAD away from 0.
+            input[static_cast<size_t>(y * kWidth + x)] =
+                static_cast<uint8_t>(reference[static_cast<size_t>(sy * kWidth + sx)] + rng() % 5);
+        }
+    }
+    std::vector<BlockRecord> records((kWidth / 8) * (kHeight / 8));
+    const int32_t threads = QuarvMakeSetMaxCPUs(1);
+    for (auto _ : state) {
+        Search(records.data(), input.data(), reference.data(), kWidth, kHeight, kMotionRange);
+        benchmark::DoNotOptimize(records.data());
+    }
+    QuarvMakeSetMaxCPUs(threads);
 }
-BENCHMARK(BM_RunCostOfRepeats640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_MotionSearch, SearchMotion)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_MotionSearch, SearchMotionWithBounds)->Unit(benchmark::kMillisecond);
+
+void BM_SortBytes(benchmark::State &state)
+{
+    std::mt19937 rng(11);
+    Plane samples(1024);
+    for (uint8_t &s : samples) {
+        s = static_cast<uint8_t>(96 + rng() % 64);
+    }
+    uint8_t sorted[64];
+    size_t x = 0;
+    for (auto _ : state) {
+        x = (x + 64) & 511;
+        SortBytes(&samples[x], 64, sorted);
+        benchmark::DoNotOptimize(sorted);
+    }
+}
+BENCHMARK(BM_SortBytes);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Speed of the plane encoder and of our plane decoder on a 640x480 plane
 // whose blocks use every type (scaled areas included), against a reference
-// that differs by a small motion and noise.
+// that differs by a small motion and noise; and of the block coding steps
+// within them that are not kernels of the table (quarv_dsp_check --bench
+// times those), on fixed pseudo-random blocks.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,7 +11,13 @@
 
 #include "decoder/video/plane_decoder.h"
 #include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/forward_transform.h"
 #include "encoder/video/bitstream/plane_encoder.h"
+#include "encoder/video/bitstream/quantise.h"
+#include "format/bits/bit_reader.h"
+#include "format/bits/bit_writer.h"
+#include "format/video/coefficient_coder.h"
+#include "format/video/residue_coder.h"
 
 namespace {
 
@@ -150,5 +158,96 @@ void BM_DecodePlane(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 BENCHMARK(BM_DecodePlane)->Unit(benchmark::kMicrosecond);
+
+constexpr int kBlocks = 256;
+
+// Natural-looking 8x8 blocks: a gradient with some noise.
+std::vector<uint8_t> MakeBlocks()
+{
+    std::mt19937 rng(12345);
+    std::vector<uint8_t> blocks(kBlocks * 64);
+    for (int b = 0; b < kBlocks; ++b) {
+        const int base = static_cast<int>(rng() % 160) + 40;
+        const int dx = static_cast<int>(rng() % 11) - 5, dy = static_cast<int>(rng() % 11) - 5;
+        for (int i = 0; i < 64; ++i) {
+            blocks[b * 64 + i] =
+                static_cast<uint8_t>(base + dx * (i % 8) + dy * (i / 8) + static_cast<int>(rng() % 16));
+        }
+    }
+    return blocks;
+}
+
+std::vector<int16_t> MakeQuantised(int quantiser)
+{
+    const std::vector<uint8_t> blocks = MakeBlocks();
+    std::vector<int16_t> quantised(kBlocks * 64);
+    for (int b = 0; b < kBlocks; ++b) {
+        int32_t coefficients[64];
+        ForwardTransformIntra(&blocks[b * 64], coefficients);
+        QuantiseIntra(quantiser, coefficients, &quantised[b * 64]);
+    }
+    return quantised;
+}
+
+// Arg 0: the quantiser index.
+void BM_ForwardTransformAndQuantise(benchmark::State &state)
+{
+    const std::vector<uint8_t> blocks = MakeBlocks();
+    int32_t coefficients[64];
+    int16_t quantised[64];
+    int b = 0;
+    for (auto _ : state) {
+        ForwardTransformIntra(&blocks[b * 64], coefficients);
+        QuantiseIntra(static_cast<int>(state.range(0)), coefficients, quantised);
+        benchmark::DoNotOptimize(quantised);
+        b = (b + 1) % kBlocks;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ForwardTransformAndQuantise)->Arg(0)->Arg(8);
+
+// The coefficient code itself, whose length the group count gives without
+// writing: the cost of pricing a candidate by coding it.
+void BM_CodeCoefficients(benchmark::State &state)
+{
+    const std::vector<int16_t> quantised = MakeQuantised(static_cast<int>(state.range(0)));
+    uint8_t buffer[kMaxCoefficientBits / 8 + 8];
+    int b = 0;
+    for (auto _ : state) {
+        BitWriter writer;
+        BitWriterInit(&writer, buffer, sizeof buffer);
+        CodeCoefficients(&quantised[b * 64], &writer);
+        benchmark::DoNotOptimize(BitWriterPosition(&writer));
+        b = (b + 1) % kBlocks;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CodeCoefficients)->Arg(0)->Arg(8);
+
+void BM_CodeAndDecodeResidue(benchmark::State &state)
+{
+    // Small motion-compensation-like differences: -range/2 .. range/2 - 1.
+    const int range = static_cast<int>(state.range(0));
+    std::mt19937 rng(777);
+    std::vector<uint8_t> residues(kBlocks * 64);
+    for (uint8_t &d : residues) {
+        d = static_cast<uint8_t>(static_cast<int>(rng() % static_cast<uint32_t>(range)) - range / 2);
+    }
+    uint8_t buffer[kMaxResidueBits / 8 + 8];
+    uint8_t decoded[64];
+    int b = 0;
+    for (auto _ : state) {
+        BitWriter writer;
+        BitWriterInit(&writer, buffer, sizeof buffer);
+        CodeResidue(&residues[b * 64], &writer);
+        BitWriterFinish(&writer);
+        BitReader reader;
+        BitReaderInit(&reader, buffer, sizeof buffer);
+        benchmark::DoNotOptimize(DecodeResidue(&reader, 127, decoded));
+        b = (b + 1) % kBlocks;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CodeAndDecodeResidue)->Arg(8)->Arg(64);
 
 }  // namespace
