@@ -147,7 +147,7 @@ int QvxGetInfo(const QvxDecoder *d, QvxInfo *info) {
     info->capacity = h.capacity;
     info->largestFrame = h.largestFrame;
     info->videoFlags = h.videoFlags;
-    info->scalingMode = h.videoFlags >> 28;
+    info->scalingMode = h.videoFlags >> kVideoScalingShift;
     info->trackCount = h.trackCount;
     info->fileSize = c.fileSize;
     info->declaredSize = uint64_t{h.sizeMinus8} + 8;
