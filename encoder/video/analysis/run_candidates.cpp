@@ -25,6 +25,9 @@ int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model)
 }
 
 static_assert(kLongestRun == kMaxRunLength, "the run cost cuts runs as the run coder does");
+static_assert(kRunWalkLength == kRunSequenceLength && kRunWalkLongestPiece == kMaxRunLength &&
+                  kRunWalkNoNextThreshold == kNoNextThreshold,
+              "the walk smooths as SegmentRunSequence does");
 
 namespace {
 

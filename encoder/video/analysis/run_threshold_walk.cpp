@@ -32,7 +32,7 @@ void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
         walk->rowsMade |= Bit(start);
         length = 0;
     }
-    const int room = kRunSequenceLength - start < kMaxRunLength ? kRunSequenceLength - start : kMaxRunLength;
+    const int room = kRunWalkLength - start < kRunWalkLongestPiece ? kRunWalkLength - start : kRunWalkLongestPiece;
     const int within = PrefixesWithin(spreads, threshold);
     const int grown = within < room ? within : room;
     InsertIntoSortedRow(sorted, walk->broadcast + start + length, grown - length);
@@ -45,7 +45,7 @@ void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
     if (grown < room) {
         walk->breakSpread[start] = spreads[grown];
     } else {
-        walk->breakSpread[start] = kNoNextThreshold;
+        walk->breakSpread[start] = kRunWalkNoNextThreshold;
         walk->unbreakable |= Bit(start);
     }
 }
@@ -62,8 +62,8 @@ void LayBreakRow(uint8_t row[kPieceRowLength], int breakSpread)
 // What a step found, for putting back the lanes that a relay's rows wrote
 // past its last piece.
 struct KeptRows {
-    uint8_t smoothed[kRunSequenceLength + kPieceRowLength];
-    uint8_t pieceBreak[kRunSequenceLength + kPieceRowLength];
+    uint8_t smoothed[kRunWalkLength + kPieceRowLength];
+    uint8_t pieceBreak[kRunWalkLength + kPieceRowLength];
 };
 
 // Lays new pieces at threshold from start (a start of the last step, or 0
@@ -86,7 +86,7 @@ uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold, const Kep
         walk->changedStart[walk->changedCount++] = static_cast<uint8_t>(at);
         FillRow(walk->smoothed + at, walk->median[at]);
         at += walk->length[at];
-    } while (at < kRunSequenceLength && (old & Bit(at)) == 0);
+    } while (at < kRunWalkLength && (old & Bit(at)) == 0);
     memcpy(walk->smoothed + at, kept.smoothed + at, kPieceRowLength);
     memcpy(walk->pieceBreak + at, kept.pieceBreak + at, kPieceRowLength);
     const uint64_t relaid = BitRange(start, at - 1);
@@ -102,13 +102,13 @@ void LayEqualStretches(RunThresholdWalk *walk)
 {
     const uint8_t *values = walk->sequence;
     const uint64_t equalNext = EqualNextBytes(values);
-    memcpy(walk->smoothed, values, kRunSequenceLength);
+    memcpy(walk->smoothed, values, kRunWalkLength);
     walk->repeats = equalNext;
     uint64_t starts = 0;
     uint64_t unbreakable = 0;
     int at = 0;
     do {
-        const int room = kRunSequenceLength - at < kMaxRunLength ? kRunSequenceLength - at : kMaxRunLength;
+        const int room = kRunWalkLength - at < kRunWalkLongestPiece ? kRunWalkLength - at : kRunWalkLongestPiece;
         // Bit 63 of equalNext is clear, so the complement is not 0.
         const int equal = 1 + LowestSetBit(~(equalNext >> at));
         const int length = equal < room ? equal : room;
@@ -121,22 +121,22 @@ void LayEqualStretches(RunThresholdWalk *walk)
             walk->breakSpread[at] = static_cast<int16_t>(step < 0 ? -step : step);
             walk->pieceBreak[at] = static_cast<uint8_t>(walk->breakSpread[at]);
         } else {
-            walk->breakSpread[at] = kNoNextThreshold;
+            walk->breakSpread[at] = kRunWalkNoNextThreshold;
             unbreakable |= Bit(at);
         }
         at += length;
-    } while (at < kRunSequenceLength);
+    } while (at < kRunWalkLength);
     walk->starts = starts;
     walk->unbreakable = unbreakable;
 }
 
 }  // namespace
 
-void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSequenceLength])
+void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunWalkLength])
 {
-    memcpy(walk->sequence, sequence, kRunSequenceLength);
-    memset(walk->sequence + kRunSequenceLength, 0, kPieceRowLength);
-    for (int part = 0; part < kRunSequenceLength; part += kPieceRowLength) {
+    memcpy(walk->sequence, sequence, kRunWalkLength);
+    memset(walk->sequence + kRunWalkLength, 0, kPieceRowLength);
+    for (int part = 0; part < kRunWalkLength; part += kPieceRowLength) {
         BroadcastEach(sequence + part, walk->broadcast + part);
     }
     walk->starts = 0;
@@ -176,12 +176,12 @@ int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold)
     // is a real one only if some piece can break at all.
     const int next = SmallestByte(walk->pieceBreak);
     if (next == 255 && (walk->starts & ~walk->unbreakable) == 0) {
-        return kNoNextThreshold;
+        return kRunWalkNoNextThreshold;
     }
     return next;
 }
 
-void RunWalkSmoothed(const RunThresholdWalk &walk, uint8_t smoothed[kRunSequenceLength])
+void RunWalkSmoothed(const RunThresholdWalk &walk, uint8_t smoothed[kRunWalkLength])
 {
     for (uint64_t rest = walk.starts; rest != 0; rest &= rest - 1) {
         const int start = LowestSetBit(rest);
