@@ -18,6 +18,7 @@
 #include "dsp/byte_row64.h"
 #include "dsp/dsp_kernels.h"
 #include "dsp/run_piece_row.h"
+#include "dsp/run_threshold_walk.h"
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
@@ -25,7 +26,6 @@
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_pattern_choice.h"
 #include "encoder/video/analysis/run_segmentation.h"
-#include "encoder/video/analysis/run_threshold_walk.h"
 #include "format/video/run_patterns.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "encoder/video/analysis/run_candidates.h"
 
 #include "dsp/dsp_kernels.h"
+#include "dsp/run_threshold_walk.h"
 
 #include "encoder/video/analysis/block_record.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/run_segmentation.h"
-#include "encoder/video/analysis/run_threshold_walk.h"
 #include "format/video/run_formation.h"
 #include "format/video/run_patterns.h"
 

@@ -1,4 +1,4 @@
-#include "encoder/video/analysis/run_threshold_walk.h"
+#include "dsp/run_threshold_walk.h"
 
 #include <cstring>
 
