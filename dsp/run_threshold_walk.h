@@ -9,11 +9,14 @@
 // grow without visiting the others; after a piece grows, its followers are
 // grown anew up to the first one that starts where a piece started before,
 // from which on the old pieces stand.
+//
+// Start and step come in instruction-set forms through the table
+// (dsp_kernels.h): a step runs many row scans, too many for a table call
+// each, so the whole step is the kernel (run_threshold_walk_steps.h).
 #pragma once
 
 #include <cstdint>
 
-#include "dsp/byte_row64.h"
 #include "dsp/run_piece_row.h"
 
 // The walk's own sizes, so that it needs nothing of the format: a run
@@ -72,13 +75,16 @@ struct RunThresholdWalk {
     alignas(16) uint8_t pieceBreak[kRunWalkLength + kPieceRowLength];
 };
 
-void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunWalkLength]);
-
-// Smooths the walk's sequence with threshold, which must not be below the
-// threshold of the previous step (any value 0..255 for the first step), and
-// returns the next threshold at which the pieces would change, as
-// SegmentRunSequence does.
-int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold);
+// The plain forms of the table's startRunThresholdWalk and
+// stepRunThresholdWalk.
+//
+// Start takes the sequence; each step then smooths it with threshold, which
+// must not be below the threshold of the previous step (any value 0..255
+// for the first step), and returns the next threshold at which the pieces
+// would change, as SegmentRunSequence does. Every form leaves the walk in
+// the same state, so a walk started by one form may be stepped by another.
+void StartRunThresholdWalkPlain(RunThresholdWalk *walk, const uint8_t sequence[kRunWalkLength]);
+int StepRunThresholdWalkPlain(RunThresholdWalk *walk, int threshold);
 
 // The smoothed sequence of the last step made afresh from its pieces, each
 // filled with its median (walk.smoothed holds the same, kept up piece by

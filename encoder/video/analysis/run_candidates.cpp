@@ -64,19 +64,20 @@ int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, co
             sadReference[k] = sadSource[pattern[k]];
         }
     }
-    const auto price = Dsp().runCostOfRepeats;
+    const DspKernels &dsp = Dsp();
+    const auto price = dsp.runCostOfRepeats;
     const RunPrices prices = RunPricesOf(model);
     RunThresholdWalk walk;
-    StartRunThresholdWalk(&walk, sequence);
+    dsp.startRunThresholdWalk(&walk, sequence);
     uint8_t reconstruction[64];
     int n = 0;
     // Each next threshold is a spread that broke a piece, so it is above the
     // current one: at most 256 members.
     for (int threshold = 0; threshold < kNoNextThreshold;) {
-        const int next = StepRunThresholdWalk(&walk, threshold);
+        const int next = dsp.stepRunThresholdWalk(&walk, threshold);
         int32_t error;
         if (sadSource != nullptr) {
-            error = static_cast<int32_t>(Dsp().sad8x8(walk.smoothed, 8, sadReference, 8));
+            error = static_cast<int32_t>(dsp.sad8x8(walk.smoothed, 8, sadReference, 8));
         } else {
             for (int c = 0; c < walk.changedCount; ++c) {
                 const int start = walk.changedStart[c];
