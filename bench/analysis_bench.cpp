@@ -12,6 +12,8 @@
 #include "dsp/byte_row64.h"
 #include "dsp/byte_sort.h"
 #include "dsp/run_piece_row.h"
+#include "dsp/x86/byte_row64_sse2.h"
+#include "dsp/x86/run_piece_row_sse2.h"
 #include "encoder/video/analysis/analyze_plane.h"
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
@@ -191,7 +193,7 @@ void BM_RunPieceRows640x480(benchmark::State &state)
                 alignas(16) uint8_t sorted[kPieceRowLength];
                 alignas(16) uint8_t broadcast[kPieceRowLength][kPieceRowLength];
                 std::fill(sorted, sorted + kPieceRowLength, uint8_t{255});
-#if defined(__SSE2__)
+#if defined(QUARV_X86_KERNELS)
                 if (state.range(0) == 0) {
                     PrefixSpreadsSse2(&plane[start], spreads);
                     BroadcastEachSse2(&plane[start], broadcast);
@@ -225,7 +227,7 @@ void BM_EqualNeighbourRuns640x480(benchmark::State &state)
         int64_t cost = 0;
         for (size_t block = 0; block + 64 <= plane.size(); block += 64) {
             uint64_t repeats = 0;
-#if defined(__SSE2__)
+#if defined(QUARV_X86_KERNELS)
             if (state.range(0) == 0) {
                 repeats = EqualNextBytesSse2(&plane[block]);
             } else

@@ -6,6 +6,7 @@
 #include "dsp/quantise_row.h"
 #include "dsp/reconstruction_sad.h"
 #include "dsp/row_sum_bound.h"
+#include "dsp/run_threshold_walk.h"
 #include "dsp/upscale_error.h"
 #include "dsp/x86/x86_kernels.h"
 
@@ -28,6 +29,8 @@ DspKernels PlainKernels()
     k.searchMotionRow = SearchMotionRowPlain;
     k.chooseRunPattern = ChooseRunPatternPlain;
     k.runCostOfRepeats = RunCostOfRepeatsPlain;
+    k.startRunThresholdWalk = StartRunThresholdWalkPlain;
+    k.stepRunThresholdWalk = StepRunThresholdWalkPlain;
     return k;
 }
 

@@ -17,6 +17,7 @@
 #include "dsp/motion_row_search.h"
 #include "dsp/run_cost_of_repeats.h"
 #include "dsp/run_pattern_choice.h"
+#include "dsp/run_threshold_walk.h"
 
 struct DspKernels {
     // Transform blocks (quantise_row.h, inverse_transform_8x8.h,
@@ -44,6 +45,11 @@ struct DspKernels {
     // Run blocks (run_pattern_choice.h, run_cost_of_repeats.h).
     int (*chooseRunPattern)(const uint8_t block[64], const RunPatternTables &tables);
     int32_t (*runCostOfRepeats)(uint64_t repeats, const RunPrices &prices);
+
+    // The run threshold walk (run_threshold_walk.h): a whole step is the
+    // kernel, as its row scans are too many for a call each.
+    void (*startRunThresholdWalk)(RunThresholdWalk *walk, const uint8_t sequence[kRunWalkLength]);
+    int (*stepRunThresholdWalk)(RunThresholdWalk *walk, int threshold);
 };
 
 // The plain forms with those of every level up to `level` (at most

@@ -10,6 +10,7 @@
 #include "dsp/motion_row_search.h"
 #include "dsp/run_cost_of_repeats.h"
 #include "dsp/run_pattern_choice.h"
+#include "dsp/run_threshold_walk.h"
 #include "dsp/x86/target_forms.h"
 
 #if defined(QUARV_X86_KERNELS)
@@ -31,6 +32,9 @@ int SearchMotionRowSse2(const MotionRow &row, uint32_t *bestSad);
 int ChooseRunPatternSse2(const uint8_t block[64], const RunPatternTables &tables);
 
 int32_t RunCostOfRepeatsPopcnt(uint64_t repeats, const RunPrices &prices);
+
+void StartRunThresholdWalkSse2(RunThresholdWalk *walk, const uint8_t sequence[kRunWalkLength]);
+int StepRunThresholdWalkSse2(RunThresholdWalk *walk, int threshold);
 
 void QuantiseRowSse41(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]);
 void InverseTransformSse41(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out, ptrdiff_t stride);

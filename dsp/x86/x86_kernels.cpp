@@ -21,6 +21,8 @@ void AddSse2Kernels(DspKernels *k)
     k->rowSumBounds = RowSumBoundsSse2;
     k->searchMotionRow = SearchMotionRowSse2;
     k->chooseRunPattern = ChooseRunPatternSse2;
+    k->startRunThresholdWalk = StartRunThresholdWalkSse2;
+    k->stepRunThresholdWalk = StepRunThresholdWalkSse2;
     // The count instruction came apart from the SSE levels.
     if (ProcessorCountsBits()) {
         k->runCostOfRepeats = RunCostOfRepeatsPopcnt;

@@ -677,6 +677,157 @@ void CheckRunCostOfRepeats(const DspKernels &form, const DspKernels &plain, Chec
 }
 
 // ---------------------------------------------------------------------------
+// The run threshold walk.
+
+constexpr int kRunWalkSequenceKinds = kSampleKinds + 3;
+
+// Sequences of every kind the walk must agree on: the samples of every kind
+// (all equal, alternating 0 and 255, random extremes among them), ramps up
+// and down of every slope up to one that breaks at each value, flat levels
+// with small steps between them (pieces that grow at a few thresholds), and
+// three values far apart or close.
+void RunWalkSequence(Random *random, int trial, uint8_t sequence[kRunWalkLength])
+{
+    const int kind = trial % kRunWalkSequenceKinds;
+    if (kind < kSampleKinds) {
+        FillSamples(random, SampleKindOf(kind), sequence, kRunWalkLength);
+        return;
+    }
+    const int first = static_cast<int>(RandomBelow(random, 256));
+    const int slope = (RandomBelow(random, 2) == 0 ? 1 : -1) * static_cast<int>(1 + RandomBelow(random, 16));
+    const int spacing = 1 + static_cast<int>(RandomBelow(random, 127));
+    int level = first;
+    for (int k = 0; k < kRunWalkLength; ++k) {
+        int value = 0;
+        if (kind == kSampleKinds) {
+            value = first + slope * k;
+        } else if (kind == kSampleKinds + 1) {
+            if (RandomBelow(random, 8) == 0) {
+                level += static_cast<int>(RandomBelow(random, 21)) - 10;
+            }
+            value = level;
+        } else {
+            value = static_cast<int>(RandomBelow(random, 3)) * spacing;
+        }
+        sequence[k] = static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+    }
+}
+
+// Which thresholds a walk steps through: the series each step returns (as
+// the run analysis does), every threshold 0..255 in turn, or rising ones
+// that skip some of the series from a start above 0.
+enum RunWalkThresholds { WALK_SERIES, WALK_EVERY_THRESHOLD, WALK_RISING, kRunWalkThresholdKinds };
+
+// What a step gives its caller: the next threshold, the smoothed sequence
+// (kept and made afresh), its repeats, and the pieces, with the changed
+// ones in order.
+struct RunWalkStepResult {
+    int next;
+    uint8_t smoothed[kRunWalkLength];
+    uint8_t madeAfresh[kRunWalkLength];
+    uint64_t repeats;
+    uint64_t starts;
+    int changedCount;
+    uint8_t changedStart[kRunWalkLength];
+    uint8_t length[kRunWalkLength];
+    uint8_t median[kRunWalkLength];
+};
+
+RunWalkStepResult StepResult(const RunThresholdWalk &walk, int next)
+{
+    RunWalkStepResult result;
+    memset(&result, 0, sizeof result);
+    result.next = next;
+    memcpy(result.smoothed, walk.smoothed, kRunWalkLength);
+    RunWalkSmoothed(walk, result.madeAfresh);
+    result.repeats = walk.repeats;
+    result.starts = walk.starts;
+    result.changedCount = walk.changedCount;
+    memcpy(result.changedStart, walk.changedStart, static_cast<size_t>(walk.changedCount));
+    for (int k = 0; k < kRunWalkLength; ++k) {
+        if ((walk.starts >> k & 1) != 0) {
+            result.length[k] = walk.length[k];
+            result.median[k] = walk.median[k];
+        }
+    }
+    return result;
+}
+
+bool SameStepResults(const RunWalkStepResult &a, const RunWalkStepResult &b)
+{
+    return a.next == b.next && SameArrays(a.smoothed, b.smoothed, kRunWalkLength) &&
+           SameArrays(a.madeAfresh, b.madeAfresh, kRunWalkLength) && a.repeats == b.repeats && a.starts == b.starts &&
+           a.changedCount == b.changedCount && SameArrays(a.changedStart, b.changedStart, kRunWalkLength) &&
+           SameArrays(a.length, b.length, kRunWalkLength) && SameArrays(a.median, b.median, kRunWalkLength);
+}
+
+// Walks one sequence with two tables in step, the expected and the got,
+// through thresholds of the given kind, and compares every step.
+bool CompareRunWalks(const DspKernels &expectedForms, const DspKernels &gotForms, Random *random, int trial,
+                     RunWalkThresholds kind, const uint8_t sequence[kRunWalkLength], CheckLog *log)
+{
+    RunThresholdWalk expected, got;
+    expectedForms.startRunThresholdWalk(&expected, sequence);
+    gotForms.startRunThresholdWalk(&got, sequence);
+    std::vector<int> thresholds;
+    int threshold = kind == WALK_RISING ? static_cast<int>(RandomBelow(random, 8)) : 0;
+    while (threshold < kRunWalkNoNextThreshold) {
+        thresholds.push_back(threshold);
+        const RunWalkStepResult want = StepResult(expected, expectedForms.stepRunThresholdWalk(&expected, threshold));
+        const RunWalkStepResult have = StepResult(got, gotForms.stepRunThresholdWalk(&got, threshold));
+        if (!Agrees(log, SameStepResults(want, have), [&] {
+                return Case(trial, Values("sequence", sequence, kRunWalkLength) + " " +
+                                       Values("thresholds", thresholds.data(), thresholds.size()));
+            })) {
+            return false;
+        }
+        threshold = kind == WALK_SERIES            ? want.next
+                    : kind == WALK_EVERY_THRESHOLD ? threshold + 1
+                                                   : threshold + 1 + static_cast<int>(RandomBelow(random, 40));
+    }
+    return true;
+}
+
+// Each form's start, stepped by the plain steps: what it leaves is what the
+// steps read.
+void CheckStartRunThresholdWalk(const DspKernels &form, const DspKernels &plain, CheckLog *log)
+{
+    DspKernels started = plain;
+    started.startRunThresholdWalk = form.startRunThresholdWalk;
+    Random random{15};
+    for (int trial = 0; trial < 1024; ++trial) {
+        uint8_t sequence[kRunWalkLength];
+        RunWalkSequence(&random, trial, sequence);
+        RunThresholdWalk expected, got;
+        plain.startRunThresholdWalk(&expected, sequence);
+        form.startRunThresholdWalk(&got, sequence);
+        const bool same = SameArrays(&expected.sequence[0], &got.sequence[0], sizeof got.sequence) &&
+                          SameArrays(&expected.broadcast[0][0], &got.broadcast[0][0], sizeof got.broadcast);
+        if (!Agrees(log, same, [&] { return Case(trial, Values("sequence", sequence, kRunWalkLength)); }) ||
+            !CompareRunWalks(plain, started, &random, trial, WALK_SERIES, sequence, log)) {
+            return;
+        }
+    }
+}
+
+// Each form's steps from the plain start, through every kind of threshold
+// series.
+void CheckStepRunThresholdWalk(const DspKernels &form, const DspKernels &plain, CheckLog *log)
+{
+    DspKernels stepped = plain;
+    stepped.stepRunThresholdWalk = form.stepRunThresholdWalk;
+    Random random{16};
+    for (int trial = 0; trial < 3 * 1024; ++trial) {
+        uint8_t sequence[kRunWalkLength];
+        RunWalkSequence(&random, trial / kRunWalkThresholdKinds, sequence);
+        const RunWalkThresholds kind = static_cast<RunWalkThresholds>(trial % kRunWalkThresholdKinds);
+        if (!CompareRunWalks(plain, stepped, &random, trial, kind, sequence, log)) {
+            return;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Timing: each member on fixed content like the encoder's, one call at a
 // time through the table, as the encoder calls it.
 
@@ -947,6 +1098,39 @@ uint64_t TimeRunCostOfRepeats(const DspKernels &form, const BenchInputs &in, lon
     return sink;
 }
 
+uint64_t TimeStartRunThresholdWalk(const DspKernels &form, const BenchInputs &in, long calls)
+{
+    uint64_t sink = 0;
+    RunThresholdWalk walk;
+    for (long call = 0; call < calls; ++call) {
+        form.startRunThresholdWalk(&walk, &in.blocks[static_cast<size_t>(call % kBenchBlocks * 64)]);
+        sink += walk.broadcast[call % 64][call % 16];
+    }
+    return sink;
+}
+
+// One step a call, along each bench block's whole series of thresholds as
+// the run analysis walks it; the next block's walk starts (with the form's
+// start, which the time includes) when one ends.
+uint64_t TimeStepRunThresholdWalk(const DspKernels &form, const BenchInputs &in, long calls)
+{
+    uint64_t sink = 0;
+    RunThresholdWalk walk;
+    long block = 0;
+    form.startRunThresholdWalk(&walk, &in.blocks[0]);
+    int threshold = 0;
+    for (long call = 0; call < calls; ++call) {
+        threshold = form.stepRunThresholdWalk(&walk, threshold);
+        sink += static_cast<uint32_t>(threshold) + walk.repeats;
+        if (threshold >= kRunWalkNoNextThreshold) {
+            block = (block + 1) % kBenchBlocks;
+            form.startRunThresholdWalk(&walk, &in.blocks[static_cast<size_t>(block * 64)]);
+            threshold = 0;
+        }
+    }
+    return sink;
+}
+
 // ---------------------------------------------------------------------------
 
 template <auto member>
@@ -980,6 +1164,10 @@ constexpr Member kMembers[] = {
     {"searchMotionRow", CheckSearchMotionRow, TimeSearchMotionRow, SameForm<&DspKernels::searchMotionRow>},
     {"chooseRunPattern", CheckChooseRunPattern, TimeChooseRunPattern, SameForm<&DspKernels::chooseRunPattern>},
     {"runCostOfRepeats", CheckRunCostOfRepeats, TimeRunCostOfRepeats, SameForm<&DspKernels::runCostOfRepeats>},
+    {"startRunThresholdWalk", CheckStartRunThresholdWalk, TimeStartRunThresholdWalk,
+     SameForm<&DspKernels::startRunThresholdWalk>},
+    {"stepRunThresholdWalk", CheckStepRunThresholdWalk, TimeStepRunThresholdWalk,
+     SameForm<&DspKernels::stepRunThresholdWalk>},
 };
 
 // A member added to the table without a line here would go unchecked.

@@ -18,6 +18,9 @@
 #include "dsp/byte_row64.h"
 #include "dsp/dsp_kernels.h"
 #include "dsp/run_piece_row.h"
+#include "dsp/run_threshold_walk.h"
+#include "dsp/x86/byte_row64_sse2.h"
+#include "dsp/x86/run_piece_row_sse2.h"
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
@@ -25,7 +28,6 @@
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_pattern_choice.h"
 #include "encoder/video/analysis/run_segmentation.h"
-#include "encoder/video/analysis/run_threshold_walk.h"
 #include "format/video/run_patterns.h"
 
 namespace {
@@ -103,52 +105,64 @@ void ExpectStepMatches(const RunThresholdWalk &walk, int next, const uint8_t seq
     }
 }
 
+// The distinct forms of the walk in the tables of the levels this processor
+// runs, the plain one first: each is held to a fresh segmentation.
+std::vector<std::pair<DspLevel, DspKernels>> WalkForms()
+{
+    std::vector<std::pair<DspLevel, DspKernels>> forms;
+    for (int level = DSP_PLAIN; level <= HighestDspLevel(); ++level) {
+        const DspKernels kernels = DspKernelsFor(static_cast<DspLevel>(level));
+        if (forms.empty() || forms.back().second.stepRunThresholdWalk != kernels.stepRunThresholdWalk ||
+            forms.back().second.startRunThresholdWalk != kernels.startRunThresholdWalk) {
+            forms.emplace_back(static_cast<DspLevel>(level), kernels);
+        }
+    }
+    return forms;
+}
+
+// Walks trials sequences of every kind with each of those forms, through
+// the series of thresholds the walk returns or through rising thresholds
+// that skip some of it from a start of 0..7, and holds every step to a fresh
+// segmentation.
+void ExpectEveryFormMatches(uint32_t seed, int trials, bool series)
+{
+    for (const auto &[level, form] : WalkForms()) {
+        SCOPED_TRACE(DspLevelName(level));
+        std::mt19937 rng(seed);
+        for (int trial = 0; trial < trials; ++trial) {
+            SCOPED_TRACE(trial);
+            uint8_t sequence[kRunSequenceLength];
+            MakeSequence(rng, trial % kSequenceKinds, sequence);
+            RunThresholdWalk walk;
+            form.startRunThresholdWalk(&walk, sequence);
+            int steps = 0;
+            for (int threshold = series ? 0 : static_cast<int>(rng() % 8); threshold < kNoNextThreshold; ++steps) {
+                uint8_t before[kRunSequenceLength] = {};
+                RunWalkSmoothed(walk, before);
+                const int next = form.stepRunThresholdWalk(&walk, threshold);
+                ExpectStepMatches(walk, next, sequence, threshold, before, steps == 0);
+                ASSERT_FALSE(::testing::Test::HasFatalFailure());
+                ASSERT_GT(next, threshold);
+                threshold = series ? next : threshold + 1 + static_cast<int>(rng() % 40);
+            }
+            ASSERT_GE(steps, 1);
+        }
+    }
+}
+
 TEST(RunThresholdWalk, EveryThresholdOfTheSeriesMatchesAFreshSegmentation)
 {
-    std::mt19937 rng(5150);
-    for (int trial = 0; trial < 3000; ++trial) {
-        uint8_t sequence[kRunSequenceLength];
-        MakeSequence(rng, trial % kSequenceKinds, sequence);
-        RunThresholdWalk walk;
-        StartRunThresholdWalk(&walk, sequence);
-        int steps = 0;
-        for (int threshold = 0; threshold < kNoNextThreshold; ++steps) {
-            uint8_t before[kRunSequenceLength] = {};
-            RunWalkSmoothed(walk, before);
-            const int next = StepRunThresholdWalk(&walk, threshold);
-            SCOPED_TRACE(trial);
-            ExpectStepMatches(walk, next, sequence, threshold, before, steps == 0);
-            ASSERT_GT(next, threshold);
-            threshold = next;
-        }
-        ASSERT_GE(steps, 1);
-    }
+    ExpectEveryFormMatches(5150, 3000, true);
 }
 
 // Thresholds that skip some of the series's steps, or start above 0, still
 // give the segmentation of each threshold.
 TEST(RunThresholdWalk, RisingThresholdsOffTheSeriesMatchAFreshSegmentation)
 {
-    std::mt19937 rng(8086);
-    for (int trial = 0; trial < 2000; ++trial) {
-        uint8_t sequence[kRunSequenceLength];
-        MakeSequence(rng, trial % kSequenceKinds, sequence);
-        RunThresholdWalk walk;
-        StartRunThresholdWalk(&walk, sequence);
-        bool first = true;
-        for (int threshold = static_cast<int>(rng() % 8); threshold < kNoNextThreshold;
-             threshold += 1 + static_cast<int>(rng() % 40)) {
-            uint8_t before[kRunSequenceLength] = {};
-            RunWalkSmoothed(walk, before);
-            const int next = StepRunThresholdWalk(&walk, threshold);
-            SCOPED_TRACE(trial);
-            ExpectStepMatches(walk, next, sequence, threshold, before, first);
-            first = false;
-        }
-    }
+    ExpectEveryFormMatches(8086, 2000, false);
 }
 
-#if defined(__SSE2__)
+#if defined(QUARV_X86_KERNELS)
 // The piece rows in SSE2 against their plain forms: prefix spreads of
 // windows of every sequence kind (0/255 extremes and flat runs included),
 // the prefix count at every threshold, and insertion of up to 16 values

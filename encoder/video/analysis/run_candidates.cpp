@@ -1,11 +1,11 @@
 #include "encoder/video/analysis/run_candidates.h"
 
 #include "dsp/dsp_kernels.h"
+#include "dsp/run_threshold_walk.h"
 
 #include "encoder/video/analysis/block_record.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/run_segmentation.h"
-#include "encoder/video/analysis/run_threshold_walk.h"
 #include "format/video/run_formation.h"
 #include "format/video/run_patterns.h"
 
@@ -25,6 +25,9 @@ int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model)
 }
 
 static_assert(kLongestRun == kMaxRunLength, "the run cost cuts runs as the run coder does");
+static_assert(kRunWalkLength == kRunSequenceLength && kRunWalkLongestPiece == kMaxRunLength &&
+                  kRunWalkNoNextThreshold == kNoNextThreshold,
+              "the walk smooths as SegmentRunSequence does");
 
 namespace {
 
@@ -61,19 +64,20 @@ int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, co
             sadReference[k] = sadSource[pattern[k]];
         }
     }
-    const auto price = Dsp().runCostOfRepeats;
+    const DspKernels &dsp = Dsp();
+    const auto price = dsp.runCostOfRepeats;
     const RunPrices prices = RunPricesOf(model);
     RunThresholdWalk walk;
-    StartRunThresholdWalk(&walk, sequence);
+    dsp.startRunThresholdWalk(&walk, sequence);
     uint8_t reconstruction[64];
     int n = 0;
     // Each next threshold is a spread that broke a piece, so it is above the
     // current one: at most 256 members.
     for (int threshold = 0; threshold < kNoNextThreshold;) {
-        const int next = StepRunThresholdWalk(&walk, threshold);
+        const int next = dsp.stepRunThresholdWalk(&walk, threshold);
         int32_t error;
         if (sadSource != nullptr) {
-            error = static_cast<int32_t>(Dsp().sad8x8(walk.smoothed, 8, sadReference, 8));
+            error = static_cast<int32_t>(dsp.sad8x8(walk.smoothed, 8, sadReference, 8));
         } else {
             for (int c = 0; c < walk.changedCount; ++c) {
                 const int start = walk.changedStart[c];

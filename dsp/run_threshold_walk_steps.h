@@ -1,18 +1,37 @@
-#include "encoder/video/analysis/run_threshold_walk.h"
+// The steps of the run threshold walk (run_threshold_walk.h), written once
+// for every form: Rows is a struct of static inline row operations, the
+// plain ones (byte_row64.h, run_piece_row.h) or those of an instruction
+// set, each giving exactly the plain results:
+//
+//   uint64_t BytesAtMost(const uint8_t row[64], int limit);
+//   uint64_t EqualNextBytes(const uint8_t row[64]);
+//   int SmallestByte(const uint8_t row[64]);
+//   void PrefixSpreads(const uint8_t values[16], uint8_t spreads[16]);
+//   int PrefixesWithin(const uint8_t spreads[16], int threshold);
+//   void BroadcastEach(const uint8_t values[16], uint8_t rows[][16]);
+//   void InsertIntoSortedRow(uint8_t row[16], const uint8_t (*broadcasts)[16], int count);
+//
+// A step calls them many times, so they are inlined into each form of the
+// step, and the table chooses among whole steps.
+#pragma once
 
+#include <cstdint>
 #include <cstring>
 
 #include "dsp/bit_scan64.h"
+#include "dsp/byte_row64.h"
+#include "dsp/run_piece_row.h"
+#include "dsp/run_threshold_walk.h"
 
-namespace {
+static_assert(kByteRowLength == kRunWalkLength, "a row scan covers the whole sequence");
 
-uint64_t Bit(int k)
+inline uint64_t WalkBit(int k)
 {
     return uint64_t{1} << k;
 }
 
 // Bits first..last, both included (first <= last <= 63).
-uint64_t BitRange(int first, int last)
+inline uint64_t WalkBitRange(int first, int last)
 {
     return (uint64_t{2} << last) - (uint64_t{1} << first);
 }
@@ -20,22 +39,23 @@ uint64_t BitRange(int first, int last)
 // Brings the piece from start up to threshold. A piece only ever grows, and
 // only when the threshold reaches the spread that ended it, so each value of
 // the sequence is inserted once per start at most.
-void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
+template <typename Rows>
+void GrowWalkPiece(RunThresholdWalk *walk, int start, int threshold)
 {
     const uint8_t *values = walk->sequence + start;
     uint8_t *spreads = walk->spreads[start];
     uint8_t *sorted = walk->sorted[start];
     int length = walk->length[start];
-    if ((walk->rowsMade & Bit(start)) == 0) {
-        PrefixSpreads(values, spreads);
+    if ((walk->rowsMade & WalkBit(start)) == 0) {
+        Rows::PrefixSpreads(values, spreads);
         memset(sorted, 0xff, kPieceRowLength);
-        walk->rowsMade |= Bit(start);
+        walk->rowsMade |= WalkBit(start);
         length = 0;
     }
-    const int room = kRunSequenceLength - start < kMaxRunLength ? kRunSequenceLength - start : kMaxRunLength;
-    const int within = PrefixesWithin(spreads, threshold);
+    const int room = kRunWalkLength - start < kRunWalkLongestPiece ? kRunWalkLength - start : kRunWalkLongestPiece;
+    const int within = Rows::PrefixesWithin(spreads, threshold);
     const int grown = within < room ? within : room;
-    InsertIntoSortedRow(sorted, walk->broadcast + start + length, grown - length);
+    Rows::InsertIntoSortedRow(sorted, walk->broadcast + start + length, grown - length);
     // The two middle values; for an odd count both are the middle one.
     const unsigned count = static_cast<unsigned>(grown);
     walk->median[start] = static_cast<uint8_t>((sorted[(count - 1) / 2] + sorted[count / 2]) / 2);
@@ -45,15 +65,15 @@ void GrowPiece(RunThresholdWalk *walk, int start, int threshold)
     if (grown < room) {
         walk->breakSpread[start] = spreads[grown];
     } else {
-        walk->breakSpread[start] = kNoNextThreshold;
-        walk->unbreakable |= Bit(start);
+        walk->breakSpread[start] = kRunWalkNoNextThreshold;
+        walk->unbreakable |= WalkBit(start);
     }
 }
 
 // The break of a piece laid at row's place, and 255 in the 15 lanes after it:
 // those the piece covers no longer start one, and the rest the next piece's
 // row sets right, or are put back after the last piece.
-void LayBreakRow(uint8_t row[kPieceRowLength], int breakSpread)
+inline void LayBreakRow(uint8_t row[kPieceRowLength], int breakSpread)
 {
     memset(row, 255, kPieceRowLength);
     row[0] = static_cast<uint8_t>(breakSpread < 255 ? breakSpread : 255);
@@ -61,9 +81,9 @@ void LayBreakRow(uint8_t row[kPieceRowLength], int breakSpread)
 
 // What a step found, for putting back the lanes that a relay's rows wrote
 // past its last piece.
-struct KeptRows {
-    uint8_t smoothed[kRunSequenceLength + kPieceRowLength];
-    uint8_t pieceBreak[kRunSequenceLength + kPieceRowLength];
+struct WalkKeptRows {
+    uint8_t smoothed[kRunWalkLength + kPieceRowLength];
+    uint8_t pieceBreak[kRunWalkLength + kPieceRowLength];
 };
 
 // Lays new pieces at threshold from start (a start of the last step, or 0
@@ -71,7 +91,8 @@ struct KeptRows {
 // starts, or to the end. The pieces from that one on are still those the
 // step found (kept). Returns the positions start .. the last one laid over,
 // whose old starts are all relaid or covered.
-uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold, const KeptRows &kept)
+template <typename Rows>
+uint64_t RelayWalkPieces(RunThresholdWalk *walk, int start, int threshold, const WalkKeptRows &kept)
 {
     const uint64_t old = walk->starts;
     uint64_t laid = 0;
@@ -79,17 +100,17 @@ uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold, const Kep
     do {
         // Starts never grown break at -1.
         if (walk->breakSpread[at] <= threshold) {
-            GrowPiece(walk, at, threshold);
+            GrowWalkPiece<Rows>(walk, at, threshold);
         }
         LayBreakRow(walk->pieceBreak + at, walk->breakSpread[at]);
-        laid |= Bit(at);
+        laid |= WalkBit(at);
         walk->changedStart[walk->changedCount++] = static_cast<uint8_t>(at);
         FillRow(walk->smoothed + at, walk->median[at]);
         at += walk->length[at];
-    } while (at < kRunSequenceLength && (old & Bit(at)) == 0);
+    } while (at < kRunWalkLength && (old & WalkBit(at)) == 0);
     memcpy(walk->smoothed + at, kept.smoothed + at, kPieceRowLength);
     memcpy(walk->pieceBreak + at, kept.pieceBreak + at, kPieceRowLength);
-    const uint64_t relaid = BitRange(start, at - 1);
+    const uint64_t relaid = WalkBitRange(start, at - 1);
     walk->starts = (old & ~relaid) | laid;
     return relaid;
 }
@@ -98,46 +119,47 @@ uint64_t RelayPieces(RunThresholdWalk *walk, int start, int threshold, const Kep
 // (at most 16) with that value for its median, so the smoothing is the
 // sequence itself, and a piece breaks at its distance to the value after
 // it. The rows wait for a piece's first growth, which most never see.
+template <typename Rows>
 void LayEqualStretches(RunThresholdWalk *walk)
 {
     const uint8_t *values = walk->sequence;
-    const uint64_t equalNext = EqualNextBytes(values);
-    memcpy(walk->smoothed, values, kRunSequenceLength);
+    const uint64_t equalNext = Rows::EqualNextBytes(values);
+    memcpy(walk->smoothed, values, kRunWalkLength);
     walk->repeats = equalNext;
     uint64_t starts = 0;
     uint64_t unbreakable = 0;
     int at = 0;
     do {
-        const int room = kRunSequenceLength - at < kMaxRunLength ? kRunSequenceLength - at : kMaxRunLength;
+        const int room = kRunWalkLength - at < kRunWalkLongestPiece ? kRunWalkLength - at : kRunWalkLongestPiece;
         // Bit 63 of equalNext is clear, so the complement is not 0.
         const int equal = 1 + LowestSetBit(~(equalNext >> at));
         const int length = equal < room ? equal : room;
         walk->length[at] = static_cast<uint8_t>(length);
         walk->median[at] = values[at];
-        starts |= Bit(at);
+        starts |= WalkBit(at);
         walk->changedStart[walk->changedCount++] = static_cast<uint8_t>(at);
         if (length < room) {
             const int step = values[at + length] - values[at];
             walk->breakSpread[at] = static_cast<int16_t>(step < 0 ? -step : step);
             walk->pieceBreak[at] = static_cast<uint8_t>(walk->breakSpread[at]);
         } else {
-            walk->breakSpread[at] = kNoNextThreshold;
-            unbreakable |= Bit(at);
+            walk->breakSpread[at] = kRunWalkNoNextThreshold;
+            unbreakable |= WalkBit(at);
         }
         at += length;
-    } while (at < kRunSequenceLength);
+    } while (at < kRunWalkLength);
     walk->starts = starts;
     walk->unbreakable = unbreakable;
 }
 
-}  // namespace
 
-void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSequenceLength])
+template <typename Rows>
+void StartRunThresholdWalkWith(RunThresholdWalk *walk, const uint8_t sequence[kRunWalkLength])
 {
-    memcpy(walk->sequence, sequence, kRunSequenceLength);
-    memset(walk->sequence + kRunSequenceLength, 0, kPieceRowLength);
-    for (int part = 0; part < kRunSequenceLength; part += kPieceRowLength) {
-        BroadcastEach(sequence + part, walk->broadcast + part);
+    memcpy(walk->sequence, sequence, kRunWalkLength);
+    memset(walk->sequence + kRunWalkLength, 0, kPieceRowLength);
+    for (int part = 0; part < kRunWalkLength; part += kPieceRowLength) {
+        Rows::BroadcastEach(sequence + part, walk->broadcast + part);
     }
     walk->starts = 0;
     walk->repeats = 0;
@@ -150,11 +172,12 @@ void StartRunThresholdWalk(RunThresholdWalk *walk, const uint8_t sequence[kRunSe
     memset(walk->smoothed, 0, sizeof walk->smoothed);
 }
 
-int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold)
+template <typename Rows>
+int StepRunThresholdWalkWith(RunThresholdWalk *walk, int threshold)
 {
     walk->changedCount = 0;
     if (walk->starts == 0 && threshold == 0) {
-        LayEqualStretches(walk);
+        LayEqualStretches<Rows>(walk);
     } else {
         // Every piece broken by a spread up to the threshold grows; with no
         // pieces yet, the pieces are laid from the start. Relays go left to
@@ -162,29 +185,21 @@ int StepRunThresholdWalk(RunThresholdWalk *walk, int threshold)
         // so what lies beyond a relay is still as the step found it, and one
         // copy serves them all.
         uint64_t growing = walk->starts == 0
-                               ? Bit(0)
-                               : BytesAtMost(walk->pieceBreak, threshold) & walk->starts & ~walk->unbreakable;
-        KeptRows kept;
+                               ? WalkBit(0)
+                               : Rows::BytesAtMost(walk->pieceBreak, threshold) & walk->starts & ~walk->unbreakable;
+        WalkKeptRows kept;
         memcpy(kept.smoothed, walk->smoothed, sizeof kept.smoothed);
         memcpy(kept.pieceBreak, walk->pieceBreak, sizeof kept.pieceBreak);
         while (growing != 0) {
-            growing &= ~RelayPieces(walk, LowestSetBit(growing), threshold, kept);
+            growing &= ~RelayWalkPieces<Rows>(walk, LowestSetBit(growing), threshold, kept);
         }
-        walk->repeats = EqualNextBytes(walk->smoothed);
+        walk->repeats = Rows::EqualNextBytes(walk->smoothed);
     }
     // Every piece now breaks above the threshold. A smallest break of 255
     // is a real one only if some piece can break at all.
-    const int next = SmallestByte(walk->pieceBreak);
+    const int next = Rows::SmallestByte(walk->pieceBreak);
     if (next == 255 && (walk->starts & ~walk->unbreakable) == 0) {
-        return kNoNextThreshold;
+        return kRunWalkNoNextThreshold;
     }
     return next;
-}
-
-void RunWalkSmoothed(const RunThresholdWalk &walk, uint8_t smoothed[kRunSequenceLength])
-{
-    for (uint64_t rest = walk.starts; rest != 0; rest &= rest - 1) {
-        const int start = LowestSetBit(rest);
-        memset(smoothed + start, walk.median[start], walk.length[start]);
-    }
 }
