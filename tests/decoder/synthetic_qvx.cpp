@@ -1,33 +1,23 @@
 #include "synthetic_qvx.h"
 
 #include "format/container/container_format.h"
+#include "support/quarv_file_builder.h"
 
 namespace {
-void Append(std::vector<uint8_t> &out, uint32_t word) {
-    uint8_t bytes[4];
-    StoreLe32(bytes, word);
-    out.insert(out.end(), bytes, bytes + 4);
-}
-
-void AppendPlane(std::vector<uint8_t> &out, const std::vector<uint8_t> &payload, bool lengthWord) {
-    if (lengthWord) Append(out, static_cast<uint32_t>(payload.size()) + 4);
-    out.insert(out.end(), payload.begin(), payload.end());
-}
-
 std::vector<uint8_t> Record(const SyntheticClip &clip, const SyntheticFrame &frame,
                             const std::vector<std::vector<uint8_t>> &planes) {
     std::vector<uint8_t> out;
     for (size_t t = 0; t < clip.trackIds.size(); ++t) {
-        const std::vector<uint32_t> *words = t < 1 ? &frame.audioWords : nullptr;
-        uint32_t count = words ? static_cast<uint32_t>(words->size()) : 0;
-        Append(out, 4 * count);
-        for (uint32_t i = 0; i < count; ++i) Append(out, (*words)[i]);
+        std::vector<uint8_t> payload;
+        if (t < 1)
+            for (uint32_t word : frame.audioWords) AppendWord(&payload, word);
+        AppendAudioBlock(&out, payload);
     }
-    if (clip.videoFlags & 0x100000u) AppendPlane(out, planes[3], true);
-    AppendPlane(out, planes[0], true);
-    if (!(clip.videoFlags & 0x20000u)) {
-        AppendPlane(out, planes[1], false);
-        AppendPlane(out, planes[2], false);
+    if (clip.videoFlags & kVideoAlpha) AppendPlaneWithLength(&out, planes[3]);
+    AppendPlaneWithLength(&out, planes[0]);
+    if (!(clip.videoFlags & kVideoGrayscale)) {
+        out.insert(out.end(), planes[1].begin(), planes[1].end());
+        out.insert(out.end(), planes[2].begin(), planes[2].end());
     }
     return out;
 }
@@ -62,30 +52,19 @@ std::vector<uint8_t> BuildQvx(const SyntheticClip &clip) {
 
 std::vector<uint8_t> BuildQvxWithPayloads(const SyntheticClip &clip,
                                           const std::vector<std::vector<std::vector<uint8_t>>> &payloads) {
-    uint32_t tracks = static_cast<uint32_t>(clip.trackIds.size());
-    uint32_t frames = static_cast<uint32_t>(clip.frames.size());
-    uint32_t capacity = clip.capacity ? clip.capacity : frames;
-    std::vector<std::vector<uint8_t>> records;
-    for (size_t f = 0; f < clip.frames.size(); ++f) records.push_back(Record(clip, clip.frames[f], payloads[f]));
-    uint32_t offset = static_cast<uint32_t>(FrameDataOffset(tracks, capacity));
-    std::vector<uint32_t> index(capacity + 1, 0);
-    uint32_t largest = 0;
-    for (uint32_t f = 0; f < frames; ++f) {
-        index[f] = offset | (clip.frames[f].key ? 1 : 0);
-        offset += static_cast<uint32_t>(records[f].size());
-        if (records[f].size() > largest) largest = static_cast<uint32_t>(records[f].size());
-    }
-    index[frames] = offset;
-    ContainerHeader h{{'Q', 'V', 'X', clip.revision}, offset - 8, frames, largest, capacity, clip.width,
-                      clip.height, clip.rateNum, clip.rateDen, clip.videoFlags, tracks};
-    std::vector<uint8_t> out(kHeaderBytes);
-    SerializeHeader(h, out.data());
-    for (uint32_t t = 0; t < tracks; ++t) Append(out, 4096 * (t + 1));
-    for (uint32_t t = 0; t < tracks; ++t) Append(out, 22050 | 0x50000000u);
-    for (uint32_t t = 0; t < tracks; ++t) Append(out, clip.trackIds[t]);
-    for (uint32_t word : index) Append(out, word);
-    for (const auto &r : records) out.insert(out.end(), r.begin(), r.end());
-    return out;
+    QuarvFileParts parts;
+    parts.revision = clip.revision;
+    parts.width = clip.width;
+    parts.height = clip.height;
+    parts.rateNum = clip.rateNum;
+    parts.rateDen = clip.rateDen;
+    parts.videoFlags = clip.videoFlags;
+    parts.capacity = clip.capacity;
+    for (uint32_t t = 0; t < clip.trackIds.size(); ++t)
+        parts.tracks.push_back(TrackEntry{4096 * (t + 1), 22050 | 0x50000000u, clip.trackIds[t]});
+    for (size_t f = 0; f < clip.frames.size(); ++f)
+        parts.records.push_back(TestRecord{Record(clip, clip.frames[f], payloads[f]), clip.frames[f].key});
+    return BuildQuarvFile(parts);
 }
 
 SyntheticClip SmallClip(uint32_t videoFlags) {

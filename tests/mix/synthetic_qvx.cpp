@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <random>
 
+#include "support/quarv_file_builder.h"
 #include "support/temp_dir.h"
 
 namespace {
-void AppendWord(std::vector<uint8_t> &out, uint32_t word) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(word >> (8 * i)));
-}
-
 std::vector<uint8_t> RandomBytes(std::mt19937 &rng, size_t count) {
     std::vector<uint8_t> bytes(count);
     for (uint8_t &b : bytes) b = static_cast<uint8_t>(rng());
@@ -34,14 +31,14 @@ TestQvx MakeTestQvx(uint32_t frames, const std::vector<uint32_t> &trackIds, uint
             if (f % 3 != 2) {
                 uint32_t pcm = 1000 + rng() % 8000;
                 t.largestPcm = std::max(t.largestPcm, pcm);
-                AppendWord(packet, pcm);
+                AppendWord(&packet, pcm);
                 std::vector<uint8_t> coded = RandomBytes(rng, 4 * (1 + rng() % 40));
                 packet.insert(packet.end(), coded.begin(), coded.end());
             }
             frame.audio.push_back(packet);
         }
         uint32_t luma = 4 * (1 + rng() % 200), chroma = 4 * (rng() % 100);
-        AppendWord(frame.video, luma + 4);
+        AppendWord(&frame.video, luma + 4);
         std::vector<uint8_t> planes = RandomBytes(rng, luma + chroma);
         frame.video.insert(frame.video.end(), planes.begin(), planes.end());
         q.frames.push_back(frame);
@@ -50,33 +47,22 @@ TestQvx MakeTestQvx(uint32_t frames, const std::vector<uint32_t> &trackIds, uint
 }
 
 std::vector<uint8_t> BuildQvx(const TestQvx &q) {
-    uint32_t tracks = static_cast<uint32_t>(q.tracks.size()), frames = static_cast<uint32_t>(q.frames.size());
-    uint32_t capacity = std::max(q.capacity, frames);
-    std::vector<uint8_t> records;
-    std::vector<uint32_t> index(capacity + 1, 0);
-    uint32_t dataOffset = 44 + 12 * tracks + 4 * (capacity + 1), largest = 0;
-    for (uint32_t f = 0; f < frames; ++f) {
-        uint32_t start = dataOffset + static_cast<uint32_t>(records.size());
-        for (const std::vector<uint8_t> &packet : q.frames[f].audio) {
-            AppendWord(records, static_cast<uint32_t>(packet.size()));
-            records.insert(records.end(), packet.begin(), packet.end());
-        }
-        records.insert(records.end(), q.frames[f].video.begin(), q.frames[f].video.end());
-        uint32_t end = dataOffset + static_cast<uint32_t>(records.size());
-        index[f] = start | (q.frames[f].key ? 1 : 0);
-        index[f + 1] = end;
-        largest = std::max(largest, end - start);
+    QuarvFileParts parts;
+    parts.revision = q.revision;
+    parts.width = q.width;
+    parts.height = q.height;
+    parts.rateNum = q.rateNum;
+    parts.rateDen = q.rateDen;
+    parts.videoFlags = q.flags;
+    parts.capacity = q.capacity;
+    for (const TestTrack &t : q.tracks) parts.tracks.push_back(TrackEntry{t.largestPcm, t.rateAndFlags, t.id});
+    for (const TestFrame &frame : q.frames) {
+        TestRecord record{{}, frame.key};
+        for (const std::vector<uint8_t> &packet : frame.audio) AppendAudioBlock(&record.bytes, packet);
+        record.bytes.insert(record.bytes.end(), frame.video.begin(), frame.video.end());
+        parts.records.push_back(record);
     }
-    std::vector<uint8_t> out = {'Q', 'V', 'X', static_cast<uint8_t>(q.revision)};
-    uint32_t size = dataOffset + static_cast<uint32_t>(records.size());
-    for (uint32_t w : {size - 8, frames, largest, capacity, q.width, q.height, q.rateNum, q.rateDen, q.flags, tracks})
-        AppendWord(out, w);
-    for (const TestTrack &t : q.tracks) AppendWord(out, t.largestPcm);
-    for (const TestTrack &t : q.tracks) AppendWord(out, t.rateAndFlags);
-    for (const TestTrack &t : q.tracks) AppendWord(out, t.id);
-    for (uint32_t w : index) AppendWord(out, w);
-    out.insert(out.end(), records.begin(), records.end());
-    return out;
+    return BuildQuarvFile(parts);
 }
 
 ParsedQvx ParseQvx(const std::vector<uint8_t> &file) {
