@@ -10,8 +10,8 @@
 #include "support/temp_dir.h"
 #include "synthetic_qvx.h"
 #include "tools/quarvmix/mix_command_line.h"
-#include "tools/quarvmix/pcm_convert.h"
-#include "tools/quarvmix/wav_reader.h"
+#include "tools/common/pcm_convert.h"
+#include "tools/common/wav_reader.h"
 
 namespace {
 
