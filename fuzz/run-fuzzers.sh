@@ -8,7 +8,7 @@
 #   fuzz/run-fuzzers.sh [seconds] [target ...]
 # Targets: qvx_file plane_decoder audio_packet shell_switch shell_list
 # sequence mix_input (default all). A finding is fixed and its input added to
-# fuzz/corpus/<target> (or tests/mix/fuzz/seeds), where the corpus CTests
+# fuzz/corpus/<target>, where the corpus CTests
 # replay it from then on.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,7 +19,7 @@ targets=("$@")
 build=$root/build-fuzz
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DQUARV_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQUARV_FUZZ=ON -DQUARV_MIX_FUZZ=ON -DQUARV_BUILD_BENCH=OFF >/dev/null || exit 1
+  -DQUARV_FUZZ=ON -DQUARV_BUILD_BENCH=OFF >/dev/null || exit 1
 
 maxlen() {
   case $1 in
@@ -31,15 +31,9 @@ maxlen() {
 
 status=0
 for t in "${targets[@]}"; do
-  if [ "$t" = mix_input ]; then
-    binary=$build/tests/mix/mix_input_fuzz
-    seeds=$root/tests/mix/fuzz/seeds
-    cmake --build "$build" -j2 --target mix_input_fuzz >/dev/null || exit 1
-  else
-    binary=$build/fuzz/${t}_fuzz
-    seeds=$root/fuzz/corpus/$t
-    cmake --build "$build" -j2 --target "${t}_fuzz" >/dev/null || exit 1
-  fi
+  binary=$build/fuzz/${t}_fuzz
+  seeds=$root/fuzz/corpus/$t
+  cmake --build "$build" -j2 --target "${t}_fuzz" >/dev/null || exit 1
   corpus=$build/corpus/$t
   mkdir -p "$corpus"
   log=$build/$t.log

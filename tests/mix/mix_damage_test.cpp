@@ -16,7 +16,7 @@
 #include "mix_test_support.h"
 #include "quarvmake.h"
 #include "support/temp_dir.h"
-#include "synthetic_qvx.h"
+#include "support/opaque_qvx.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "encoder/mix/mix_input.h"
 #include "encoder/mix/mix_tracks.h"
-#include "synthetic_qvx.h"
+#include "support/opaque_qvx.h"
 
 namespace {
 uint32_t QUARV_CALL NoSound(void *, void *, void *, uint32_t) { return 0; }

@@ -5,7 +5,7 @@
 #include "decoder/audio/audio_synthesis.h"
 #include "encoder/audio/audio_track.h"
 #include "quarvdec.h"
-#include "synthetic_qvx.h"
+#include "support/opaque_qvx.h"
 
 MixRecorder gMix;
 

@@ -17,7 +17,7 @@
 #include "quarvdec.h"
 #include "quarvmake.h"
 #include "support/temp_dir.h"
-#include "synthetic_qvx.h"
+#include "support/opaque_qvx.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "synthetic_qvx.h"
+#include "support/opaque_qvx.h"
 #include "tools/quarvmix/mix_command_line.h"
 #include "tools/common/pcm_convert.h"
 #include "tools/common/wav_reader.h"

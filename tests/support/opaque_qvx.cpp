@@ -1,4 +1,4 @@
-#include "synthetic_qvx.h"
+#include "support/opaque_qvx.h"
 
 #include <algorithm>
 #include <random>

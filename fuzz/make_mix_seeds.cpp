@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "quarvmake.h"
-#include "synthetic_qvx.h"
+#include "support/opaque_qvx.h"
 #include "support/temp_dir.h"
 
 namespace {
