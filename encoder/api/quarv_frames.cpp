@@ -1,7 +1,7 @@
 // Handing in frames, flushing, aborting and closing an encoder instance.
 #include <cstring>
 
-#include "encoder/api/allocator.h"
+#include "encoder/platform/allocator.h"
 #include "encoder/api/encoder_instance.h"
 #include "encoder/api/messages.h"
 #include "encoder/api/report.h"

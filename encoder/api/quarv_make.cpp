@@ -1,11 +1,11 @@
 // QuarvMake: opens an encoder instance.
 #include <cstring>
 
-#include "encoder/api/allocator.h"
+#include "encoder/platform/allocator.h"
 #include "encoder/api/encoder_instance.h"
 #include "encoder/api/messages.h"
 #include "encoder/api/report.h"
-#include "encoder/api/thread_limit.h"
+#include "encoder/platform/thread_limit.h"
 #include "encoder/container/header_writer.h"
 #include "format/container/container_format.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "encoder/api/allocator.h"
+#include "encoder/platform/allocator.h"
 #include "encoder/audio/audio_bit_writer.h"
 #include "encoder/audio/audio_hearing.h"
 #include "encoder/audio/audio_masking.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "encoder/api/allocator.h"
+#include "encoder/platform/allocator.h"
 
 namespace {
 FileStream *NewStream(OsFile file, uint32_t bufferSize, const char *name, FileStreamMode mode) {

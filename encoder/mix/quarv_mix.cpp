@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "encoder/api/allocator.h"
+#include "encoder/platform/allocator.h"
 #include "encoder/api/messages.h"
 #include "encoder/api/report.h"
-#include "encoder/api/thread_limit.h"
+#include "encoder/platform/thread_limit.h"
 #include "encoder/audio/audio_packet.h"
 #include "encoder/mix/mix_input.h"
 #include "encoder/mix/mix_output.h"

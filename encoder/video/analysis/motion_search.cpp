@@ -4,7 +4,7 @@
 
 #include "dsp/dsp_kernels.h"
 #include "dsp/row_sum_bound.h"
-#include "encoder/api/allocator.h"
+#include "encoder/platform/allocator.h"
 #include "encoder/video/analysis/parallel_items.h"
 
 namespace {

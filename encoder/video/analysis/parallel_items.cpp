@@ -1,6 +1,6 @@
 #include "encoder/video/analysis/parallel_items.h"
 
-#include "encoder/api/thread_limit.h"
+#include "encoder/platform/thread_limit.h"
 #include "encoder/platform/platform.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "encoder/api/allocator.h"
+#include "encoder/platform/allocator.h"
 #include "encoder/api/messages.h"
 #include "encoder/api/report.h"
 #include "encoder/platform/atomics.h"

@@ -1,6 +1,6 @@
 #include "encoder/video/analysis/promotion_queue.h"
 
-#include "encoder/api/allocator.h"
+#include "encoder/platform/allocator.h"
 
 namespace {
 constexpr uint32_t kMinNodes = 512;

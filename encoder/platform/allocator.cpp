@@ -1,4 +1,4 @@
-#include "encoder/api/allocator.h"
+#include "encoder/platform/allocator.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "encoder/api/thread_limit.h"
+#include "encoder/platform/thread_limit.h"
 
 #include "encoder/platform/atomics.h"
 #include "encoder/platform/platform.h"
