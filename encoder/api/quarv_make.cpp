@@ -6,7 +6,7 @@
 #include "encoder/api/messages.h"
 #include "encoder/api/report.h"
 #include "encoder/platform/thread_limit.h"
-#include "encoder/container/header_writer.h"
+#include "encoder/driver/header_writer.h"
 #include "format/container/container_format.h"
 
 static_assert(FLAG_GRAYSCALE == kVideoGrayscale && FLAG_ALPHA == kVideoAlpha, "the public flags are the header's");

@@ -5,13 +5,13 @@
 
 #include "encoder/api/messages.h"
 #include "encoder/api/report.h"
-#include "encoder/api/stream_lock.h"
+#include "encoder/driver/stream_lock.h"
 #include "encoder/audio/audio_packet.h"
-#include "encoder/container/header_writer.h"
+#include "encoder/driver/header_writer.h"
 #include "encoder/platform/atomics.h"
 #include "encoder/video/analysis/cost_estimates.h"
 #include "encoder/video/analysis/histogram_bytes.h"
-#include "encoder/video/analysis/plane_pipeline.h"
+#include "encoder/driver/frame_pipeline.h"
 #include "format/container/frame_record.h"
 
 namespace {

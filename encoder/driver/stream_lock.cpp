@@ -1,4 +1,4 @@
-#include "encoder/api/stream_lock.h"
+#include "encoder/driver/stream_lock.h"
 
 #include "encoder/platform/atomics.h"
 #include "encoder/platform/platform.h"

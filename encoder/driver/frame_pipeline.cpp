@@ -1,4 +1,4 @@
-#include "encoder/video/analysis/plane_pipeline.h"
+#include "encoder/driver/frame_pipeline.h"
 
 #include <cstdlib>
 

@@ -1,8 +1,8 @@
-#include "encoder/container/header_writer.h"
+#include "encoder/driver/header_writer.h"
 
 #include <cstring>
 
-#include "encoder/api/stream_lock.h"
+#include "encoder/driver/stream_lock.h"
 #include "format/container/container_format.h"
 #include "format/container/track_table.h"
 
