@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "encoder/platform/allocator.h"
-#include "encoder/api/encoder_instance.h"
-#include "encoder/api/messages.h"
-#include "encoder/api/report.h"
+#include "encoder/driver/encoder_instance.h"
+#include "encoder/report/messages.h"
+#include "encoder/report/report.h"
 #include "encoder/driver/stream_lock.h"
 #include "encoder/driver/header_writer.h"
 #include "encoder/driver/frame_driver.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "encoder/api/messages.h"
-#include "encoder/api/report.h"
+#include "encoder/report/messages.h"
+#include "encoder/report/report.h"
 #include "encoder/driver/stream_lock.h"
 #include "encoder/audio/audio_packet.h"
 #include "encoder/driver/header_writer.h"

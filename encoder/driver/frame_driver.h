@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "encoder/api/encoder_instance.h"
+#include "encoder/driver/encoder_instance.h"
 
 // Called by QuarvMakePutVideo once the frame sits converted in slot
 // [queuedCount]. Compresses the oldest frame when the queue is full, and

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "encoder/platform/allocator.h"
-#include "encoder/api/messages.h"
-#include "encoder/api/report.h"
+#include "encoder/report/messages.h"
+#include "encoder/report/report.h"
 #include "encoder/platform/atomics.h"
 #include "encoder/video/analysis/allocate_bandwidth.h"
 #include "encoder/video/analysis/analyze_plane.h"

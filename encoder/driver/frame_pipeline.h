@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "encoder/api/encoder_instance.h"
+#include "encoder/driver/encoder_instance.h"
 
 // slot selects the queued frame. On success (1) sizes receives the coded
 // bytes of Y, Cr, Cb, alpha in the instance's output buffers and sads the

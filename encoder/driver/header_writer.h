@@ -2,7 +2,7 @@
 // at creation and again at every checkpoint, flush and close.
 #pragma once
 
-#include "encoder/api/encoder_instance.h"
+#include "encoder/driver/encoder_instance.h"
 
 constexpr uint32_t kRewriteTimeoutMs = 250;
 

@@ -2,7 +2,7 @@
 // hands in frames and a thread that asks for a header rewrite.
 #pragma once
 
-#include "encoder/api/encoder_instance.h"
+#include "encoder/driver/encoder_instance.h"
 
 // Every operation that writes or closes the stream: waits (1 ms sleeps) while
 // a rewrite is requested.

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "encoder/api/messages.h"
-#include "encoder/api/report.h"
+#include "encoder/report/messages.h"
+#include "encoder/report/report.h"
 #include "encoder/platform/platform.h"
 
 bool FormMixNames(const char *outputName, MixNames *names) {

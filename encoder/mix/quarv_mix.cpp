@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "encoder/platform/allocator.h"
-#include "encoder/api/messages.h"
-#include "encoder/api/report.h"
+#include "encoder/report/messages.h"
+#include "encoder/report/report.h"
 #include "encoder/platform/thread_limit.h"
 #include "encoder/audio/audio_packet.h"
 #include "encoder/mix/mix_input.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "encoder/api/encoder_instance.h"
+#include "encoder/driver/encoder_instance.h"
 #include "encoder/driver/frame_driver.h"
 #include "quarvmake.h"
 #include "support/test_clips.h"

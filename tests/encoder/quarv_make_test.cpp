@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "encoder/api/encoder_instance.h"
+#include "encoder/driver/encoder_instance.h"
 #include "encoder/platform/platform.h"
 #include "quarvmake.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "encoder/api/report.h"
+#include "encoder/report/report.h"
 
 #include <cstdio>
 
