@@ -19,7 +19,7 @@
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/motion_search.h"
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "quarvmake.h"
 

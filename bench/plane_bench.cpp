@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "decoder/video/plane_decoder.h"
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/bitstream/forward_transform.h"
 #include "encoder/video/bitstream/plane_encoder.h"
 #include "encoder/video/bitstream/quantise.h"

@@ -17,6 +17,16 @@ LAYER_OF_PREFIX = [
     ("include/", "public"),
     ("dsp/", "dsp"),
     ("format/", "format"),
+    ("encoder/api/", "encoder/api"),
+    ("encoder/mix/", "encoder/mix"),
+    ("encoder/driver/", "encoder/driver"),
+    ("encoder/input/", "encoder/input"),
+    ("encoder/video/analysis/", "encoder/video/analysis"),
+    ("encoder/video/bitstream/", "encoder/video/bitstream"),
+    ("encoder/audio/", "encoder/audio"),
+    ("encoder/container/", "encoder/container"),
+    ("encoder/report/", "encoder/report"),
+    ("encoder/platform/", "encoder/platform"),
     ("encoder/", "encoder"),
     ("decoder/", "decoder"),
     ("tools/", "tools"),
@@ -24,12 +34,30 @@ LAYER_OF_PREFIX = [
     ("examples/", "examples"),
 ]
 
-# The arrows: what each layer may include besides itself.
+# The arrows: what each layer may include besides itself. The encoder's own
+# layers only look down: the exported functions, the mixer and the frame
+# driver on top, the analysis on the coding, everything on the file stream,
+# the reports and the platform layer.
+BELOW_THE_ENCODER = {"format", "dsp", "public"}
 ALLOWED = {
     "public": set(),
     "dsp": set(),
     "format": {"dsp"},
-    "encoder": {"format", "dsp", "public"},
+    "encoder/api": BELOW_THE_ENCODER | {"encoder/driver", "encoder/input", "encoder/audio", "encoder/container",
+                                        "encoder/report", "encoder/platform", "encoder/video/analysis",
+                                        "encoder/video/bitstream"},
+    "encoder/mix": BELOW_THE_ENCODER | {"encoder/audio", "encoder/container", "encoder/report", "encoder/platform"},
+    "encoder/driver": BELOW_THE_ENCODER | {"encoder/video/analysis", "encoder/video/bitstream", "encoder/audio",
+                                           "encoder/input", "encoder/container", "encoder/report",
+                                           "encoder/platform"},
+    "encoder/input": BELOW_THE_ENCODER | {"encoder/platform"},
+    "encoder/video/analysis": BELOW_THE_ENCODER | {"encoder/video/bitstream", "encoder/platform"},
+    "encoder/video/bitstream": BELOW_THE_ENCODER | {"encoder/platform"},
+    "encoder/audio": BELOW_THE_ENCODER | {"encoder/container", "encoder/platform"},
+    "encoder/container": BELOW_THE_ENCODER | {"encoder/platform"},
+    "encoder/report": BELOW_THE_ENCODER,
+    "encoder/platform": BELOW_THE_ENCODER,
+    "encoder": BELOW_THE_ENCODER,
     "decoder": {"format", "dsp", "public"},
     "tools": {"format", "public"},
     "shell": set(),

@@ -7,7 +7,7 @@
 #include "encoder/audio/audio_track.h"
 #include "encoder/container/file_stream.h"
 #include "format/video/plane_set.h"
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 #include "quarvmake.h"
 
 constexpr uint32_t kQueueSlots = 64;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "format/bits/bit_reader.h"
 #include "format/bits/bit_writer.h"
 #include "encoder/video/bitstream/forward_transform.h"

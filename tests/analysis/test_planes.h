@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 using Plane = std::vector<uint8_t>;
 

@@ -24,10 +24,10 @@
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_pattern_choice.h"
-#include "encoder/video/analysis/run_segmentation.h"
+#include "encoder/video/bitstream/run_segmentation.h"
 #include "format/video/run_patterns.h"
 
 namespace {

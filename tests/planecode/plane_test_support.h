@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "decoder/video/plane_decoder.h"
-#include "encoder/video/analysis/block_record.h"
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/block_record.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 struct TestPlane {
     int width;

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "encoder/video/analysis/run_segmentation.h"
+#include "encoder/video/bitstream/run_segmentation.h"
 #include "encoder/video/bitstream/run_block.h"
 #include "format/video/run_patterns.h"
 

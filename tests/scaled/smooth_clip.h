@@ -10,7 +10,7 @@
 #include "decoder/file/quarvdec_internal.h"
 #include "decoder/video/plane_decoder.h"
 #include "driver/encode_clip.h"
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 
 // Soft shading with a drifting blob and faint grain; the alpha channel a
 // slow ramp with one hard edge.

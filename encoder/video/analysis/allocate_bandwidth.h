@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 
 // Afterwards every record's chosen fields describe its final option.
 void AllocateBandwidth(BlockRecord *records, uint32_t count, uint32_t budgetBytes);

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/block_record.h"
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/block_record.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 // records: one per 8x8 block in raster order, (width / 8) * (height / 8).
 // input: the frame's plane; reference: the previous frame's reconstruction

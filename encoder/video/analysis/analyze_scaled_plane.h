@@ -8,9 +8,9 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/analysis/candidate.h"
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 // An area list leaves one of the record's 32 slots free for the four-block
 // option that the resolution merge appends.

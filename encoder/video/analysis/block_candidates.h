@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "encoder/video/analysis/candidate.h"
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 // cur: the source block; same: the reference block at the same place;
 // pred: the reference block at the motion offset; resid: cur - pred modulo

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/analysis/candidate.h"
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 struct CandidateJob {
     BlockRecord *records;  // record i belongs to item i

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 // Turns each window's four samples into its estimate and ages the window.
 void RefreshCostEstimates(PlaneCostModel *model);

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 
 // records8: the 8x8 records of the coded planes one after the other (Y; Cr
 //   and Cb unless FLAG_GRAYSCALE; alpha with FLAG_ALPHA), each plane's in

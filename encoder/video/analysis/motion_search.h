@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 
 struct MotionOffset {
     int x;

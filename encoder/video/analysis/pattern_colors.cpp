@@ -1,6 +1,6 @@
 #include "encoder/video/analysis/pattern_colors.h"
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 
 #include <cstring>
 

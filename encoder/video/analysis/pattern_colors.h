@@ -6,7 +6,7 @@
 
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/error_measure.h"
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 struct PatternColors {
     int lo;

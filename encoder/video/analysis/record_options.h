@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/analysis/candidate.h"
 
 // Stores list[0..n) (n <= kMaxBlockOptions) as the record's options, each

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "format/video/coef_scan.h"
 #include "format/video/significance_list.h"
 #include "dsp/dsp_kernels.h"

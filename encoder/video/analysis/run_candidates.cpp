@@ -3,9 +3,9 @@
 #include "dsp/dsp_kernels.h"
 #include "dsp/run_threshold_walk.h"
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/analysis/candidate_reduction.h"
-#include "encoder/video/analysis/run_segmentation.h"
+#include "encoder/video/bitstream/run_segmentation.h"
 #include "format/video/run_formation.h"
 #include "format/video/run_patterns.h"
 

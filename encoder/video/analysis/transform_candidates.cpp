@@ -1,6 +1,6 @@
 #include "encoder/video/analysis/transform_candidates.h"
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "format/video/coefficient_coder.h"
 #include "encoder/video/bitstream/forward_transform.h"
 #include "format/video/inverse_transform.h"

@@ -21,7 +21,7 @@
 // counts once, and its lower half appends nothing more.
 #pragma once
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/bitstream/plane_coding_state.h"
 
 // plan: the slot's plan; its run counts are filled in here.

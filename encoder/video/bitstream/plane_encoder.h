@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "encoder/video/analysis/block_record.h"
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/block_record.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 // output/outputBytes: receives the payload (no alignment needed).
 // work/workBytes: scratch for chunks, inline bits and slot plans; its

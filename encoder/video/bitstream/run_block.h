@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/run_segmentation.h"
+#include "encoder/video/bitstream/run_segmentation.h"
 #include "format/bits/bit_writer.h"
 #include "format/video/run_patterns.h"
 

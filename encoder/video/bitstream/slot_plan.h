@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 
 struct SlotPlan {
     uint8_t type;       // BlockType as coded, or kCoveredSlot

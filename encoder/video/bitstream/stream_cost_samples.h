@@ -6,8 +6,8 @@
 // with 10 items or fewer leaves its newest sample as it was.
 #pragma once
 
-#include "encoder/video/analysis/block_record.h"
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/block_record.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 #include "encoder/video/bitstream/value_stream.h"
 
 constexpr uint32_t kFewestSampleItems = 11;

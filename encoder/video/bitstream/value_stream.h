@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "encoder/video/analysis/block_record.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "format/bits/bit_reader.h"
 #include "format/bits/bit_writer.h"
 #include "encoder/video/bitstream/scratch_arena.h"

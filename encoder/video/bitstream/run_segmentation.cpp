@@ -1,4 +1,4 @@
-#include "encoder/video/analysis/run_segmentation.h"
+#include "encoder/video/bitstream/run_segmentation.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "encoder/video/analysis/plane_cost_model.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 #include <cstring>
 

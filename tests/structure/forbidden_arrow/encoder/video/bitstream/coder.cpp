@@ -1,0 +1,1 @@
+#include "encoder/video/analysis/search.h"
