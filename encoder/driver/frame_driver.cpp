@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "encoder/report/messages.h"
-#include "encoder/report/report.h"
 #include "encoder/driver/stream_lock.h"
 #include "encoder/audio/audio_packet.h"
 #include "encoder/driver/header_writer.h"
@@ -12,6 +11,7 @@
 #include "encoder/video/analysis/cost_estimates.h"
 #include "encoder/video/analysis/histogram_bytes.h"
 #include "encoder/driver/frame_pipeline.h"
+#include "encoder/driver/progress.h"
 #include "format/container/frame_record.h"
 
 namespace {
@@ -154,14 +154,6 @@ void Checkpoint(EncoderInstance *e) {
     ReleaseStreamUser(e);
 }
 
-void ReportFrame(EncoderInstance *e, uint32_t frame) {
-    if (!e->progress) return;
-    e->status.currentFrame = static_cast<int32_t>(frame);
-    // Only raises the state: an abort stored by the callback itself stays.
-    if (Report(e->progress, MSG_PROGRESS, &e->status, msg::kCompressing) &&
-        AtomicLoad32(&e->cancelState) == CANCEL_NONE)
-        AtomicStore32(&e->cancelState, CANCEL_AFTER_FRAME);
-}
 }  // namespace
 
 void SetFrameObserver(EncoderInstance *e, void (*observer)(void *, const EncoderInstance *, uint32_t),
@@ -220,7 +212,7 @@ void DriveFrames(EncoderInstance *e, bool final) {
         uint64_t start = StreamPosition(e->stream);
         e->frameIndex[f] = static_cast<uint32_t>(start) | (e->queueKey[k] ? 1u : 0u);
         ReleaseStreamUser(e);
-        ReportFrame(e, f);
+        ReportProgress(e, static_cast<int32_t>(f), msg::kCompressing);
         uint32_t budget = FrameBudget(e, w, k);
         uint32_t sizes[PLANE_KINDS] = {}, sads[PLANE_KINDS] = {};
         if (!CompressFramePlanes(e, k, budget, sizes, sads)) {

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
+#include "encoder/driver/progress.h"
 #include "encoder/platform/allocator.h"
 #include "encoder/report/messages.h"
 #include "encoder/report/report.h"
-#include "encoder/platform/atomics.h"
 #include "encoder/video/analysis/allocate_bandwidth.h"
 #include "encoder/video/analysis/analyze_plane.h"
 #include "encoder/video/analysis/analyze_scaled_plane.h"
@@ -65,14 +65,7 @@ FramePlan PlanFrame(const EncoderInstance *e, uint32_t budgetBytes) {
 }
 
 // Sends a stage text; false when the caller has asked to abort.
-bool ReportStage(EncoderInstance *e, const char *text) {
-    if (e->progress) {
-        e->status.currentFrame = -1;
-        if (Report(e->progress, MSG_PROGRESS, &e->status, text) && AtomicLoad32(&e->cancelState) == CANCEL_NONE)
-            AtomicStore32(&e->cancelState, CANCEL_AFTER_FRAME);
-    }
-    return AtomicLoad32(&e->cancelState) != CANCEL_ABORT;
-}
+bool ReportStage(EncoderInstance *e, const char *text) { return ReportProgress(e, -1, text); }
 
 const char *AnalyseText(int kind) {
     static const char *const texts[] = {"Compressing Y plane", "Compressing Cr plane", "Compressing Cb plane",
