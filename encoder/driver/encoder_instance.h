@@ -69,3 +69,7 @@ struct EncoderInstance {
 };
 
 inline EncoderStatus *Status(EncoderInstance *e) { return &e->status; }
+
+// What the file codes besides luma.
+inline bool Grayscale(const EncoderInstance *e) { return (e->status.formatFlags & FLAG_GRAYSCALE) != 0; }
+inline bool HasAlpha(const EncoderInstance *e) { return (e->status.formatFlags & FLAG_ALPHA) != 0; }

@@ -18,8 +18,3 @@ void DriveFrames(EncoderInstance *e, bool final);
 // recon[kind][reconIndex]) after every frame written.
 void SetFrameObserver(EncoderInstance *e, void (*observer)(void *, const EncoderInstance *, uint32_t),
                       void *context);
-
-// Complexity estimates: the entropy of a plane's samples, and of the samples
-// that differ from the reference by more than 2.
-uint32_t PlaneBytesEstimate(const uint8_t *plane, uint32_t samples);
-uint32_t ChangedBytesEstimate(const uint8_t *plane, const uint8_t *reference, uint32_t samples);

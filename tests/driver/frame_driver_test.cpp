@@ -2,6 +2,7 @@
 // file, and what the rate control spends.
 #include <gtest/gtest.h>
 
+#include "encoder/driver/frame_estimates.h"
 #include "encoder/platform/platform.h"
 #include "quarvdec.h"
 #include "support/temp_dir.h"
