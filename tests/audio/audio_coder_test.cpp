@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "audio_test_signals.h"
+#include "support/audio_test_signals.h"
 #include "decoder/audio/audio_block_parser.h"
 #include "encoder/audio/audio_bit_writer.h"
 #include "encoder/audio/audio_coder.h"

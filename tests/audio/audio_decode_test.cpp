@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "audio_test_signals.h"
+#include "support/audio_test_signals.h"
 #include "decoder/audio/audio_synthesis.h"
 #include "encoder/audio/audio_bit_writer.h"
 #include "encoder/audio/audio_coder.h"

@@ -7,7 +7,7 @@
 #include <numeric>
 #include <vector>
 
-#include "audio_test_signals.h"
+#include "support/audio_test_signals.h"
 #include "decoder/audio/audio_packet_parser.h"
 #include "encoder/audio/audio_coder.h"
 #include "encoder/audio/audio_packet.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_test_signals.h"
+#include "support/audio_test_signals.h"
 #include "driver/encode_clip.h"
 
 struct SoundTrackSpec {

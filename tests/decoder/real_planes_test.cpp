@@ -7,7 +7,7 @@
 #include <cstring>
 #include <random>
 
-#include "planecode/plane_test_support.h"
+#include "support/plane_test_support.h"
 #include "quarvdec.h"
 #include "synthetic_qvx.h"
 

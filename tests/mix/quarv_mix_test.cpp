@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_test_signals.h"
+#include "support/audio_test_signals.h"
 #include "encoder/audio/audio_track.h"
 #include "encoder/platform/platform.h"
 #include "mix_test_support.h"

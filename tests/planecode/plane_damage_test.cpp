@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "encoder/video/bitstream/plane_encoder.h"
-#include "planecode/plane_test_support.h"
+#include "support/plane_test_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "encoder/video/bitstream/stream_cost_samples.h"
 #include "dsp/block_scale.h"
-#include "planecode/plane_test_support.h"
+#include "support/plane_test_support.h"
 
 namespace {
 

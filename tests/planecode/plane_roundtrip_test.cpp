@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "planecode/plane_test_support.h"
+#include "support/plane_test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "planecode/plane_test_support.h"
+#include "support/plane_test_support.h"
 
 #include "encoder/video/bitstream/plane_encoder.h"
 

@@ -1,4 +1,4 @@
-#include "audio_test_signals.h"
+#include "support/audio_test_signals.h"
 
 #include <algorithm>
 #include <cmath>
