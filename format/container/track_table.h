@@ -15,6 +15,3 @@ constexpr uint32_t kTrackTableArrays = 3;
 
 // The track's word in array 0, 1 or 2 of the table.
 uint32_t TrackTableWord(const TrackEntry &track, uint32_t array);
-
-// Reads the table of trackCount tracks from its 12 * trackCount bytes.
-void ParseTrackTable(const uint8_t *table, uint32_t trackCount, TrackEntry *tracks);
