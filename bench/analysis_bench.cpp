@@ -19,8 +19,8 @@
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/motion_search.h"
-#include "encoder/video/bitstream/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 #include "quarvmake.h"
 
 namespace {
@@ -30,8 +30,7 @@ constexpr int kHeight = 480;
 
 using Plane = std::vector<uint8_t>;
 
-Plane Textured(std::mt19937 &rng)
-{
+Plane Textured(std::mt19937 &rng) {
     Plane plane(kWidth * kHeight);
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -45,8 +44,7 @@ Plane Textured(std::mt19937 &rng)
 }
 
 // The previous plane moved right by 3 and up by 2, with a flat and a noisy patch.
-Plane Next(std::mt19937 &rng, const Plane &previous)
-{
+Plane Next(std::mt19937 &rng, const Plane &previous) {
     Plane plane(previous.size());
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
@@ -64,8 +62,7 @@ Plane Next(std::mt19937 &rng, const Plane &previous)
     return plane;
 }
 
-PlaneCostModel Model()
-{
+PlaneCostModel Model() {
     PlaneCostModel model{};
     InitPlaneCostModel(&model);
     model.blockTypeCost = 435;
@@ -79,8 +76,7 @@ PlaneCostModel Model()
 }
 
 // Arguments: thread limit, key frame (1) or not (0).
-void BM_AnalyzePlane640x480(benchmark::State &state)
-{
+void BM_AnalyzePlane640x480(benchmark::State &state) {
     std::mt19937 rng(7);
     const Plane reference = Textured(rng);
     const Plane input = Next(rng, reference);
@@ -105,8 +101,7 @@ BENCHMARK(BM_AnalyzePlane640x480)
 
 // The run family (pattern choice, every threshold, staircase) of every
 // 8x8 block of the textured plane.
-void BM_RunCandidates640x480(benchmark::State &state)
-{
+void BM_RunCandidates640x480(benchmark::State &state) {
     std::mt19937 rng(7);
     const Plane plane = Textured(rng);
     const PlaneCostModel model = Model();
@@ -131,8 +126,7 @@ BENCHMARK(BM_RunCandidates640x480)->Unit(benchmark::kMillisecond);
 // Option lists shaped like a block's before its hull: a skip, a staircase of
 // runs, intra steps of falling cost, residue steps of rising cost and
 // falling error, inter steps, motion and raw (about 120 entries).
-std::vector<std::vector<Candidate>> BlockLikeLists(std::mt19937 &rng, int count)
-{
+std::vector<std::vector<Candidate>> BlockLikeLists(std::mt19937 &rng, int count) {
     std::vector<std::vector<Candidate>> lists(static_cast<size_t>(count));
     auto below = [&rng](int limit) { return static_cast<int32_t>(rng() % static_cast<unsigned>(limit)); };
     for (std::vector<Candidate> &list : lists) {
@@ -160,8 +154,7 @@ std::vector<std::vector<Candidate>> BlockLikeLists(std::mt19937 &rng, int count)
 
 // SelectHull (form 0) against the step-by-step scan (form 1) on block-like
 // option lists.
-void BM_SelectHull(benchmark::State &state)
-{
+void BM_SelectHull(benchmark::State &state) {
     std::mt19937 rng(11);
     const std::vector<std::vector<Candidate>> lists = BlockLikeLists(rng, 256);
     std::vector<Candidate> list(kCandidateCapacity);
@@ -180,8 +173,7 @@ BENCHMARK(BM_SelectHull)->Arg(0)->Arg(1);
 // The piece rows of every start of every block of the textured plane, read
 // along the rows: prefix spreads and a full sorted row per start, in SSE2
 // where built (form 0) against the plain forms (form 1).
-void BM_RunPieceRows640x480(benchmark::State &state)
-{
+void BM_RunPieceRows640x480(benchmark::State &state) {
     std::mt19937 rng(7);
     Plane plane = Textured(rng);
     // Room for a full row from the last start of the last block.
@@ -216,8 +208,7 @@ BENCHMARK(BM_RunPieceRows640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 // The equal-neighbour bits of every 64-byte block of the textured plane (the
 // first step of the run walk) in SSE2 where built (form 0) against the plain
 // form (form 1), each priced as a run code from its bits.
-void BM_EqualNeighbourRuns640x480(benchmark::State &state)
-{
+void BM_EqualNeighbourRuns640x480(benchmark::State &state) {
     std::mt19937 rng(7);
     const Plane plane = Textured(rng);
     PlaneCostModel model{};
@@ -247,8 +238,7 @@ BENCHMARK(BM_EqualNeighbourRuns640x480)->Arg(0)->Arg(1)->Unit(benchmark::kMicros
 // picture where both frames carry their own faint noise, as a camera pan
 // does: bounds then skip the fewest offsets.
 template <void (*Search)(BlockRecord *, const uint8_t *, const uint8_t *, int, int, int)>
-void BM_MotionSearch(benchmark::State &state)
-{
+void BM_MotionSearch(benchmark::State &state) {
     std::mt19937 rng(3);
     Plane reference(kWidth * kHeight), input(kWidth * kHeight);
     for (int y = 0; y < kHeight; ++y) {
@@ -276,8 +266,7 @@ void BM_MotionSearch(benchmark::State &state)
 BENCHMARK_TEMPLATE(BM_MotionSearch, SearchMotion)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_MotionSearch, SearchMotionWithBounds)->Unit(benchmark::kMillisecond);
 
-void BM_SortBytes(benchmark::State &state)
-{
+void BM_SortBytes(benchmark::State &state) {
     std::mt19937 rng(11);
     Plane samples(1024);
     for (uint8_t &s : samples) {

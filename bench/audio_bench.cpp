@@ -25,8 +25,8 @@ std::vector<uint8_t> SoundBytes(uint32_t rate, uint32_t channels, uint32_t frame
     for (uint32_t i = 0; i < frames; ++i)
         for (uint32_t c = 0; c < channels; ++c) {
             double t = static_cast<double>(i) / rate;
-            double v = 7000 * std::sin(2 * 3.14159265 * (440 + 110 * c) * t) + 3000 * std::sin(2 * 3.14159265 * 3300 * t) +
-                       noise(rng);
+            double v = 7000 * std::sin(2 * 3.14159265 * (440 + 110 * c) * t) +
+                       3000 * std::sin(2 * 3.14159265 * 3300 * t) + noise(rng);
             auto s = static_cast<uint16_t>(static_cast<int16_t>(std::lround(v)));
             bytes.push_back(static_cast<uint8_t>(s));
             bytes.push_back(static_cast<uint8_t>(s >> 8));
@@ -64,7 +64,8 @@ void BM_AudioCoding(benchmark::State &state) {
         state.ResumeTiming();
         CodeOneSecond(coder.get(), pcm, level, nullptr);
     }
-    state.counters["audio_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["audio_s_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(dct ? "DCT" : "real DFT");
 }
 
@@ -88,7 +89,8 @@ void BM_AudioDecoding(benchmark::State &state) {
             benchmark::DoNotOptimize(SynthesiseAudioBlock(decoder.get(), *values, out.data(), kMaxAudioBlockBytes));
         }
     }
-    state.counters["audio_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["audio_s_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(dct ? "DCT" : "real DFT");
 }
 

@@ -48,8 +48,13 @@ void BM_Encode(benchmark::State &state) {
     state.counters["kbit/s@30"] = double(bytes) * 8 * 30 / kFrames / 1000;
     remove(name.c_str());
 }
-BENCHMARK(BM_Encode)->Args({320, 240, 1})->Args({320, 240, 2})->Args({640, 480, 1})->Args({640, 480, 2})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Encode)
+    ->Args({320, 240, 1})
+    ->Args({320, 240, 2})
+    ->Args({640, 480, 1})
+    ->Args({640, 480, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_Decode(benchmark::State &state) {
     const Clip &clip = ClipOf(static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)));

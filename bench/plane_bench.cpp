@@ -36,38 +36,28 @@ struct PlaneFixture {
 
 // Gradients with noise and a few sharp edges; the reference is the same
 // scene moved by (2, 1).
-uint8_t Scene(int x, int y, std::mt19937 &rng)
-{
+uint8_t Scene(int x, int y, std::mt19937 &rng) {
     const int edge = ((x / 40 + y / 30) % 3 == 0) ? 60 : 0;
     return static_cast<uint8_t>(60 + x / 5 + y / 4 + edge + static_cast<int>(rng() % 7));
 }
 
-int32_t ParamFor(int type, std::mt19937 &rng)
-{
+int32_t ParamFor(int type, std::mt19937 &rng) {
     switch (type) {
-    case BLOCK_RUN:
-        return static_cast<int32_t>(rng() % 24 | (rng() % 16) << 8);
-    case BLOCK_RESIDUE:
-        return static_cast<int32_t>(rng() % 128);
+    case BLOCK_RUN: return static_cast<int32_t>(rng() % 24 | (rng() % 16) << 8);
+    case BLOCK_RESIDUE: return static_cast<int32_t>(rng() % 128);
     case BLOCK_INTRA:
-    case BLOCK_INTER:
-        return static_cast<int32_t>(2 + rng() % 10);
-    case BLOCK_FILL:
-        return static_cast<int32_t>(rng() % 256);
-    case BLOCK_PATTERN:
-        return static_cast<int32_t>(rng() % 128 | (128 + rng() % 128) << 8);
-    default:
-        return 0;
+    case BLOCK_INTER: return static_cast<int32_t>(2 + rng() % 10);
+    case BLOCK_FILL: return static_cast<int32_t>(rng() % 256);
+    case BLOCK_PATTERN: return static_cast<int32_t>(rng() % 128 | (128 + rng() % 128) << 8);
+    default: return 0;
     }
 }
 
 // A mix like a moving scene: mostly skip and motion, then transforms and
 // the colour-based types, and a scaled area in every fourth 2x2 group.
-std::vector<BlockRecord> MixedRecords(std::mt19937 &rng)
-{
-    static const int kTypes[] = {BLOCK_SKIP,  BLOCK_SKIP, BLOCK_MOTION,  BLOCK_MOTION,  BLOCK_INTER,
-                                 BLOCK_INTER, BLOCK_INTRA, BLOCK_RESIDUE, BLOCK_RUN,     BLOCK_FILL,
-                                 BLOCK_PATTERN, BLOCK_RAW};
+std::vector<BlockRecord> MixedRecords(std::mt19937 &rng) {
+    static const int kTypes[] = {BLOCK_SKIP,  BLOCK_SKIP,    BLOCK_MOTION, BLOCK_MOTION, BLOCK_INTER,   BLOCK_INTER,
+                                 BLOCK_INTRA, BLOCK_RESIDUE, BLOCK_RUN,    BLOCK_FILL,   BLOCK_PATTERN, BLOCK_RAW};
     static const int kSubTypes[] = {BLOCK_RUN, BLOCK_INTRA, BLOCK_FILL, BLOCK_PATTERN, BLOCK_RAW};
     const int columns = kWidth / 8, rows = kHeight / 8;
     std::vector<BlockRecord> records(static_cast<size_t>(columns * rows), BlockRecord{});
@@ -98,8 +88,7 @@ std::vector<BlockRecord> MixedRecords(std::mt19937 &rng)
     return records;
 }
 
-PlaneFixture &Fixture()
-{
+PlaneFixture &Fixture() {
     static PlaneFixture fixture = [] {
         PlaneFixture f;
         std::mt19937 rng(2024);
@@ -115,21 +104,20 @@ PlaneFixture &Fixture()
         f.output.resize(kWidth * kHeight * 2);
         f.work.resize(kWidth * kHeight * 2);
         f.reconstruction.resize(kWidth * kHeight);
-        f.payloadBytes = EncodePlane(f.output.data(), f.output.size(), f.work.data(), f.work.size(),
-                                     f.records.data(), f.reference.data(), kWidth, kHeight, nullptr,
-                                     f.source.data(), f.reconstruction.data());
+        f.payloadBytes =
+            EncodePlane(f.output.data(), f.output.size(), f.work.data(), f.work.size(), f.records.data(),
+                        f.reference.data(), kWidth, kHeight, nullptr, f.source.data(), f.reconstruction.data());
         return f;
     }();
     return fixture;
 }
 
-void BM_EncodePlane(benchmark::State &state)
-{
+void BM_EncodePlane(benchmark::State &state) {
     PlaneFixture &f = Fixture();
     for (auto _ : state) {
-        const size_t bytes = EncodePlane(f.output.data(), f.output.size(), f.work.data(), f.work.size(),
-                                         f.records.data(), f.reference.data(), kWidth, kHeight, nullptr,
-                                         f.source.data(), f.reconstruction.data());
+        const size_t bytes =
+            EncodePlane(f.output.data(), f.output.size(), f.work.data(), f.work.size(), f.records.data(),
+                        f.reference.data(), kWidth, kHeight, nullptr, f.source.data(), f.reconstruction.data());
         benchmark::DoNotOptimize(bytes);
     }
     state.counters["payload_bytes"] = static_cast<double>(f.payloadBytes);
@@ -137,13 +125,12 @@ void BM_EncodePlane(benchmark::State &state)
 }
 BENCHMARK(BM_EncodePlane)->Unit(benchmark::kMicrosecond);
 
-void BM_DecodePlane(benchmark::State &state)
-{
+void BM_DecodePlane(benchmark::State &state) {
     PlaneFixture &f = Fixture();
     std::vector<uint8_t> work(PlaneDecoderWorkBytes(kWidth));
     std::vector<uint8_t> plane(kWidth * kHeight);
-    const PlaneDecodeResult check = DecodePlane(f.output.data(), f.payloadBytes, f.reference.data(), kWidth,
-                                                kHeight, plane.data(), work.data(), work.size(), nullptr);
+    const PlaneDecodeResult check = DecodePlane(f.output.data(), f.payloadBytes, f.reference.data(), kWidth, kHeight,
+                                                plane.data(), work.data(), work.size(), nullptr);
     if (check.status != PLANE_DECODE_OK || plane != f.reconstruction) {
         state.SkipWithError("decoded plane differs from the encoder's reconstruction");
         return;
@@ -162,8 +149,7 @@ BENCHMARK(BM_DecodePlane)->Unit(benchmark::kMicrosecond);
 constexpr int kBlocks = 256;
 
 // Natural-looking 8x8 blocks: a gradient with some noise.
-std::vector<uint8_t> MakeBlocks()
-{
+std::vector<uint8_t> MakeBlocks() {
     std::mt19937 rng(12345);
     std::vector<uint8_t> blocks(kBlocks * 64);
     for (int b = 0; b < kBlocks; ++b) {
@@ -177,8 +163,7 @@ std::vector<uint8_t> MakeBlocks()
     return blocks;
 }
 
-std::vector<int16_t> MakeQuantised(int quantiser)
-{
+std::vector<int16_t> MakeQuantised(int quantiser) {
     const std::vector<uint8_t> blocks = MakeBlocks();
     std::vector<int16_t> quantised(kBlocks * 64);
     for (int b = 0; b < kBlocks; ++b) {
@@ -190,8 +175,7 @@ std::vector<int16_t> MakeQuantised(int quantiser)
 }
 
 // Arg 0: the quantiser index.
-void BM_ForwardTransformAndQuantise(benchmark::State &state)
-{
+void BM_ForwardTransformAndQuantise(benchmark::State &state) {
     const std::vector<uint8_t> blocks = MakeBlocks();
     int32_t coefficients[64];
     int16_t quantised[64];
@@ -208,8 +192,7 @@ BENCHMARK(BM_ForwardTransformAndQuantise)->Arg(0)->Arg(8);
 
 // The coefficient code itself, whose length the group count gives without
 // writing: the cost of pricing a candidate by coding it.
-void BM_CodeCoefficients(benchmark::State &state)
-{
+void BM_CodeCoefficients(benchmark::State &state) {
     const std::vector<int16_t> quantised = MakeQuantised(static_cast<int>(state.range(0)));
     uint8_t buffer[kMaxCoefficientBits / 8 + 8];
     int b = 0;
@@ -224,8 +207,7 @@ void BM_CodeCoefficients(benchmark::State &state)
 }
 BENCHMARK(BM_CodeCoefficients)->Arg(0)->Arg(8);
 
-void BM_CodeAndDecodeResidue(benchmark::State &state)
-{
+void BM_CodeAndDecodeResidue(benchmark::State &state) {
     // Small motion-compensation-like differences: -range/2 .. range/2 - 1.
     const int range = static_cast<int>(state.range(0));
     std::mt19937 rng(777);

@@ -26,7 +26,7 @@ constexpr uint32_t kWidth = 320;
 constexpr uint32_t kHeight = 240;
 
 struct Clip {
-    std::vector<std::vector<uint32_t>> frames;  // BGRA
+    std::vector<std::vector<uint32_t>> frames;              // BGRA
     std::vector<std::vector<uint8_t>> planes[PLANE_KINDS];  // the encoder's input planes per frame
 };
 
@@ -39,7 +39,8 @@ std::vector<uint32_t> SmoothFrame(uint32_t f) {
     for (uint32_t y = 0; y < kHeight; ++y)
         for (uint32_t x = 0; x < kWidth; ++x) {
             double bx = x - (80.0 + 2.0 * f), by = y - 120.0, cx = x - 230.0, cy = y - (60.0 + 1.5 * f);
-            double blob = 70.0 * std::exp(-(bx * bx + by * by) / 1800.0) - 50.0 * std::exp(-(cx * cx + cy * cy) / 2600.0);
+            double blob =
+                70.0 * std::exp(-(bx * bx + by * by) / 1800.0) - 50.0 * std::exp(-(cx * cx + cy * cy) / 2600.0);
             seed = seed * 1103515245 + 12345;
             int grain = static_cast<int>((seed >> 16) % 5) - 2;
             int base = static_cast<int>(60 + x * 100 / kWidth + y * 60 / kHeight + blob) + grain;
@@ -157,6 +158,11 @@ void BM_EncodeAtTarget(benchmark::State &state) {
     remove(name.c_str());
 }
 BENCHMARK(BM_EncodeAtTarget)
-    ->Args({0, 2, 1})->Args({0, 8, 1})->Args({1, 1, 1})->Args({1, 4, 1})->Args({1, 4, 2})
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Args({0, 2, 1})
+    ->Args({0, 8, 1})
+    ->Args({1, 1, 1})
+    ->Args({1, 4, 1})
+    ->Args({1, 4, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 }  // namespace

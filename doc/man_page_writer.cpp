@@ -64,9 +64,12 @@ std::string Trim(const std::string &s) {
 std::string Roff(const std::string &text) {
     std::string out;
     for (char c : text) {
-        if (c == '\\') out += "\\e";
-        else if (c == '-') out += "\\-";
-        else out += c;
+        if (c == '\\')
+            out += "\\e";
+        else if (c == '-')
+            out += "\\-";
+        else
+            out += c;
     }
     if (!out.empty() && (out[0] == '.' || out[0] == '\'')) out = "\\&" + out;
     return out;
@@ -89,8 +92,10 @@ size_t ConvertSynopsis(const std::vector<std::string> &lines, const std::string 
     size_t i = 0;
     for (; i < lines.size(); ++i) {
         std::string text = Trim(lines[i]);
-        if (i == 0 && text.compare(0, prefix.size(), prefix) == 0) text = Trim(text.substr(prefix.size()));
-        else if (i == 0 || text.compare(0, name.size() + 1, name + " ") != 0) break;
+        if (i == 0 && text.compare(0, prefix.size(), prefix) == 0)
+            text = Trim(text.substr(prefix.size()));
+        else if (i == 0 || text.compare(0, name.size() + 1, name + " ") != 0)
+            break;
         std::string arguments = text.size() > name.size() ? text.substr(name.size()) : "";
         *out += (i ? ".br\n" : "") + std::string("\\fB") + Roff(name) + "\\fR" + Roff(arguments) + "\n";
     }
@@ -150,9 +155,12 @@ std::string ReplaceAll(std::string text, const std::string &marker, const std::s
 std::string FillTemplate(const std::string &page, const HelpPage &help, const std::string &version) {
     std::string out;
     for (const std::string &line : SplitLines(page)) {
-        if (line == "@SYNOPSIS@") out += help.synopsis;
-        else if (line == "@HELP@") out += help.body;
-        else out += ReplaceAll(line, "@VERSION@", version) + "\n";
+        if (line == "@SYNOPSIS@")
+            out += help.synopsis;
+        else if (line == "@HELP@")
+            out += help.body;
+        else
+            out += ReplaceAll(line, "@VERSION@", version) + "\n";
     }
     return out;
 }

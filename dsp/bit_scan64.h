@@ -6,8 +6,7 @@
 #include <cstdint>
 
 // bits != 0.
-inline int LowestSetBit(uint64_t bits)
-{
+inline int LowestSetBit(uint64_t bits) {
 #if defined(__GNUC__)
     return __builtin_ctzll(bits);
 #else
@@ -21,8 +20,7 @@ inline int LowestSetBit(uint64_t bits)
 }
 
 // bits != 0.
-inline int HighestSetBit(uint64_t bits)
-{
+inline int HighestSetBit(uint64_t bits) {
 #if defined(__GNUC__)
     return 63 - __builtin_clzll(bits);
 #else
@@ -34,8 +32,7 @@ inline int HighestSetBit(uint64_t bits)
 #endif
 }
 
-inline int SetBitCount(uint64_t bits)
-{
+inline int SetBitCount(uint64_t bits) {
 #if defined(__GNUC__) && defined(__POPCNT__)
     return __builtin_popcountll(bits);
 #else

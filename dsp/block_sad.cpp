@@ -2,8 +2,7 @@
 
 namespace {
 
-inline uint32_t Sad8(const uint8_t *a, const uint8_t *b)
-{
+inline uint32_t Sad8(const uint8_t *a, const uint8_t *b) {
     uint32_t sum = 0;
     for (int x = 0; x < 8; ++x) {
         const int d = a[x] - b[x];
@@ -12,11 +11,9 @@ inline uint32_t Sad8(const uint8_t *a, const uint8_t *b)
     return sum;
 }
 
-
 }  // namespace
 
-uint32_t Sad8x8Plain(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB)
-{
+uint32_t Sad8x8Plain(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB) {
     uint32_t sum = 0;
     for (int row = 0; row < 8; ++row) {
         sum += Sad8(a + row * strideA, b + row * strideB);
@@ -24,9 +21,7 @@ uint32_t Sad8x8Plain(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrd
     return sum;
 }
 
-uint32_t Sad8x8BoundedPlain(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB,
-                               uint32_t bound)
-{
+uint32_t Sad8x8BoundedPlain(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB, uint32_t bound) {
     uint32_t sum = 0;
     for (int row = 0; row < 8 && sum <= bound; ++row) {
         sum += Sad8(a + row * strideA, b + row * strideB);
@@ -34,8 +29,7 @@ uint32_t Sad8x8BoundedPlain(const uint8_t *a, ptrdiff_t strideA, const uint8_t *
     return sum;
 }
 
-uint32_t Sad8x8ValuePlain(const uint8_t *a, ptrdiff_t stride, uint8_t value)
-{
+uint32_t Sad8x8ValuePlain(const uint8_t *a, ptrdiff_t stride, uint8_t value) {
     const uint8_t fill[8] = {value, value, value, value, value, value, value, value};
     uint32_t sum = 0;
     for (int row = 0; row < 8; ++row) {

@@ -15,8 +15,7 @@ uint32_t Sad8x8Plain(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrd
 // most bound, and otherwise the partial sum of the rows up to the first
 // that passes it (every form returns that same partial sum). For motion
 // search, where only offsets better than the best so far matter.
-uint32_t Sad8x8BoundedPlain(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB,
-                            uint32_t bound);
+uint32_t Sad8x8BoundedPlain(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB, uint32_t bound);
 
 // SAD of the block at a against a block filled with value.
 uint32_t Sad8x8ValuePlain(const uint8_t *a, ptrdiff_t stride, uint8_t value);

@@ -14,8 +14,7 @@
 constexpr int kByteRowLength = 64;
 
 // Bit k set where row[k] <= limit (0..255).
-inline uint64_t BytesAtMostPlain(const uint8_t row[kByteRowLength], int limit)
-{
+inline uint64_t BytesAtMostPlain(const uint8_t row[kByteRowLength], int limit) {
     uint64_t bits = 0;
     for (int k = 0; k < kByteRowLength; ++k) {
         if (row[k] <= limit) {
@@ -26,8 +25,7 @@ inline uint64_t BytesAtMostPlain(const uint8_t row[kByteRowLength], int limit)
 }
 
 // Bit k set where row[k] == row[k + 1] (k < 63; bit 63 clear).
-inline uint64_t EqualNextBytesPlain(const uint8_t row[kByteRowLength])
-{
+inline uint64_t EqualNextBytesPlain(const uint8_t row[kByteRowLength]) {
     uint64_t bits = 0;
     for (int k = 0; k + 1 < kByteRowLength; ++k) {
         if (row[k] == row[k + 1]) {
@@ -37,8 +35,7 @@ inline uint64_t EqualNextBytesPlain(const uint8_t row[kByteRowLength])
     return bits;
 }
 
-inline int SmallestBytePlain(const uint8_t row[kByteRowLength])
-{
+inline int SmallestBytePlain(const uint8_t row[kByteRowLength]) {
     int smallest = row[0];
     for (int k = 1; k < kByteRowLength; ++k) {
         smallest = row[k] < smallest ? row[k] : smallest;

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-void SortBytes(const uint8_t *values, int count, uint8_t *sorted)
-{
+void SortBytes(const uint8_t *values, int count, uint8_t *sorted) {
     if (count <= 0) {
         return;
     }

@@ -19,28 +19,20 @@ namespace {
 // each cell's mode-2 entry of length L > 0, Q for an empty one, that is
 // 1 + 3Q + the sum of 3L + 1 over the nonempty cells. Each "if nonempty"
 // term c x + 1 is written c x + (x != 0), which leaves no branch.
-inline int NonzeroTerm(int x, int factor)
-{
-    return factor * x + (x != 0 ? 1 : 0);
-}
+inline int NonzeroTerm(int x, int factor) { return factor * x + (x != 0 ? 1 : 0); }
 
-inline int Longest(int a, int b)
-{
-    return a > b ? a : b;
-}
+inline int Longest(int a, int b) { return a > b ? a : b; }
 
 // The quadrant's bits beyond the P every quadrant costs.
-inline int QuadrantBits(int lead, const int32_t cellLength[16], int first)
-{
+inline int QuadrantBits(int lead, const int32_t cellLength[16], int first) {
     const int32_t *top = cellLength + first, *bottom = top + 4;
     const int quadrant = Longest(Longest(top[0], top[1]), Longest(bottom[0], bottom[1]));
-    const int cellBits = NonzeroTerm(top[0], 3) + NonzeroTerm(top[1], 3) + NonzeroTerm(bottom[0], 3) +
-                         NonzeroTerm(bottom[1], 3);
+    const int cellBits =
+        NonzeroTerm(top[0], 3) + NonzeroTerm(top[1], 3) + NonzeroTerm(bottom[0], 3) + NonzeroTerm(bottom[1], 3);
     return NonzeroTerm(Longest(lead, quadrant), 4) + NonzeroTerm(quadrant, 3) + cellBits;
 }
 
-inline int BitLength(uint32_t x)
-{
+inline int BitLength(uint32_t x) {
     int length = 0;
     for (; x != 0; x >>= 1) {
         ++length;
@@ -48,15 +40,11 @@ inline int BitLength(uint32_t x)
     return length;
 }
 
-inline uint32_t Magnitude(int16_t value)
-{
-    return static_cast<uint16_t>(value < 0 ? -value : value);
-}
+inline uint32_t Magnitude(int16_t value) { return static_cast<uint16_t>(value < 0 ? -value : value); }
 
 }  // namespace
 
-int CoefficientBitsFromGroupsPlain(const CoefficientGroups &groups)
-{
+int CoefficientBitsFromGroupsPlain(const CoefficientGroups &groups) {
     const int32_t *length = groups.cellLength;
     int planes = 0;
     for (int c = 0; c < 16; ++c) {
@@ -70,8 +58,7 @@ int CoefficientBitsFromGroupsPlain(const CoefficientGroups &groups)
            QuadrantBits(length[4], length, 8) + QuadrantBits(length[5], length, 10);
 }
 
-void GatherCoefficientGroupsPlain(const int16_t coefficients[64], CoefficientGroups *groups)
-{
+void GatherCoefficientGroupsPlain(const int16_t coefficients[64], CoefficientGroups *groups) {
     int nonzero = 0;
     for (int cell = 0; cell < 16; ++cell) {
         const int corner = 16 * (cell / 4) + 2 * (cell % 4);

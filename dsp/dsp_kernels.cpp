@@ -12,8 +12,7 @@
 
 namespace {
 
-DspKernels PlainKernels()
-{
+DspKernels PlainKernels() {
     DspKernels k{};
     k.quantiseRow = QuantiseRowPlain;
     k.inverseTransform = InverseTransformPlain;
@@ -36,8 +35,7 @@ DspKernels PlainKernels()
 
 }  // namespace
 
-DspKernels DspKernelsFor(DspLevel level)
-{
+DspKernels DspKernelsFor(DspLevel level) {
     const DspLevel highest = HighestDspLevel();
     DspKernels kernels = PlainKernels();
     AddX86Kernels(level < highest ? level : highest, &kernels);

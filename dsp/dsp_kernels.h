@@ -30,8 +30,7 @@ struct DspKernels {
 
     // Errors of 8x8 blocks (block_sad.h, reconstruction_sad.h, upscale_error.h).
     uint32_t (*sad8x8)(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB);
-    uint32_t (*sad8x8Bounded)(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB,
-                              uint32_t bound);
+    uint32_t (*sad8x8Bounded)(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b, ptrdiff_t strideB, uint32_t bound);
     uint32_t (*sad8x8Value)(const uint8_t *a, ptrdiff_t stride, uint8_t value);
     uint32_t (*reconstructionSad)(const uint8_t current[64], const uint8_t prediction[64],
                                   const uint8_t difference[64]);
@@ -59,8 +58,7 @@ DspKernels DspKernelsFor(DspLevel level);
 
 // The table of ChosenDspLevel(), made at the first call (thread-safe) and
 // kept for the life of the process.
-inline const DspKernels &Dsp()
-{
+inline const DspKernels &Dsp() {
     static const DspKernels kernels = DspKernelsFor(ChosenDspLevel());
     return kernels;
 }

@@ -3,14 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
-const char *DspLevelName(DspLevel level)
-{
+const char *DspLevelName(DspLevel level) {
     static const char *const kNames[kDspLevelCount] = {"plain", "sse2", "sse4.1", "avx2"};
     return kNames[level];
 }
 
-DspLevel ChosenDspLevel()
-{
+DspLevel ChosenDspLevel() {
     const DspLevel highest = HighestDspLevel();
     const char *wanted = getenv("QUARV_CPU");
     if (wanted == nullptr) {

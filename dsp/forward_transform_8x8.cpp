@@ -6,14 +6,10 @@ namespace {
 // bits: in the column pass t12 + t13 and t6 + t7 reach about 2.1e6 for
 // striped blocks, and 2.1e6 * 2676 does not fit in 32 bits. Only the encoder
 // runs this transform, so no decoder depends on a narrower product.
-inline int32_t MulConst(int32_t a, int32_t k)
-{
-    return static_cast<int32_t>((int64_t{a} * k) >> 11);
-}
+inline int32_t MulConst(int32_t a, int32_t k) { return static_cast<int32_t>((int64_t{a} * k) >> 11); }
 
 // One 8-point pass over x[0], x[step], ..., x[7 * step], in place.
-void ForwardPass(int32_t *x, int step)
-{
+void ForwardPass(int32_t *x, int step) {
     const int32_t t0 = x[0] + x[7 * step], t7 = x[0] - x[7 * step];
     const int32_t t1 = x[step] + x[6 * step], t6 = x[step] - x[6 * step];
     const int32_t t2 = x[2 * step] + x[5 * step], t5 = x[2 * step] - x[5 * step];
@@ -40,8 +36,7 @@ void ForwardPass(int32_t *x, int step)
 
 }  // namespace
 
-void TransformRowsAndColumnsPlain(int32_t block[64])
-{
+void TransformRowsAndColumnsPlain(int32_t block[64]) {
     for (int row = 0; row < 8; ++row) {
         ForwardPass(block + 8 * row, 1);
     }

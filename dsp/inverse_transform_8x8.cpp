@@ -7,21 +7,16 @@ namespace {
 // view. Coefficients from the quantisers stay far from the wrap.
 using Word = uint32_t;
 
-inline int32_t Signed(Word a)
-{
-    return static_cast<int32_t>(a);
-}
+inline int32_t Signed(Word a) { return static_cast<int32_t>(a); }
 
 // The 32-bit product a * k shifted right by 11 with sign.
-inline Word MulShift(Word a, int32_t k)
-{
+inline Word MulShift(Word a, int32_t k) {
     const Word product = static_cast<Word>(int64_t{Signed(a)} * k);
     return static_cast<Word>(Signed(product) >> 11);
 }
 
 // One inverse pass over s[0..7]; results go to d[0], d[step], ..., d[7 * step].
-void InversePass(const Word s[8], Word *d, int step)
-{
+void InversePass(const Word s[8], Word *d, int step) {
     const Word s0 = s[0], s1 = s[1], s2 = s[2], s3 = s[3];
     const Word s4 = s[4], s5 = s[5], s6 = s[6], s7 = s[7];
 
@@ -46,8 +41,7 @@ void InversePass(const Word s[8], Word *d, int step)
 }
 
 // Dequantises column u into s and inverse transforms it into column u of temp.
-void InverseColumn(const int16_t quantised[64], const int32_t dequant[64], int u, Word temp[64])
-{
+void InverseColumn(const int16_t quantised[64], const int32_t dequant[64], int u, Word temp[64]) {
     Word s[8];
     bool onlyDc = true;
     for (int k = 0; k < 8; ++k) {
@@ -67,9 +61,7 @@ void InverseColumn(const int16_t quantised[64], const int32_t dequant[64], int u
 
 }  // namespace
 
-void InverseTransformPlain(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out,
-                              ptrdiff_t stride)
-{
+void InverseTransformPlain(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out, ptrdiff_t stride) {
     Word temp[64];
     for (int u = 0; u < 8; ++u) {
         InverseColumn(quantised, dequant, u, temp);

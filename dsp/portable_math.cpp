@@ -108,7 +108,7 @@ double PortableExp2(double x) {
     if (x != x) return x;
     if (x >= 1024.0) return kInfinity;
     if (x < -1075.0) return 0.0;
-    double k = std::floor(x + 0.5);  // floor is exact on every library
+    double k = std::floor(x + 0.5);                // floor is exact on every library
     double scaled = ExpOfReduced((x - k) * kLn2);  // x - k is exact
     int power = static_cast<int>(k);
     // Two steps where 2^power alone would leave the normal range.
@@ -132,10 +132,10 @@ void PortableSinCosOfTurn(uint64_t numerator, uint64_t denominator, double *sine
     }
     // Negated as 0 - v, so that a zero is +0 in every quadrant.
     switch (quadrant) {
-        case 0: *sine = s, *cosine = c; break;
-        case 1: *sine = c, *cosine = 0.0 - s; break;
-        case 2: *sine = 0.0 - s, *cosine = 0.0 - c; break;
-        default: *sine = 0.0 - c, *cosine = s; break;
+    case 0: *sine = s, *cosine = c; break;
+    case 1: *sine = c, *cosine = 0.0 - s; break;
+    case 2: *sine = 0.0 - s, *cosine = 0.0 - c; break;
+    default: *sine = 0.0 - c, *cosine = s; break;
     }
 }
 

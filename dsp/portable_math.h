@@ -35,7 +35,7 @@ double PortableAtan2(double y, double x);
 // Float forms, each the double result rounded once to float.
 float PortableLogf(float x);
 float PortableLog10f(float x);
-float PortableExp10f(float x);           // 10^x
-float PortableExpf(float x);             // e^x
+float PortableExp10f(float x);            // 10^x
+float PortableExpf(float x);              // e^x
 float PortablePowf(float base, float x);  // base > 0
 float PortableAtan2f(float y, float x);

@@ -5,5 +5,4 @@
 
 #include <cstdint>
 
-uint32_t ReconstructionSadPlain(const uint8_t current[64], const uint8_t prediction[64],
-                                const uint8_t difference[64]);
+uint32_t ReconstructionSadPlain(const uint8_t current[64], const uint8_t prediction[64], const uint8_t difference[64]);

@@ -1,7 +1,6 @@
 #include "dsp/row_sum_bound.h"
 
-void EightSampleSums(const uint8_t *row, int count, uint16_t *sums)
-{
+void EightSampleSums(const uint8_t *row, int count, uint16_t *sums) {
     if (count <= 0) {
         return;
     }
@@ -16,9 +15,8 @@ void EightSampleSums(const uint8_t *row, int count, uint16_t *sums)
     }
 }
 
-uint32_t RowSumBoundsPlain(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride,
-                              int groups, uint32_t limit, uint16_t *bounds)
-{
+uint32_t RowSumBoundsPlain(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride, int groups,
+                           uint32_t limit, uint16_t *bounds) {
     uint32_t below = 0;
     for (int k = 0; k < 8 * groups; ++k) {
         int bound = 0;

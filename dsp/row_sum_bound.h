@@ -17,5 +17,5 @@ void EightSampleSums(const uint8_t *row, int count, uint16_t *sums);
 // each reference row); 8 * groups values must be readable on each of its
 // rows. Returns a mask with bit k set where bounds[k] < limit: the positions
 // that may still beat a best SAD of limit.
-uint32_t RowSumBoundsPlain(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride,
-                           int groups, uint32_t limit, uint16_t *bounds);
+uint32_t RowSumBoundsPlain(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride, int groups,
+                           uint32_t limit, uint16_t *bounds);

@@ -10,7 +10,6 @@ struct PlainBitCount {
 
 }  // namespace
 
-int32_t RunCostOfRepeatsPlain(uint64_t repeats, const RunPrices &prices)
-{
+int32_t RunCostOfRepeatsPlain(uint64_t repeats, const RunPrices &prices) {
     return RunCostOfRepeatsWith<PlainBitCount>(repeats, prices);
 }

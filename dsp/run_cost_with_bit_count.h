@@ -9,8 +9,7 @@
 #include "dsp/run_cost_of_repeats.h"
 
 // Bit k set where bits k .. k + 15 are all set.
-inline uint64_t SixteenSetFrom(uint64_t bits)
-{
+inline uint64_t SixteenSetFrom(uint64_t bits) {
     bits &= bits >> 1;
     bits &= bits >> 2;
     bits &= bits >> 4;
@@ -19,8 +18,7 @@ inline uint64_t SixteenSetFrom(uint64_t bits)
 
 // The cut run by run, for sequences with a fill or literal stretch too long
 // for one run.
-inline int32_t RunCostOfLongRepeats(uint64_t repeats, const RunPrices &prices)
-{
+inline int32_t RunCostOfLongRepeats(uint64_t repeats, const RunPrices &prices) {
     int runs = 0;
     int colors = 0;
     int i = 0;
@@ -47,8 +45,7 @@ inline int32_t RunCostOfLongRepeats(uint64_t repeats, const RunPrices &prices)
 // The price off the repeat bits with the bit count as a parameter, so that
 // a form built for the processor's count instruction can inline it.
 template <typename BitCount>
-inline int32_t RunCostOfRepeatsWith(uint64_t repeats, const RunPrices &prices)
-{
+inline int32_t RunCostOfRepeatsWith(uint64_t repeats, const RunPrices &prices) {
     // Elements that fill runs take: each repeating one and the one after it.
     const uint64_t filled = repeats | repeats << 1;
     const uint64_t literal = ~filled;

@@ -6,8 +6,7 @@
 
 namespace {
 
-void FindPatternSteps(const uint8_t patterns[][64], RunPatternTables *tables)
-{
+void FindPatternSteps(const uint8_t patterns[][64], RunPatternTables *tables) {
     RunPatternTables &steps = *tables;
     uint16_t pairOf[64][64];
     for (auto &row : pairOf) {
@@ -30,8 +29,7 @@ void FindPatternSteps(const uint8_t patterns[][64], RunPatternTables *tables)
     }
 }
 
-int DirectionOf(int first, int second)
-{
+int DirectionOf(int first, int second) {
     const int dy = second / 8 - first / 8, dx = second % 8 - first % 8;
     if (dy == 0 && dx == 1) return 0;
     if (dy == 1 && dx == 0) return 1;
@@ -40,8 +38,7 @@ int DirectionOf(int first, int second)
     return -1;
 }
 
-void FindNeighbourMasks(const uint8_t patterns[][64], RunPatternTables *tables)
-{
+void FindNeighbourMasks(const uint8_t patterns[][64], RunPatternTables *tables) {
     RunPatternTables &masks = *tables;
     for (int p = 0; p < kRunPatternChoices; ++p) {
         for (int k = 1; k < 64; ++k) {
@@ -62,15 +59,13 @@ void FindNeighbourMasks(const uint8_t patterns[][64], RunPatternTables *tables)
 
 }  // namespace
 
-void BuildRunPatternTables(const uint8_t patterns[][64], RunPatternTables *tables)
-{
+void BuildRunPatternTables(const uint8_t patterns[][64], RunPatternTables *tables) {
     *tables = RunPatternTables{};
     FindPatternSteps(patterns, tables);
     FindNeighbourMasks(patterns, tables);
 }
 
-int ChooseRunPatternPlain(const uint8_t block[64], const RunPatternTables &tables)
-{
+int ChooseRunPatternPlain(const uint8_t block[64], const RunPatternTables &tables) {
     const RunPatternTables &steps = tables;
     uint16_t stepCost[kRunPatternChoices * 63];
     for (int i = 0; i < steps.pairCount; ++i) {

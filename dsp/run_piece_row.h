@@ -17,8 +17,7 @@
 constexpr int kPieceRowLength = 16;
 
 // spreads[j] = max - min of values[0..j].
-inline void PrefixSpreadsPlain(const uint8_t values[kPieceRowLength], uint8_t spreads[kPieceRowLength])
-{
+inline void PrefixSpreadsPlain(const uint8_t values[kPieceRowLength], uint8_t spreads[kPieceRowLength]) {
     int low = values[0], high = values[0];
     for (int j = 0; j < kPieceRowLength; ++j) {
         low = values[j] < low ? values[j] : low;
@@ -29,8 +28,7 @@ inline void PrefixSpreadsPlain(const uint8_t values[kPieceRowLength], uint8_t sp
 
 // The number of leading prefix spreads that are at most threshold (0..255):
 // spreads never fall along a row, so this is the longest prefix within it.
-inline int PrefixesWithinPlain(const uint8_t spreads[kPieceRowLength], int threshold)
-{
+inline int PrefixesWithinPlain(const uint8_t spreads[kPieceRowLength], int threshold) {
     int count = 0;
     while (count < kPieceRowLength && spreads[count] <= threshold) {
         ++count;
@@ -41,8 +39,7 @@ inline int PrefixesWithinPlain(const uint8_t spreads[kPieceRowLength], int thres
 // Sets all 16 bytes of row to value: a piece's lanes and as many after it,
 // which the next piece's fill sets right, or which are put back after the
 // last piece.
-inline void FillRow(uint8_t row[kPieceRowLength], uint8_t value)
-{
+inline void FillRow(uint8_t row[kPieceRowLength], uint8_t value) {
     const uint64_t lanes = value * uint64_t{0x0101010101010101};
     memcpy(row, &lanes, sizeof lanes);
     memcpy(row + sizeof lanes, &lanes, sizeof lanes);
@@ -51,8 +48,7 @@ inline void FillRow(uint8_t row[kPieceRowLength], uint8_t value)
 // rows[i] holds values[i] in every lane: the form in which a value is
 // inserted into sorted rows, made once per sequence position instead of at
 // every insertion.
-inline void BroadcastEachPlain(const uint8_t values[kPieceRowLength], uint8_t rows[][kPieceRowLength])
-{
+inline void BroadcastEachPlain(const uint8_t values[kPieceRowLength], uint8_t rows[][kPieceRowLength]) {
     for (int i = 0; i < kPieceRowLength; ++i) {
         memset(rows[i], values[i], kPieceRowLength);
     }
@@ -65,8 +61,7 @@ inline void BroadcastEachPlain(const uint8_t values[kPieceRowLength], uint8_t ro
 // smaller of old lane j and the value: the values below the new one stay,
 // it takes the first lane above them, and the rest move up one lane.
 inline void InsertIntoSortedRowPlain(uint8_t row[kPieceRowLength], const uint8_t (*broadcasts)[kPieceRowLength],
-                                     int count)
-{
+                                     int count) {
     for (int i = 0; i < count; ++i) {
         const uint8_t value = broadcasts[i][0];
         uint8_t below = 0;

@@ -25,23 +25,16 @@
 
 static_assert(kByteRowLength == kRunWalkLength, "a row scan covers the whole sequence");
 
-inline uint64_t WalkBit(int k)
-{
-    return uint64_t{1} << k;
-}
+inline uint64_t WalkBit(int k) { return uint64_t{1} << k; }
 
 // Bits first..last, both included (first <= last <= 63).
-inline uint64_t WalkBitRange(int first, int last)
-{
-    return (uint64_t{2} << last) - (uint64_t{1} << first);
-}
+inline uint64_t WalkBitRange(int first, int last) { return (uint64_t{2} << last) - (uint64_t{1} << first); }
 
 // Brings the piece from start up to threshold. A piece only ever grows, and
 // only when the threshold reaches the spread that ended it, so each value of
 // the sequence is inserted once per start at most.
 template <typename Rows>
-void GrowWalkPiece(RunThresholdWalk *walk, int start, int threshold)
-{
+void GrowWalkPiece(RunThresholdWalk *walk, int start, int threshold) {
     const uint8_t *values = walk->sequence + start;
     uint8_t *spreads = walk->spreads[start];
     uint8_t *sorted = walk->sorted[start];
@@ -73,8 +66,7 @@ void GrowWalkPiece(RunThresholdWalk *walk, int start, int threshold)
 // The break of a piece laid at row's place, and 255 in the 15 lanes after it:
 // those the piece covers no longer start one, and the rest the next piece's
 // row sets right, or are put back after the last piece.
-inline void LayBreakRow(uint8_t row[kPieceRowLength], int breakSpread)
-{
+inline void LayBreakRow(uint8_t row[kPieceRowLength], int breakSpread) {
     memset(row, 255, kPieceRowLength);
     row[0] = static_cast<uint8_t>(breakSpread < 255 ? breakSpread : 255);
 }
@@ -92,8 +84,7 @@ struct WalkKeptRows {
 // step found (kept). Returns the positions start .. the last one laid over,
 // whose old starts are all relaid or covered.
 template <typename Rows>
-uint64_t RelayWalkPieces(RunThresholdWalk *walk, int start, int threshold, const WalkKeptRows &kept)
-{
+uint64_t RelayWalkPieces(RunThresholdWalk *walk, int start, int threshold, const WalkKeptRows &kept) {
     const uint64_t old = walk->starts;
     uint64_t laid = 0;
     int at = start;
@@ -120,8 +111,7 @@ uint64_t RelayWalkPieces(RunThresholdWalk *walk, int start, int threshold, const
 // sequence itself, and a piece breaks at its distance to the value after
 // it. The rows wait for a piece's first growth, which most never see.
 template <typename Rows>
-void LayEqualStretches(RunThresholdWalk *walk)
-{
+void LayEqualStretches(RunThresholdWalk *walk) {
     const uint8_t *values = walk->sequence;
     const uint64_t equalNext = Rows::EqualNextBytes(values);
     memcpy(walk->smoothed, values, kRunWalkLength);
@@ -152,10 +142,8 @@ void LayEqualStretches(RunThresholdWalk *walk)
     walk->unbreakable = unbreakable;
 }
 
-
 template <typename Rows>
-void StartRunThresholdWalkWith(RunThresholdWalk *walk, const uint8_t sequence[kRunWalkLength])
-{
+void StartRunThresholdWalkWith(RunThresholdWalk *walk, const uint8_t sequence[kRunWalkLength]) {
     memcpy(walk->sequence, sequence, kRunWalkLength);
     memset(walk->sequence + kRunWalkLength, 0, kPieceRowLength);
     for (int part = 0; part < kRunWalkLength; part += kPieceRowLength) {
@@ -173,8 +161,7 @@ void StartRunThresholdWalkWith(RunThresholdWalk *walk, const uint8_t sequence[kR
 }
 
 template <typename Rows>
-int StepRunThresholdWalkWith(RunThresholdWalk *walk, int threshold)
-{
+int StepRunThresholdWalkWith(RunThresholdWalk *walk, int threshold) {
     walk->changedCount = 0;
     if (walk->starts == 0 && threshold == 0) {
         LayEqualStretches<Rows>(walk);

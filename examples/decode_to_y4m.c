@@ -54,8 +54,8 @@ int main(int argc, char **argv) {
         QvxClose(d);
         return 1;
     }
-    int ok = fprintf(out, "YUV4MPEG2 W%u H%u F%u:%u Ip A1:1 C420jpeg\n", (unsigned)info.width,
-                     (unsigned)info.height, (unsigned)info.rateNum, (unsigned)info.rateDen) > 0;
+    int ok = fprintf(out, "YUV4MPEG2 W%u H%u F%u:%u Ip A1:1 C420jpeg\n", (unsigned)info.width, (unsigned)info.height,
+                     (unsigned)info.rateNum, (unsigned)info.rateDen) > 0;
     uint32_t decoded = 0;
     QvxPicture picture;
     while (ok && (status = QvxDecodeNextFrame(d, &picture)) == QVXD_OK) {
@@ -63,8 +63,10 @@ int main(int argc, char **argv) {
         ++decoded;
     }
     if (fclose(out) != 0) ok = 0;
-    if (!ok) fprintf(stderr, "%s: write failed\n", argv[2]);
-    else if (status != QVXD_END) fprintf(stderr, "%s: frame %u: %s\n", argv[1], (unsigned)decoded, QvxStatusText(status));
+    if (!ok)
+        fprintf(stderr, "%s: write failed\n", argv[2]);
+    else if (status != QVXD_END)
+        fprintf(stderr, "%s: frame %u: %s\n", argv[1], (unsigned)decoded, QvxStatusText(status));
     else
         printf("%s: %u frames of %ux%u, %u audio tracks\n", argv[2], (unsigned)decoded, (unsigned)info.width,
                (unsigned)info.height, (unsigned)info.trackCount);

@@ -48,8 +48,8 @@ static int QUARV_CALL Progress(int code, void *status, const char *text) {
     const EncoderStatus *s = (const EncoderStatus *)status;
     if (s && s->currentFrame >= 0) {
         frames_begun = (uint32_t)s->currentFrame + 1;
-        fprintf(stderr, "\r%s frame %d of %u, %u bytes so far", text, s->currentFrame + 1,
-                (unsigned)s->totalFrames, (unsigned)s->outputSize);
+        fprintf(stderr, "\r%s frame %d of %u, %u bytes so far", text, s->currentFrame + 1, (unsigned)s->totalFrames,
+                (unsigned)s->outputSize);
     }
     return interrupted; /* nonzero: stop after this frame */
 }
@@ -113,8 +113,8 @@ int main(int argc, char **argv) {
     AudioTrackDesc track = {1, SAMPLE_RATE, 16, CHANNELS, 4, &tone, ToneSource};
 
     signal(SIGINT, OnInterrupt);
-    EncoderInstance *e = QuarvMake(argv[1], WIDTH * 4, WIDTH, HEIGHT, frames, KEY_INTERVAL, 0, FPS, 1, 1, &track,
-                                   LOOK_AHEAD, Progress);
+    EncoderInstance *e =
+        QuarvMake(argv[1], WIDTH * 4, WIDTH, HEIGHT, frames, KEY_INTERVAL, 0, FPS, 1, 1, &track, LOOK_AHEAD, Progress);
     if (!e) return 1; /* the reason went to Progress */
 
     const EncoderStatus *status = (const EncoderStatus *)e;

@@ -12,9 +12,15 @@
 namespace {
 constexpr uint32_t kDct = 0x10000000, kStereo = 0x20000000, k16Bit = 0x40000000, kRdft = 0x80000000;
 const uint32_t kTrackWords[] = {
-    kDct | k16Bit | 8000,          kRdft | k16Bit | 8000,           kDct | kStereo | k16Bit | 11025,
-    kRdft | kStereo | 11025,       kDct | kStereo | k16Bit | 22050, kRdft | k16Bit | 44100,
-    kDct | kStereo | k16Bit | 44100, kRdft | kStereo | k16Bit | 48000, kDct | 1,
+    kDct | k16Bit | 8000,
+    kRdft | k16Bit | 8000,
+    kDct | kStereo | k16Bit | 11025,
+    kRdft | kStereo | 11025,
+    kDct | kStereo | k16Bit | 22050,
+    kRdft | k16Bit | 44100,
+    kDct | kStereo | k16Bit | 44100,
+    kRdft | kStereo | k16Bit | 48000,
+    kDct | 1,
     kRdft | kStereo | 65535,
 };
 }  // namespace

@@ -42,8 +42,8 @@ int main(int argc, char **argv) {
         TestQvx q = MakeTestQvx(3 + tracks, ids, tracks);
         q.revision = revisions[tracks];
         for (uint8_t option = 0; option < 4; ++option)
-            WriteSeed(folder, "synthetic-" + std::to_string(tracks) + "-tracks-" + std::to_string(option), {option, 0, 1},
-                      Shrunk(q));
+            WriteSeed(folder, "synthetic-" + std::to_string(tracks) + "-tracks-" + std::to_string(option),
+                      {option, 0, 1}, Shrunk(q));
     }
     std::vector<uint8_t> embedded(8, 0xEE), inner = Shrunk(MakeTestQvx(2, {1, 2}, 9));
     embedded.insert(embedded.end(), inner.begin(), inner.end());

@@ -62,9 +62,9 @@ std::vector<uint8_t> Encode(const std::string &name, const Clip &c) {
     AudioTrackDesc track = c.track;
     track.userData = &sample;
     track.source = Tone;
-    EncoderInstance *e = QuarvMake(name.c_str(), static_cast<int32_t>(c.shape.width * 4), c.shape.width, c.shape.height,
-                                   c.shape.frames, 0, c.formatCode, 25, 1, c.audio ? 1 : 0, c.audio ? &track : nullptr,
-                                   2, nullptr);
+    EncoderInstance *e =
+        QuarvMake(name.c_str(), static_cast<int32_t>(c.shape.width * 4), c.shape.width, c.shape.height, c.shape.frames,
+                  0, c.formatCode, 25, 1, c.audio ? 1 : 0, c.audio ? &track : nullptr, 2, nullptr);
     for (uint32_t f = 0; e && f < c.shape.frames; ++f) {
         std::vector<uint32_t> pixels = RenderClipFrame(c.shape, f);
         QuarvMakePutVideo(e, 300, 3000, 0, pixels.data());
@@ -137,8 +137,9 @@ void WriteShellSeeds(const std::string &corpus) {
     };
     int n = 0;
     for (const char *s : switches) WriteText(corpus + "/shell_switch/text-" + std::to_string(n++), s);
-    WriteText(corpus + "/shell_list/list-plain", "C:\\Clips\\intro.qvx\r\nC:\\Clips\\frame00??.bmp*1-12 /S3 /E9\r\n"
-                                                 "music.wav /L2\r\n");
+    WriteText(corpus + "/shell_list/list-plain",
+              "C:\\Clips\\intro.qvx\r\nC:\\Clips\\frame00??.bmp*1-12 /S3 /E9\r\n"
+              "music.wav /L2\r\n");
     WriteText(corpus + "/shell_list/list-relative", "sub\\a.qvx\r\n..\\b.qvx /S0 /E-1 /L0\r\n\r\n  \r\nc.y4m");
     WriteText(corpus + "/sequence/pattern", std::string("\x01") + "frame00??.bmp*1-12");
     WriteText(corpus + "/sequence/numbered", std::string("\x02") + "f0002.bmp");
@@ -153,8 +154,8 @@ int main(int argc, char **argv) {
         return 2;
     }
     std::string corpus = argv[1];
-    for (const char *target : {"", "/qvx_file", "/plane_decoder", "/audio_packet", "/shell_switch", "/shell_list",
-                               "/sequence"})
+    for (const char *target :
+         {"", "/qvx_file", "/plane_decoder", "/audio_packet", "/shell_switch", "/shell_list", "/sequence"})
         mkdir((corpus + target).c_str(), 0755);
     QuarvMakeSetMaxCPUs(1);
     const Clip clips[] = {

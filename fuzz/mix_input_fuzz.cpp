@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const Changes &c = kChanges[data[0] % (sizeof kChanges / sizeof kChanges[0])];
     uint32_t offset = uint32_t{data[1]} * 4;
     int32_t audioStart = static_cast<int8_t>(data[2]);
-    uint32_t result = QuarvMix(in.c_str(), out.c_str(), offset, c.rateNum, c.rateDen, audioStart, c.count, c.tracks,
-                               Quiet);
+    uint32_t result =
+        QuarvMix(in.c_str(), out.c_str(), offset, c.rateNum, c.rateDen, audioStart, c.count, c.tracks, Quiet);
     if (SizeOf(temp) != ~uint64_t{0}) abort();  // a temporary file outlived the call
     if (result != 0 && SizeOf(out) != result) abort();
     unlink(out.c_str());

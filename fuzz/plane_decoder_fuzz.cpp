@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::vector<uint8_t> work(workBytes);
     // The payload in a buffer of its own, so that a read past it is caught.
     std::vector<uint8_t> payload(data + 2, data + size);
-    PlaneDecodeResult r = DecodePlane(payload.data(), payload.size(), reference.data(), width, height,
-                                      plane.data(), work.data(), work.size(), nullptr);
+    PlaneDecodeResult r = DecodePlane(payload.data(), payload.size(), reference.data(), width, height, plane.data(),
+                                      work.data(), work.size(), nullptr);
     if (r.status == PLANE_DECODE_OK && (r.bytesConsumed > payload.size() || r.bytesConsumed % 4 != 0)) abort();
     if (r.status != PLANE_DECODE_OK && r.bytesConsumed != 0) abort();
     return 0;

@@ -8,7 +8,7 @@
 #include "quarvdec.h"
 
 namespace {
-constexpr uint32_t kMostFrames = 64;              // enough for the seeds, bounded for speed
+constexpr uint32_t kMostFrames = 64;  // enough for the seeds, bounded for speed
 constexpr uint64_t kMostConvertedPixels = 1 << 16;
 
 void ConvertPicture(const QvxPicture &picture) {

@@ -26,8 +26,7 @@ void ParseSwitches(const std::string &text, char letter) {
 void ParseNames(const std::string &text) {
     std::string name;
     size_t names = 0;
-    for (const char *p = TakeNextName(text.c_str(), &name); p && names < text.size() + 1;
-         p = TakeNextName(p, &name))
+    for (const char *p = TakeNextName(text.c_str(), &name); p && names < text.size() + 1; p = TakeNextName(p, &name))
         ++names;
     if (names > text.size()) abort();  // every name takes at least one character
     CountNames(text.c_str(), 1000);
@@ -40,8 +39,7 @@ void ParseNames(const std::string &text) {
     size_t half = text.size() / 2;
     MakeRelative(text.substr(0, half), text.substr(half));
     ExpandFileName(text, "C:\\Work\\");
-    for (int pieces = 0; pieces < 16; ++pieces)
-        GetFilePieces(text, pieces & 1, pieces & 2, pieces & 4, pieces & 8);
+    for (int pieces = 0; pieces < 16; ++pieces) GetFilePieces(text, pieces & 1, pieces & 2, pieces & 4, pieces & 8);
     ReplaceExtension(text, "qvx");
     InsertNewPrefix(text);
     std::string trimmed = text;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "fuzz_files.h"
-#include "tools/common/wav_reader.h"
 #include "tools/common/frame_source.h"
+#include "tools/common/wav_reader.h"
 
 namespace {
 void ReadAsFrameSource(const uint8_t *bytes, size_t size, const char *extension) {
@@ -37,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const uint8_t *file = data + 1;
     size_t bytes = size - 1;
     switch (data[0] % 4) {
-        case 0: ReadAsFrameSource(file, bytes, ".y4m"); break;
-        case 1: ReadAsFrameSource(file, bytes, ".avi"); break;
-        case 2: ReadAsFrameSource(file, bytes, ".bmp"); break;
-        default: {
-            WavFormat format;
-            if (!ParseWavHeader(file, bytes, &format)) WavSamples(file, format);
-        }
+    case 0: ReadAsFrameSource(file, bytes, ".y4m"); break;
+    case 1: ReadAsFrameSource(file, bytes, ".avi"); break;
+    case 2: ReadAsFrameSource(file, bytes, ".bmp"); break;
+    default: {
+        WavFormat format;
+        if (!ParseWavHeader(file, bytes, &format)) WavSamples(file, format);
+    }
     }
     return 0;
 }

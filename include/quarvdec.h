@@ -41,19 +41,19 @@ extern "C" {
 
 /* Status codes: 0 success, 1 the end of the frames, negative failures. */
 #define QVXD_OK 0
-#define QVXD_END 1                  /* no further frame to decode */
-#define QVXD_ERR_ARGUMENT (-1)      /* null decoder or output, frame number out of range */
-#define QVXD_ERR_OPEN (-2)          /* the file cannot be opened or read */
-#define QVXD_ERR_NOT_QUARV (-3)     /* the first bytes are not "QVX" */
-#define QVXD_ERR_REVISION (-4)      /* "QVX" of a revision other than f..i */
-#define QVXD_ERR_TRUNCATED (-5)     /* the file ends inside the header, table, index or a frame */
-#define QVXD_ERR_HEADER (-6)        /* impossible header values (size, rate, frame count) */
-#define QVXD_ERR_INDEX (-7)         /* frame index entries out of order or outside the file */
-#define QVXD_ERR_FRAME (-8)         /* a frame record's length words do not fit the record */
-#define QVXD_ERR_PLANE (-9)         /* a plane's bit stream is damaged */
-#define QVXD_ERR_MEMORY (-10)       /* memory for the planes could not be had */
+#define QVXD_END 1                      /* no further frame to decode */
+#define QVXD_ERR_ARGUMENT (-1)          /* null decoder or output, frame number out of range */
+#define QVXD_ERR_OPEN (-2)              /* the file cannot be opened or read */
+#define QVXD_ERR_NOT_QUARV (-3)         /* the first bytes are not "QVX" */
+#define QVXD_ERR_REVISION (-4)          /* "QVX" of a revision other than f..i */
+#define QVXD_ERR_TRUNCATED (-5)         /* the file ends inside the header, table, index or a frame */
+#define QVXD_ERR_HEADER (-6)            /* impossible header values (size, rate, frame count) */
+#define QVXD_ERR_INDEX (-7)             /* frame index entries out of order or outside the file */
+#define QVXD_ERR_FRAME (-8)             /* a frame record's length words do not fit the record */
+#define QVXD_ERR_PLANE (-9)             /* a plane's bit stream is damaged */
+#define QVXD_ERR_MEMORY (-10)           /* memory for the planes could not be had */
 #define QVXD_ERR_NO_PLANE_DECODER (-11) /* this build cannot decode plane bit streams yet */
-#define QVXD_ERR_AUDIO (-12)        /* an audio packet is damaged, or its track names no coder */
+#define QVXD_ERR_AUDIO (-12)            /* an audio packet is damaged, or its track names no coder */
 
 /* Plane kinds of QvxPicture, in the encoder's order. */
 #define QVXD_PLANE_Y 0
@@ -84,8 +84,8 @@ typedef struct QvxInfo {
     uint32_t videoFlags;    /* QVXD_FLAG_..., bits 28..31 scaling mode */
     uint32_t scalingMode;   /* 0..15 */
     uint32_t trackCount;
-    uint64_t fileSize;      /* bytes actually present */
-    uint64_t declaredSize;  /* header size field + 8 (low 32 bits of the size when written) */
+    uint64_t fileSize;     /* bytes actually present */
+    uint64_t declaredSize; /* header size field + 8 (low 32 bits of the size when written) */
     uint64_t frameDataOffset;
 } QvxInfo;
 
@@ -99,18 +99,18 @@ typedef struct QvxTrack {
 } QvxTrack;
 
 typedef struct QvxFrame {
-    uint64_t offset;     /* of the record in the file */
-    uint32_t bytes;      /* record length, audio included */
-    int32_t key;         /* nonzero for a key frame */
-    int32_t present;     /* nonzero when the record lies wholly inside the file */
+    uint64_t offset; /* of the record in the file */
+    uint32_t bytes;  /* record length, audio included */
+    int32_t key;     /* nonzero for a key frame */
+    int32_t present; /* nonzero when the record lies wholly inside the file */
 } QvxFrame;
 
 /* Bytes of one record by part; filled by QvxGetFrameParts, which reads the
  * record's length words. */
 typedef struct QvxFrameParts {
-    uint32_t audioBytes; /* all audio blocks, their length words included */
-    uint32_t alphaBytes; /* alpha length word and plane, 0 without alpha */
-    uint32_t lumaBytes;  /* luma length word and plane */
+    uint32_t audioBytes;  /* all audio blocks, their length words included */
+    uint32_t alphaBytes;  /* alpha length word and plane, 0 without alpha */
+    uint32_t lumaBytes;   /* luma length word and plane */
     uint32_t chromaBytes; /* Cr and Cb planes together */
 } QvxFrameParts;
 

@@ -83,8 +83,7 @@ typedef int(QUARV_CALL *ProgressCallback)(int code, void *status, const char *te
  * Called on the thread that hands in frames (or runs QuarvMix), as each
  * frame's audio packet is written: the sound runs up to about 0.75 s ahead
  * of the pictures. */
-typedef uint32_t(QUARV_CALL *AudioSourceCallback)(void *status, void *userData, void *buffer,
-                                                   uint32_t bytes);
+typedef uint32_t(QUARV_CALL *AudioSourceCallback)(void *status, void *userData, void *buffer, uint32_t bytes);
 
 /* One audio track. The library reads the array during QuarvMake or QuarvMix
  * and keeps what it needs by value; userData, and whatever the source reads,
@@ -94,8 +93,8 @@ typedef struct AudioTrackDesc { /* 28 bytes on 32-bit targets */
     uint32_t sampleRate;        /* Hz, below 65536 */
     uint32_t bitsPerSample;     /* 8 or 16: marks the file only, the source always gives 16-bit PCM */
     uint32_t channels;          /* 1 or 2 */
-    uint32_t compression;       /* % 100: level 0..99 (higher compresses more); < 100 DCT coder, >= 100 real-FFT coder */
-    void *userData;             /* passed back to source, not owned */
+    uint32_t compression; /* % 100: level 0..99 (higher compresses more); < 100 DCT coder, >= 100 real-FFT coder */
+    void *userData;       /* passed back to source, not owned */
     AudioSourceCallback source; /* in QuarvMix, null removes the track with this id */
 } AudioTrackDesc;
 
@@ -109,7 +108,7 @@ typedef struct EncoderStatus {
     uint32_t outputSize;    /* low 32 bits of the current output size in bytes */
     int32_t currentFrame;   /* frame being compressed during "Compressing"; -1 during plane stages */
     char outputName[256];
-    char tempName[256];     /* outputName followed by ".tmp" */
+    char tempName[256]; /* outputName followed by ".tmp" */
     uint32_t width, height;
     uint32_t rateNum, rateDen; /* reduced to lowest terms */
     uint32_t formatFlags;      /* FLAG_GRAYSCALE, FLAG_ALPHA */
@@ -118,12 +117,12 @@ typedef struct EncoderStatus {
 /* Status block QuarvMix hands to its callbacks; read-only, valid during the
  * call. */
 typedef struct MixStatus {
-    uint32_t currentFrame;   /* frame being copied, from 0 */
-    uint32_t outputPosition; /* low 32 bits of the output's size before this frame */
-    uint32_t inputSize;      /* low 32 bits of the input file's size */
-    uint32_t width, height;  /* of the video, pixels */
-    void *changedTrack;      /* the library's state of the first new or replaced track; opaque */
-    uint32_t frameCount;     /* frames in the input */
+    uint32_t currentFrame;     /* frame being copied, from 0 */
+    uint32_t outputPosition;   /* low 32 bits of the output's size before this frame */
+    uint32_t inputSize;        /* low 32 bits of the input file's size */
+    uint32_t width, height;    /* of the video, pixels */
+    void *changedTrack;        /* the library's state of the first new or replaced track; opaque */
+    uint32_t frameCount;       /* frames in the input */
     uint32_t rateNum, rateDen; /* the output's frame rate (the forced one when given) */
 } MixStatus;
 
@@ -160,12 +159,11 @@ typedef struct EncoderInstance EncoderInstance; /* opaque; castable to EncoderSt
  *   "Couldn't create temporary file.\n\nSome possible reasons ...",
  *   "Out of memory!" (status null).
  * Thread: one at a time with QuarvMakeClose and QuarvMix of any instance. */
-QUARV_API EncoderInstance *QUARV_CALL QuarvMake(const char *outputName, int32_t pitch, uint32_t width,
-                                                uint32_t height, uint32_t totalFrames,
-                                                int32_t keyInterval, uint32_t formatCode,
-                                                uint32_t rateNum, uint32_t rateDen,
-                                                uint32_t trackCount, const AudioTrackDesc *tracks,
-                                                int32_t lookAhead, ProgressCallback progress);
+QUARV_API EncoderInstance *QUARV_CALL QuarvMake(const char *outputName, int32_t pitch, uint32_t width, uint32_t height,
+                                                uint32_t totalFrames, int32_t keyInterval, uint32_t formatCode,
+                                                uint32_t rateNum, uint32_t rateDen, uint32_t trackCount,
+                                                const AudioTrackDesc *tracks, int32_t lookAhead,
+                                                ProgressCallback progress);
 
 /* Hands in the next frame.
  *   e           the instance; null is ignored.
@@ -265,9 +263,8 @@ QUARV_API void QUARV_CALL QuarvMakeAbort(EncoderInstance *e);
  * Thread: one at a time with QuarvMake, QuarvMakeClose and other QuarvMix
  * calls. */
 QUARV_API uint32_t QUARV_CALL QuarvMix(const char *inputName, const char *outputName, uint32_t startOffset,
-                                       uint32_t rateNum, uint32_t rateDen, int32_t audioStart,
-                                       uint32_t trackCount, const AudioTrackDesc *tracks,
-                                       ProgressCallback progress);
+                                       uint32_t rateNum, uint32_t rateDen, int32_t audioStart, uint32_t trackCount,
+                                       const AudioTrackDesc *tracks, ProgressCallback progress);
 
 /* Sets the process-wide limit of threads one frame's analysis may use to
  * count when it is 1..32; returns the limit as it was before (the processor

@@ -38,6 +38,4 @@ bool NextAudioBlock(AudioPacketReader *p, const AudioLayout &layout, AudioBlockV
     return true;
 }
 
-bool AudioPacketComplete(const AudioPacketReader &p) {
-    return !p.error && p.bits.position == p.bits.size;
-}
+bool AudioPacketComplete(const AudioPacketReader &p) { return !p.error && p.bits.position == p.bits.size; }

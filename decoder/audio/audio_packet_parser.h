@@ -14,7 +14,7 @@ struct AudioPacketReader {
     uint32_t totalBytes;  // of the whole audio block, first word included
     uint32_t pcmBytes;    // D; 0 for a frame without audio
     uint32_t blocksRead;
-    bool error;           // framing or a block did not fit its packet
+    bool error;  // framing or a block did not fit its packet
 };
 
 // data/size: the bytes from the audio block's first word to at most the end

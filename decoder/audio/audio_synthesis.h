@@ -41,7 +41,7 @@ struct AudioPacketDecode {
     uint32_t packetBytes;  // the audio block's size in the frame record
     uint32_t pcmBytes;     // written to the output
     uint32_t blocks;
-    bool ok;               // parsed to its exact end without damage
+    bool ok;  // parsed to its exact end without damage
 };
 
 // Decodes the audio block of one track at data (at most size bytes) into

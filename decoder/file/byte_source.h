@@ -8,9 +8,9 @@
 #include <cstdio>
 
 struct ByteSource {
-    FILE *file;            // owned; null for memory
-    const uint8_t *memory; // lent by the caller; null for a file
-    uint64_t size;         // bytes present
+    FILE *file;             // owned; null for memory
+    const uint8_t *memory;  // lent by the caller; null for a file
+    uint64_t size;          // bytes present
 };
 
 bool OpenFileSource(ByteSource *source, const char *name);

@@ -18,14 +18,14 @@ bool ReadSourceAt(void *context, uint64_t offset, uint32_t count, void *out) {
 
 int StatusOf(ContainerStatus status) {
     switch (status) {
-        case CONTAINER_OK: return QVXD_OK;
-        case CONTAINER_NOT_QUARV: return QVXD_ERR_NOT_QUARV;
-        case CONTAINER_UNKNOWN_REVISION: return QVXD_ERR_REVISION;
-        case CONTAINER_FRAMES_OVER_CAPACITY: return QVXD_ERR_HEADER;
-        case CONTAINER_CUT_MAGIC:
-        case CONTAINER_CUT_HEADER:
-        case CONTAINER_CUT_FIXED_PART:
-        case CONTAINER_UNREADABLE: return QVXD_ERR_TRUNCATED;
+    case CONTAINER_OK: return QVXD_OK;
+    case CONTAINER_NOT_QUARV: return QVXD_ERR_NOT_QUARV;
+    case CONTAINER_UNKNOWN_REVISION: return QVXD_ERR_REVISION;
+    case CONTAINER_FRAMES_OVER_CAPACITY: return QVXD_ERR_HEADER;
+    case CONTAINER_CUT_MAGIC:
+    case CONTAINER_CUT_HEADER:
+    case CONTAINER_CUT_FIXED_PART:
+    case CONTAINER_UNREADABLE: return QVXD_ERR_TRUNCATED;
     }
     return QVXD_ERR_TRUNCATED;
 }

@@ -7,9 +7,7 @@
 namespace {
 // Plane sizes are multiples of 64 (both sides multiples of 8), so planes
 // laid one after another all start on a cache line.
-size_t PlaneBytes(const FrameDecoder &d, int kind) {
-    return size_t{PlaneWidth(d, kind)} * PlaneHeight(d, kind);
-}
+size_t PlaneBytes(const FrameDecoder &d, int kind) { return size_t{PlaneWidth(d, kind)} * PlaneHeight(d, kind); }
 }  // namespace
 
 int InitFrameDecoder(FrameDecoder *d, uint32_t width, uint32_t height, uint32_t videoFlags, uint32_t trackCount,
@@ -69,16 +67,20 @@ uint32_t PlaneHeight(const FrameDecoder &d, int kind) {
     return kind == PLANE_CR || kind == PLANE_CB ? d.geometry.chromaHeight : d.geometry.lumaHeight;
 }
 
-const uint8_t *LatestPlane(const FrameDecoder &d, int kind) {
-    return d.buffers[kind][d.latest[kind]];
-}
+const uint8_t *LatestPlane(const FrameDecoder &d, int kind) { return d.buffers[kind][d.latest[kind]]; }
 
 namespace {
 // Decodes bytes at data as plane kind; returns the bytes used, 0 on damage.
 size_t DecodeOnePlane(FrameDecoder *d, int kind, const uint8_t *data, size_t bytes) {
     int next = 1 - d->latest[kind];
-    PlaneDecodeCall call{data,          bytes, d->buffers[kind][d->latest[kind]], d->buffers[kind][next],
-                         PlaneWidth(*d, kind), PlaneHeight(*d, kind), d->work, d->workBytes};
+    PlaneDecodeCall call{data,
+                         bytes,
+                         d->buffers[kind][d->latest[kind]],
+                         d->buffers[kind][next],
+                         PlaneWidth(*d, kind),
+                         PlaneHeight(*d, kind),
+                         d->work,
+                         d->workBytes};
     size_t used = d->decodePlane(call);
     if (used == 0 || used > bytes) return 0;
     d->latest[kind] = next;

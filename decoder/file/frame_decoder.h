@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "format/container/frame_record.h"
 #include "decoder/file/plane_decoder_binding.h"
 #include "decoder/file/plane_memory.h"
+#include "format/container/frame_record.h"
 #include "format/video/plane_set.h"
 
 struct FrameDecoder {
@@ -17,7 +17,7 @@ struct FrameDecoder {
     PlaneDecodeFn decodePlane;
     uint8_t *buffers[PLANE_KINDS][2];  // in planeMemory; null for planes the file lacks
     PlaneMemory planeMemory;
-    void *work;                        // owned scratch of the plane decoder
+    void *work;  // owned scratch of the plane decoder
     size_t workBytes;
     int latest[PLANE_KINDS];  // which buffer holds the last reconstruction
 };

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 struct PlaneDecodeCall {
-    const uint8_t *data;       // the plane's bytes; for Cr, the Cr and Cb bytes together
+    const uint8_t *data;  // the plane's bytes; for Cr, the Cr and Cb bytes together
     size_t bytes;
     const uint8_t *reference;  // the previous reconstruction of this plane kind
     uint8_t *output;           // width x height, row stride width

@@ -160,8 +160,8 @@ int QvxGetTrack(const QvxDecoder *d, uint32_t track, QvxTrack *out) {
     const TrackEntry &t = d->container.tracks[track];
     TrackCoding coding;
     TrackCodingOf(t.rateAndFlags, &coding);
-    *out = QvxTrack{t.trackId, coding.sampleRate, t.rateAndFlags, t.maxPacketPcmBytes, coding.channels,
-                    coding.bitsPerSample};
+    *out = QvxTrack{t.trackId,           coding.sampleRate, t.rateAndFlags,
+                    t.maxPacketPcmBytes, coding.channels,   coding.bitsPerSample};
     return QVXD_OK;
 }
 
@@ -183,8 +183,8 @@ int QvxGetFrameParts(QvxDecoder *d, uint32_t frame, QvxFrameParts *out) {
     if (!SplitFrameRecord(record, size, d->container.header.trackCount, d->container.header.videoFlags, &layout))
         return QVXD_ERR_FRAME;
     bool alpha = (d->container.header.videoFlags & QVXD_FLAG_ALPHA) != 0;
-    *out = QvxFrameParts{layout.audio.size, alpha ? layout.alpha.size + 4 : 0, layout.luma.size + 4,
-                         layout.chroma.size};
+    *out =
+        QvxFrameParts{layout.audio.size, alpha ? layout.alpha.size + 4 : 0, layout.luma.size + 4, layout.chroma.size};
     return QVXD_OK;
 }
 
@@ -224,8 +224,8 @@ int QvxDecodeAudio(QvxDecoder *d, uint32_t frame, uint32_t track, QvxAudio *out)
     int status = LocateAudioBlock(d, frame, track, &record, &block);
     if (status != QVXD_OK) return status;
     TrackPacketPcm pcm;
-    status = DecodeTrackPacket(&d->audio, track, d->container.tracks[track].rateAndFlags, frame,
-                               record + block.offset, block.size, &pcm);
+    status = DecodeTrackPacket(&d->audio, track, d->container.tracks[track].rateAndFlags, frame, record + block.offset,
+                               block.size, &pcm);
     *out = QvxAudio{d->audio.pcm, pcm.pcmBytes, block.size, pcm.blocks};
     return status;
 }

@@ -9,7 +9,8 @@ const char *QvxStatusText(int status) {
     case QVXD_ERR_OPEN: return "The file cannot be opened or read.";
     case QVXD_ERR_NOT_QUARV: return "This is not a Quarv video file.";
     case QVXD_ERR_REVISION: return "This Quarv file uses an old or beta file format (only revisions f to i are read).";
-    case QVXD_ERR_TRUNCATED: return "The Quarv file is truncated: it ends before the data its header and index announce.";
+    case QVXD_ERR_TRUNCATED:
+        return "The Quarv file is truncated: it ends before the data its header and index announce.";
     case QVXD_ERR_HEADER: return "The Quarv file's header is damaged (impossible size, frame rate or frame count).";
     case QVXD_ERR_INDEX: return "The Quarv file's frame index is damaged (offsets out of order or outside the file).";
     case QVXD_ERR_FRAME: return "A frame record is damaged: its length words do not fit the record.";

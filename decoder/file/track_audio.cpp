@@ -95,7 +95,8 @@ int DecodeTrackPacket(AudioTracks *a, uint32_t t, uint32_t rateAndFlags, uint32_
     }
     // Blocks beyond D, or too few for it, mean the packet is not what the
     // encoder wrote.
-    if (status == QVXD_OK && (!AudioPacketComplete(reader) || out->pcmBytes != reader.pcmBytes)) status = QVXD_ERR_AUDIO;
+    if (status == QVXD_OK && (!AudioPacketComplete(reader) || out->pcmBytes != reader.pcmBytes))
+        status = QVXD_ERR_AUDIO;
     if (status != QVXD_OK) s.nextFrame = UINT32_MAX;
     return status;
 }

@@ -28,8 +28,8 @@ struct TrackAudioState {
 struct AudioTracks {
     TrackAudioState *tracks;  // owned, count entries
     uint32_t count;
-    AudioBlockValues *values; // owned scratch for one block
-    uint8_t *pcm;             // owned output of the last packet
+    AudioBlockValues *values;  // owned scratch for one block
+    uint8_t *pcm;              // owned output of the last packet
     uint32_t pcmCapacity;
 };
 

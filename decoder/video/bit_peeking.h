@@ -10,8 +10,7 @@
 
 // The shared reader refills only below the bits it is asked for, so a count
 // of up to 63 stays valid for it.
-inline void FillBits(BitReader *reader)
-{
+inline void FillBits(BitReader *reader) {
     if (reader->count < 32) {
         reader->buffer |= static_cast<uint64_t>(BitReaderFetchWord(reader)) << reader->count;
         reader->count += 32;
@@ -19,19 +18,14 @@ inline void FillBits(BitReader *reader)
 }
 
 // The next bits (fewer than 32, after FillBits) without consuming them.
-inline uint32_t PeekBits(const BitReader *reader, int bits)
-{
+inline uint32_t PeekBits(const BitReader *reader, int bits) {
     return static_cast<uint32_t>(reader->buffer) & ((1u << bits) - 1);
 }
 
-inline void SkipBits(BitReader *reader, int bits)
-{
+inline void SkipBits(BitReader *reader, int bits) {
     reader->buffer >>= bits;
     reader->count -= bits;
     reader->position += static_cast<size_t>(bits);
 }
 
-inline bool ReaderOverran(const BitReader &reader)
-{
-    return reader.overrun || reader.position > reader.limit;
-}
+inline bool ReaderOverran(const BitReader &reader) { return reader.overrun || reader.position > reader.limit; }

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "dsp/block_copy.h"
+#include "dsp/block_difference.h"
+#include "dsp/block_scale.h"
 #include "format/video/block_types.h"
 #include "format/video/coefficient_coder.h"
 #include "format/video/inverse_transform.h"
@@ -10,9 +13,6 @@
 #include "format/video/residue_coder.h"
 #include "format/video/run_formation.h"
 #include "format/video/run_patterns.h"
-#include "dsp/block_copy.h"
-#include "dsp/block_difference.h"
-#include "dsp/block_scale.h"
 
 namespace {
 
@@ -23,20 +23,13 @@ struct Slot {
     ptrdiff_t offset;
 };
 
-inline int32_t Take(const Slot &slot, StreamId id)
-{
-    return TakeValue(&slot.state->streams[id], &slot.state->damaged);
-}
+inline int32_t Take(const Slot &slot, StreamId id) { return TakeValue(&slot.state->streams[id], &slot.state->damaged); }
 
-uint8_t TakeColor(const Slot &slot)
-{
-    return static_cast<uint8_t>(Take(slot, STREAM_COLORS));
-}
+uint8_t TakeColor(const Slot &slot) { return static_cast<uint8_t>(Take(slot, STREAM_COLORS)); }
 
 // The displaced reference block of the offsets that follow, or null (and
 // damaged) when it leaves the plane.
-inline const uint8_t *TakeDisplaced(const Slot &slot)
-{
+inline const uint8_t *TakeDisplaced(const Slot &slot) {
     PlaneDecodeState *state = slot.state;
     const int x = slot.x + Take(slot, STREAM_X_OFFSETS);
     const int y = slot.y + Take(slot, STREAM_Y_OFFSETS);
@@ -47,8 +40,7 @@ inline const uint8_t *TakeDisplaced(const Slot &slot)
     return state->reference + static_cast<ptrdiff_t>(y) * state->width + x;
 }
 
-void DecodeRun(const Slot &slot, uint8_t block[64])
-{
+void DecodeRun(const Slot &slot, uint8_t block[64]) {
     BitReader *reader = &slot.state->reader;
     const int pattern = static_cast<int>(GetBits(reader, kRunPatternBits));
     uint8_t sequence[kRunSequenceLength] = {};
@@ -77,22 +69,19 @@ void DecodeRun(const Slot &slot, uint8_t block[64])
 
 // Coefficients and quantiser index from the inline bits; the DC from its
 // stream.
-int DecodeTransform(const Slot &slot, StreamId dcStream, int16_t coefficients[64])
-{
+int DecodeTransform(const Slot &slot, StreamId dcStream, int16_t coefficients[64]) {
     coefficients[0] = static_cast<int16_t>(Take(slot, dcStream));
     DecodeCoefficients(&slot.state->reader, coefficients);
     return static_cast<int>(GetBits(&slot.state->reader, kQuantiserBits));
 }
 
-void DecodeIntra(const Slot &slot, uint8_t *out, ptrdiff_t stride)
-{
+void DecodeIntra(const Slot &slot, uint8_t *out, ptrdiff_t stride) {
     int16_t coefficients[64];
     const int quantiser = DecodeTransform(slot, STREAM_INTRA_DC, coefficients);
     InverseTransform(coefficients, kDequantIntra[quantiser], out, stride);
 }
 
-void DecodePattern(const Slot &slot, uint8_t block[64])
-{
+void DecodePattern(const Slot &slot, uint8_t block[64]) {
     PatternBlockCode code;
     for (uint8_t &row : code.rows) {
         row = static_cast<uint8_t>(Take(slot, STREAM_PATTERNS));
@@ -102,8 +91,7 @@ void DecodePattern(const Slot &slot, uint8_t block[64])
     ExpandPatternBlock(code, block);
 }
 
-void DecodeRaw(const Slot &slot, uint8_t block[64])
-{
+void DecodeRaw(const Slot &slot, uint8_t block[64]) {
     for (int i = 0; i < 64; ++i) {
         block[i] = TakeColor(slot);
     }
@@ -111,29 +99,19 @@ void DecodeRaw(const Slot &slot, uint8_t block[64])
 
 // The block types whose 8x8 pixels come from the streams and inline bits
 // alone (full blocks and the half-resolution block of a scaled area).
-void DecodeSourceBlock(const Slot &slot, int type, uint8_t block[64])
-{
+void DecodeSourceBlock(const Slot &slot, int type, uint8_t block[64]) {
     switch (type) {
-    case BLOCK_RUN:
-        DecodeRun(slot, block);
-        break;
-    case BLOCK_INTRA:
-        DecodeIntra(slot, block, 8);
-        break;
-    case BLOCK_FILL:
-        memset(block, TakeColor(slot), 64);
-        break;
-    case BLOCK_PATTERN:
-        DecodePattern(slot, block);
-        break;
+    case BLOCK_RUN: DecodeRun(slot, block); break;
+    case BLOCK_INTRA: DecodeIntra(slot, block, 8); break;
+    case BLOCK_FILL: memset(block, TakeColor(slot), 64); break;
+    case BLOCK_PATTERN: DecodePattern(slot, block); break;
     default:  // BLOCK_RAW
         DecodeRaw(slot, block);
         break;
     }
 }
 
-void DecodeScaled(const Slot &slot, int row, int column)
-{
+void DecodeScaled(const Slot &slot, int row, int column) {
     PlaneDecodeState *state = slot.state;
     if (row % 2 != 0) {
         // The lower half: written with the area above it.
@@ -154,8 +132,7 @@ void DecodeScaled(const Slot &slot, int row, int column)
     state->areaHere[column] = 1;
 }
 
-void DecodeInter(const Slot &slot)
-{
+void DecodeInter(const Slot &slot) {
     PlaneDecodeState *state = slot.state;
     const uint8_t *displaced = TakeDisplaced(slot);
     int16_t coefficients[64];
@@ -168,8 +145,7 @@ void DecodeInter(const Slot &slot)
     AddBlockDifference(displaced, state->width, difference, 8, state->plane + slot.offset, state->width);
 }
 
-void DecodeResidueBlock(const Slot &slot)
-{
+void DecodeResidueBlock(const Slot &slot) {
     PlaneDecodeState *state = slot.state;
     const uint8_t *displaced = TakeDisplaced(slot);
     const int eventLimit = static_cast<int>(GetBits(&state->reader, kEventLimitBits));
@@ -182,15 +158,13 @@ void DecodeResidueBlock(const Slot &slot)
 
 // The decoder moves blocks plane to plane (both of the same stride) without
 // the block buffer the encoder's kernels go through.
-void CopyPlaneBlock(const uint8_t *from, uint8_t *to, ptrdiff_t stride)
-{
+void CopyPlaneBlock(const uint8_t *from, uint8_t *to, ptrdiff_t stride) {
     for (int row = 0; row < 8; ++row) {
         memcpy(to + row * stride, from + row * stride, 8);
     }
 }
 
-void CopyBlockFrom(const Slot &slot, const uint8_t *from)
-{
+void CopyBlockFrom(const Slot &slot, const uint8_t *from) {
     if (from != nullptr) {
         CopyPlaneBlock(from, slot.state->plane + slot.offset, slot.state->width);
     }
@@ -198,8 +172,7 @@ void CopyBlockFrom(const Slot &slot, const uint8_t *from)
 
 // A run of skipped blocks along the row is one copy per pixel row. Returns
 // the slots it covers (at least 1: the skip already taken).
-int CopySkipRun(const Slot &slot, int column)
-{
+int CopySkipRun(const Slot &slot, int column) {
     PlaneDecodeState *state = slot.state;
     DecodedStream &types = state->streams[STREAM_BLOCK_TYPES];
     const uint32_t room = static_cast<uint32_t>(state->columns - column - 1);
@@ -220,26 +193,16 @@ int CopySkipRun(const Slot &slot, int column)
 
 }  // namespace
 
-int DecodeSlot(PlaneDecodeState *state, int row, int column)
-{
+int DecodeSlot(PlaneDecodeState *state, int row, int column) {
     const int x = column * 8, y = row * 8;
     const Slot slot{state, x, y, static_cast<ptrdiff_t>(y) * state->width + x};
     const int type = Take(slot, STREAM_BLOCK_TYPES);
     switch (type) {
-    case BLOCK_SKIP:
-        return CopySkipRun(slot, column);
-    case BLOCK_SCALED:
-        DecodeScaled(slot, row, column);
-        return 2;
-    case BLOCK_MOTION:
-        CopyBlockFrom(slot, TakeDisplaced(slot));
-        return 1;
-    case BLOCK_RESIDUE:
-        DecodeResidueBlock(slot);
-        return 1;
-    case BLOCK_INTER:
-        DecodeInter(slot);
-        return 1;
+    case BLOCK_SKIP: return CopySkipRun(slot, column);
+    case BLOCK_SCALED: DecodeScaled(slot, row, column); return 2;
+    case BLOCK_MOTION: CopyBlockFrom(slot, TakeDisplaced(slot)); return 1;
+    case BLOCK_RESIDUE: DecodeResidueBlock(slot); return 1;
+    case BLOCK_INTER: DecodeInter(slot); return 1;
     case BLOCK_RUN:
     case BLOCK_INTRA:
     case BLOCK_FILL:
@@ -254,9 +217,7 @@ int DecodeSlot(PlaneDecodeState *state, int row, int column)
         StoreBlock8(block, state->plane + slot.offset, state->width);
         return 1;
     }
-    default:
-        state->damaged = true;
-        return 1;
+    default: state->damaged = true; return 1;
     }
 }
 
@@ -264,8 +225,7 @@ namespace {
 
 // A motion block whose offsets are at hand and keep it inside the reference:
 // copied here, false otherwise (nothing taken; DecodeSlot then says why).
-bool CopyMotionBlock(PlaneDecodeState *state, int row, int column)
-{
+bool CopyMotionBlock(PlaneDecodeState *state, int row, int column) {
     DecodedStream &xs = state->streams[STREAM_X_OFFSETS];
     DecodedStream &ys = state->streams[STREAM_Y_OFFSETS];
     if (xs.used >= xs.count || ys.used >= ys.count) {
@@ -286,8 +246,7 @@ bool CopyMotionBlock(PlaneDecodeState *state, int row, int column)
 
 }  // namespace
 
-void DecodeBlockRow(PlaneDecodeState *state, int row)
-{
+void DecodeBlockRow(PlaneDecodeState *state, int row) {
     const DecodedStream &types = state->streams[STREAM_BLOCK_TYPES];
     for (int column = 0; column < state->columns && !state->damaged;) {
         // Skipped and moved blocks make most of a moving picture: they are

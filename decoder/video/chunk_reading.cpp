@@ -1,8 +1,8 @@
 #include "decoder/video/chunk_reading.h"
 
 #include "decoder/video/bit_peeking.h"
-#include "format/video/stream_layout.h"
 #include "format/video/repetition_coding.h"
+#include "format/video/stream_layout.h"
 
 namespace {
 
@@ -12,8 +12,7 @@ constexpr int32_t kInterDcMax = 1023;
 
 // The streams that flag an all-zero chunk: true (and the values set) when
 // the flag was set; false with *ok cleared when its field is not zero.
-bool ReadAllZeroFlag(BitReader *reader, DecodedStream *stream, bool *ok)
-{
+bool ReadAllZeroFlag(BitReader *reader, DecodedStream *stream, bool *ok) {
     if (GetBit(reader) == 0) {
         return false;
     }
@@ -28,8 +27,7 @@ bool ReadAllZeroFlag(BitReader *reader, DecodedStream *stream, bool *ok)
 // stream's count and the colour context in locals: the values they store
 // cannot alias those, so they stay in registers.
 
-bool ReadRepeatedSymbols(BitReader *reader, const PrefixDecodeTable &table, int32_t *values, uint32_t count)
-{
+bool ReadRepeatedSymbols(BitReader *reader, const PrefixDecodeTable &table, int32_t *values, uint32_t count) {
     BitReader local = *reader;
     int32_t previous = 0;
     bool ok = true;
@@ -53,8 +51,7 @@ bool ReadRepeatedSymbols(BitReader *reader, const PrefixDecodeTable &table, int3
     return ok;
 }
 
-bool ReadBlockTypes(BitReader *reader, DecodedStream *stream, const PrefixDecodeTable &table)
-{
+bool ReadBlockTypes(BitReader *reader, DecodedStream *stream, const PrefixDecodeTable &table) {
     bool ok = true;
     if (ReadAllZeroFlag(reader, stream, &ok)) {
         return ok;
@@ -62,16 +59,14 @@ bool ReadBlockTypes(BitReader *reader, DecodedStream *stream, const PrefixDecode
     return ReadRepeatedSymbols(reader, table, stream->values, stream->count);
 }
 
-int32_t ReadColor(BitReader *reader, const PlaneDecodeTables &tables, int *context)
-{
+int32_t ReadColor(BitReader *reader, const PlaneDecodeTables &tables, int *context) {
     const int high = DecodeSymbol(reader, tables.colorHigh[*context]);
     const int low = DecodeSymbol(reader, tables.colorLow);
     *context = high;
     return high << 4 | low;
 }
 
-void ReadColors(BitReader *reader, DecodedStream *stream, PlaneDecodeTables *tables)
-{
+void ReadColors(BitReader *reader, DecodedStream *stream, PlaneDecodeTables *tables) {
     BitReader local = *reader;
     int context = tables->colorContext;
     int32_t *values = stream->values;
@@ -90,8 +85,7 @@ void ReadColors(BitReader *reader, DecodedStream *stream, PlaneDecodeTables *tab
     *reader = local;
 }
 
-void ReadPatterns(BitReader *reader, DecodedStream *stream, const PrefixDecodeTable &table)
-{
+void ReadPatterns(BitReader *reader, DecodedStream *stream, const PrefixDecodeTable &table) {
     BitReader local = *reader;
     int32_t *values = stream->values;
     const uint32_t count = stream->count;
@@ -102,14 +96,12 @@ void ReadPatterns(BitReader *reader, DecodedStream *stream, const PrefixDecodeTa
     *reader = local;
 }
 
-int32_t ReadSignedMagnitude(BitReader *reader, uint32_t magnitude)
-{
+int32_t ReadSignedMagnitude(BitReader *reader, uint32_t magnitude) {
     const int32_t value = static_cast<int32_t>(magnitude);
     return magnitude != 0 && GetBit(reader) != 0 ? -value : value;
 }
 
-bool ReadOffsets(BitReader *reader, DecodedStream *stream, const PrefixDecodeTable &table)
-{
+bool ReadOffsets(BitReader *reader, DecodedStream *stream, const PrefixDecodeTable &table) {
     bool ok = true;
     if (ReadAllZeroFlag(reader, stream, &ok)) {
         return ok;
@@ -124,8 +116,7 @@ bool ReadOffsets(BitReader *reader, DecodedStream *stream, const PrefixDecodeTab
     return true;
 }
 
-bool ReadRuns(BitReader *reader, DecodedStream *stream, const PrefixDecodeTable &table)
-{
+bool ReadRuns(BitReader *reader, DecodedStream *stream, const PrefixDecodeTable &table) {
     bool ok = true;
     if (ReadAllZeroFlag(reader, stream, &ok)) {
         return ok;
@@ -140,12 +131,12 @@ bool ReadRuns(BitReader *reader, DecodedStream *stream, const PrefixDecodeTable 
     return true;
 }
 
-bool ReadDc(BitReader *reader, DecodedStream *stream)
-{
+bool ReadDc(BitReader *reader, DecodedStream *stream) {
     const bool intra = stream->id == STREAM_INTRA_DC;
     const int32_t low = intra ? 0 : kInterDcMin;
     const int32_t high = intra ? kIntraDcMax : kInterDcMax;
-    int32_t value = intra ? static_cast<int32_t>(GetBits(reader, 11)) : ReadSignedMagnitude(reader, GetBits(reader, 10));
+    int32_t value =
+        intra ? static_cast<int32_t>(GetBits(reader, 11)) : ReadSignedMagnitude(reader, GetBits(reader, 10));
     stream->values[0] = value;
     for (uint32_t n = 1; n < stream->count;) {
         const uint32_t size = stream->count - n < kDcGroupSize ? stream->count - n : kDcGroupSize;
@@ -161,36 +152,24 @@ bool ReadDc(BitReader *reader, DecodedStream *stream)
     return true;
 }
 
-bool ReadChunkBody(BitReader *reader, DecodedStream *stream, PlaneDecodeTables *tables)
-{
+bool ReadChunkBody(BitReader *reader, DecodedStream *stream, PlaneDecodeTables *tables) {
     switch (stream->id) {
-    case STREAM_BLOCK_TYPES:
-        return ReadBlockTypes(reader, stream, tables->blockTypes);
-    case STREAM_SUB_BLOCK_TYPES:
-        return ReadBlockTypes(reader, stream, tables->subBlockTypes);
-    case STREAM_COLORS:
-        ReadColors(reader, stream, tables);
-        return true;
-    case STREAM_PATTERNS:
-        ReadPatterns(reader, stream, tables->patterns);
-        return true;
-    case STREAM_X_OFFSETS:
-        return ReadOffsets(reader, stream, tables->xOffsets);
-    case STREAM_Y_OFFSETS:
-        return ReadOffsets(reader, stream, tables->yOffsets);
+    case STREAM_BLOCK_TYPES: return ReadBlockTypes(reader, stream, tables->blockTypes);
+    case STREAM_SUB_BLOCK_TYPES: return ReadBlockTypes(reader, stream, tables->subBlockTypes);
+    case STREAM_COLORS: ReadColors(reader, stream, tables); return true;
+    case STREAM_PATTERNS: ReadPatterns(reader, stream, tables->patterns); return true;
+    case STREAM_X_OFFSETS: return ReadOffsets(reader, stream, tables->xOffsets);
+    case STREAM_Y_OFFSETS: return ReadOffsets(reader, stream, tables->yOffsets);
     case STREAM_INTRA_DC:
-    case STREAM_INTER_DC:
-        return ReadDc(reader, stream);
-    case STREAM_RUNS:
-        return ReadRuns(reader, stream, tables->runs);
+    case STREAM_INTER_DC: return ReadDc(reader, stream);
+    case STREAM_RUNS: return ReadRuns(reader, stream, tables->runs);
     }
     return false;
 }
 
 }  // namespace
 
-bool ReadDueChunk(BitReader *reader, DecodedStream *stream, PlaneDecodeTables *tables)
-{
+bool ReadDueChunk(BitReader *reader, DecodedStream *stream, PlaneDecodeTables *tables) {
     stream->count = GetBits(reader, stream->countBits);
     stream->used = 0;
     if (stream->count == 0) {

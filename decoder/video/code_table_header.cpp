@@ -6,8 +6,7 @@
 
 namespace {
 
-bool ReadExplicitMap(BitReader *reader, uint8_t map[kCodeSymbolCount])
-{
+bool ReadExplicitMap(BitReader *reader, uint8_t map[kCodeSymbolCount]) {
     const int last = static_cast<int>(GetBits(reader, 3));
     bool listed[kCodeSymbolCount] = {};
     int k = 0;
@@ -27,8 +26,7 @@ bool ReadExplicitMap(BitReader *reader, uint8_t map[kCodeSymbolCount])
     return true;
 }
 
-void ReadMergeMap(BitReader *reader, uint8_t map[kCodeSymbolCount])
-{
+void ReadMergeMap(BitReader *reader, uint8_t map[kCodeSymbolCount]) {
     const int depth = static_cast<int>(GetBits(reader, 2));
     for (int stage = 0; stage <= depth; ++stage) {
         uint8_t merged[kCodeSymbolCount];
@@ -39,8 +37,7 @@ void ReadMergeMap(BitReader *reader, uint8_t map[kCodeSymbolCount])
 
 }  // namespace
 
-bool ReadCodeTableHeader(BitReader *reader, SymbolCodes *codes)
-{
+bool ReadCodeTableHeader(BitReader *reader, SymbolCodes *codes) {
     const int table = static_cast<int>(GetBits(reader, 4));
     uint8_t map[kCodeSymbolCount];
     for (int symbol = 0; symbol < kCodeSymbolCount; ++symbol) {

@@ -14,7 +14,7 @@ struct DecodedStream {
     int32_t *values;  // room for the largest count the field can hold
     uint32_t count;   // values of the current chunk
     uint32_t used;
-    bool closed;      // a count of 0 was read
+    bool closed;  // a count of 0 was read
 };
 
 // The plane's code tables, and the colour context that runs through all its
@@ -33,8 +33,7 @@ struct PlaneDecodeTables {
 
 // The next value for a block; a block asking for more than was sent marks
 // the payload damaged and gets 0.
-inline int32_t TakeValue(DecodedStream *stream, bool *damaged)
-{
+inline int32_t TakeValue(DecodedStream *stream, bool *damaged) {
     if (stream->used >= stream->count) {
         *damaged = true;
         return 0;
@@ -42,7 +41,4 @@ inline int32_t TakeValue(DecodedStream *stream, bool *damaged)
     return stream->values[stream->used++];
 }
 
-inline bool StreamIsDue(const DecodedStream &stream)
-{
-    return !stream.closed && stream.used == stream.count;
-}
+inline bool StreamIsDue(const DecodedStream &stream) { return !stream.closed && stream.used == stream.count; }

@@ -10,18 +10,11 @@
 
 namespace {
 
-uint32_t StreamCapacity(StreamId id, int width)
-{
-    return (1u << CountFieldBits(id, width)) - 1;
-}
+uint32_t StreamCapacity(StreamId id, int width) { return (1u << CountFieldBits(id, width)) - 1; }
 
-bool WidthIsCoded(int width)
-{
-    return width >= 8 && width <= kMaxPlaneWidth && width % 8 == 0;
-}
+bool WidthIsCoded(int width) { return width >= 8 && width <= kMaxPlaneWidth && width % 8 == 0; }
 
-void SetUpStreams(PlaneDecodeState *state, int32_t *storage)
-{
+void SetUpStreams(PlaneDecodeState *state, int32_t *storage) {
     for (int id = 0; id < kStreamCount; ++id) {
         DecodedStream &stream = state->streams[id];
         stream = DecodedStream{};
@@ -38,8 +31,7 @@ void SetUpStreams(PlaneDecodeState *state, int32_t *storage)
 
 // A header that names a symbol twice leaves no codes: building a table from
 // them would index it with lengths the code tables never have.
-bool ReadPlaneTable(BitReader *reader, PrefixDecodeTable *table)
-{
+bool ReadPlaneTable(BitReader *reader, PrefixDecodeTable *table) {
     SymbolCodes codes;
     if (!ReadCodeTableHeader(reader, &codes)) {
         return false;
@@ -48,8 +40,7 @@ bool ReadPlaneTable(BitReader *reader, PrefixDecodeTable *table)
     return true;
 }
 
-bool ReadPlaneTables(BitReader *reader, PlaneDecodeTables *tables)
-{
+bool ReadPlaneTables(BitReader *reader, PlaneDecodeTables *tables) {
     PrefixDecodeTable *order[] = {&tables->blockTypes, &tables->subBlockTypes};
     PrefixDecodeTable *after[] = {&tables->patterns, &tables->xOffsets, &tables->yOffsets, &tables->runs};
     bool ok = true;
@@ -67,8 +58,7 @@ bool ReadPlaneTables(BitReader *reader, PlaneDecodeTables *tables)
     return ok;
 }
 
-void Trace(PlaneChunkTrace *trace, int row, const DecodedStream &stream, size_t bitPosition)
-{
+void Trace(PlaneChunkTrace *trace, int row, const DecodedStream &stream, size_t bitPosition) {
     if (trace == nullptr) {
         return;
     }
@@ -78,8 +68,7 @@ void Trace(PlaneChunkTrace *trace, int row, const DecodedStream &stream, size_t 
     ++trace->count;
 }
 
-void ReadRowChunks(PlaneDecodeState *state, int row, PlaneChunkTrace *trace)
-{
+void ReadRowChunks(PlaneDecodeState *state, int row, PlaneChunkTrace *trace) {
     for (DecodedStream &stream : state->streams) {
         if (StreamIsDue(stream)) {
             const size_t position = BitReaderPosition(&state->reader);
@@ -91,8 +80,7 @@ void ReadRowChunks(PlaneDecodeState *state, int row, PlaneChunkTrace *trace)
     }
 }
 
-void DecodeRow(PlaneDecodeState *state, int row)
-{
+void DecodeRow(PlaneDecodeState *state, int row) {
     memset(state->areaHere, 0, static_cast<size_t>(state->columns));
     DecodeBlockRow(state, row);
     uint8_t *swap = state->areaAbove;
@@ -102,8 +90,7 @@ void DecodeRow(PlaneDecodeState *state, int row)
 
 // The end of a sound payload: every value sent was used, and the bits up to
 // the word boundary are zero.
-bool EndsCleanly(PlaneDecodeState *state)
-{
+bool EndsCleanly(PlaneDecodeState *state) {
     for (const DecodedStream &stream : state->streams) {
         if (stream.used != stream.count) {
             return false;
@@ -113,8 +100,7 @@ bool EndsCleanly(PlaneDecodeState *state)
     return GetBits(&state->reader, padding) == 0;
 }
 
-PlaneDecodeResult Finish(PlaneDecodeState *state, size_t payloadBytes)
-{
+PlaneDecodeResult Finish(PlaneDecodeState *state, size_t payloadBytes) {
     const bool clean = !state->damaged && EndsCleanly(state);
     const size_t bytes = BitReaderPosition(&state->reader) / 8;
     if (ReaderOverran(state->reader) || bytes > payloadBytes) {
@@ -128,8 +114,7 @@ PlaneDecodeResult Finish(PlaneDecodeState *state, size_t payloadBytes)
 
 }  // namespace
 
-size_t PlaneDecoderWorkBytes(int width)
-{
+size_t PlaneDecoderWorkBytes(int width) {
     if (!WidthIsCoded(width)) {
         return 0;
     }
@@ -141,8 +126,7 @@ size_t PlaneDecoderWorkBytes(int width)
 }
 
 PlaneDecodeResult DecodePlane(const uint8_t *payload, size_t payloadBytes, const uint8_t *reference, int width,
-                              int height, uint8_t *plane, void *work, size_t workBytes, PlaneChunkTrace *trace)
-{
+                              int height, uint8_t *plane, void *work, size_t workBytes, PlaneChunkTrace *trace) {
     const size_t needed = PlaneDecoderWorkBytes(width);
     if (needed == 0 || workBytes < needed || height < 8 || height % 8 != 0) {
         return {PLANE_DECODE_BAD_ARGUMENTS, 0};

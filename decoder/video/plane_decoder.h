@@ -29,8 +29,8 @@ struct PlaneDecodeResult {
 
 // One chunk read (or a count of 0): for tools that show a payload's layout.
 struct PlaneChunkEvent {
-    int row;       // block row at whose start it was read
-    int stream;    // StreamId
+    int row;     // block row at whose start it was read
+    int stream;  // StreamId
     uint32_t count;
     size_t bitPosition;  // of its count field in the payload
 };

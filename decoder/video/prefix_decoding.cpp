@@ -1,7 +1,6 @@
 #include "decoder/video/prefix_decoding.h"
 
-void BuildPrefixDecodeTable(const SymbolCodes &codes, PrefixDecodeTable *table)
-{
+void BuildPrefixDecodeTable(const SymbolCodes &codes, PrefixDecodeTable *table) {
     for (int symbol = 0; symbol < kCodeSymbolCount; ++symbol) {
         const int length = codes.length[symbol];
         for (uint32_t rest = 0; rest < (1u << (kLongestCode - length)); ++rest) {

@@ -17,8 +17,7 @@ struct PrefixDecodeTable {
 // codes must be a complete prefix code (as every table and map yields).
 void BuildPrefixDecodeTable(const SymbolCodes &codes, PrefixDecodeTable *table);
 
-inline int DecodeSymbol(BitReader *reader, const PrefixDecodeTable &table)
-{
+inline int DecodeSymbol(BitReader *reader, const PrefixDecodeTable &table) {
     FillBits(reader);
     const uint32_t next = PeekBits(reader, kLongestCode);
     SkipBits(reader, table.length[next]);
@@ -27,8 +26,7 @@ inline int DecodeSymbol(BitReader *reader, const PrefixDecodeTable &table)
 
 // A magnitude followed, when it is not 0, by its sign bit: both come from
 // one look at the next 8 bits.
-inline int32_t DecodeSignedMagnitude(BitReader *reader, const PrefixDecodeTable &table)
-{
+inline int32_t DecodeSignedMagnitude(BitReader *reader, const PrefixDecodeTable &table) {
     FillBits(reader);
     const uint32_t next = PeekBits(reader, kLongestCode + 1);
     const uint32_t code = next & ((1u << kLongestCode) - 1);

@@ -9,8 +9,7 @@
 namespace {
 
 // NonzeroTerm per lane, for factors 3 and 4: c x + 1 + (x == 0 ? -1 : 0).
-inline __m128i NonzeroTerms(__m128i x, int factor)
-{
+inline __m128i NonzeroTerms(__m128i x, int factor) {
     const __m128i twice = _mm_add_epi32(x, x);
     const __m128i scaled = factor == 4 ? _mm_add_epi32(twice, twice) : _mm_add_epi32(twice, x);
     return _mm_add_epi32(_mm_add_epi32(scaled, _mm_set1_epi32(1)), _mm_cmpeq_epi32(x, _mm_setzero_si128()));
@@ -20,8 +19,7 @@ inline __m128i NonzeroTerms(__m128i x, int factor)
 
 // Row pair r gives the four cells of cell row r. Bit lengths come from the
 // exponent of the float conversion, exact for the 16-bit ors.
-void GatherCoefficientGroupsSse2(const int16_t coefficients[64], CoefficientGroups *groups)
-{
+void GatherCoefficientGroupsSse2(const int16_t coefficients[64], CoefficientGroups *groups) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i withoutDc = _mm_set_epi16(-1, -1, -1, -1, -1, -1, -1, 0);
     const __m128i low16 = _mm_set1_epi32(0xFFFF);
@@ -56,12 +54,11 @@ namespace {
 // rows (rows 0, 1 of the first cell row in upper, 2, 3 of the second in
 // lower): the lanes are regrouped so one or joins each row pair, which
 // leaves the two cell rows' cells in order.
-QUARV_TARGET_AVX2 inline void StoreCellLengthsAvx2(__m256i upper, __m256i lower, int32_t *cellLength)
-{
-    const __m256i rows = _mm256_or_si256(_mm256_permute2x128_si256(upper, lower, 0x20),
-                                         _mm256_permute2x128_si256(upper, lower, 0x31));
-    const __m256i cells = _mm256_and_si256(_mm256_or_si256(rows, _mm256_srli_epi32(rows, 16)),
-                                           _mm256_set1_epi32(0xFFFF));
+QUARV_TARGET_AVX2 inline void StoreCellLengthsAvx2(__m256i upper, __m256i lower, int32_t *cellLength) {
+    const __m256i rows =
+        _mm256_or_si256(_mm256_permute2x128_si256(upper, lower, 0x20), _mm256_permute2x128_si256(upper, lower, 0x31));
+    const __m256i cells =
+        _mm256_and_si256(_mm256_or_si256(rows, _mm256_srli_epi32(rows, 16)), _mm256_set1_epi32(0xFFFF));
     const __m256i exponent = _mm256_srli_epi32(_mm256_castps_si256(_mm256_cvtepi32_ps(cells)), 23);
     const __m256i length = _mm256_and_si256(_mm256_sub_epi32(exponent, _mm256_set1_epi32(126)),
                                             _mm256_cmpgt_epi32(cells, _mm256_setzero_si256()));
@@ -72,8 +69,7 @@ QUARV_TARGET_AVX2 inline void StoreCellLengthsAvx2(__m256i upper, __m256i lower,
 
 // Two block rows per register; bit lengths from the float exponent as in the
 // SSE2 form.
-QUARV_TARGET_AVX2 void GatherCoefficientGroupsAvx2(const int16_t coefficients[64], CoefficientGroups *groups)
-{
+QUARV_TARGET_AVX2 void GatherCoefficientGroupsAvx2(const int16_t coefficients[64], CoefficientGroups *groups) {
     const __m256i *rows = reinterpret_cast<const __m256i *>(coefficients);
     const __m256i withoutDc = _mm256_set_epi16(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0);
     const __m256i a0 = _mm256_abs_epi16(_mm256_and_si256(_mm256_loadu_si256(rows), withoutDc));
@@ -85,8 +81,9 @@ QUARV_TARGET_AVX2 void GatherCoefficientGroupsAvx2(const int16_t coefficients[64
 
     // -1 per zero coefficient, the masked DC among them.
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i zeros = _mm256_add_epi16(_mm256_add_epi16(_mm256_cmpeq_epi16(a0, zero), _mm256_cmpeq_epi16(a1, zero)),
-                                           _mm256_add_epi16(_mm256_cmpeq_epi16(a2, zero), _mm256_cmpeq_epi16(a3, zero)));
+    const __m256i zeros =
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_cmpeq_epi16(a0, zero), _mm256_cmpeq_epi16(a1, zero)),
+                         _mm256_add_epi16(_mm256_cmpeq_epi16(a2, zero), _mm256_cmpeq_epi16(a3, zero)));
     const __m256i wide = _mm256_madd_epi16(zeros, _mm256_set1_epi16(-1));
     __m128i counts = _mm_add_epi32(_mm256_castsi256_si128(wide), _mm256_extracti128_si256(wide, 1));
     counts = _mm_add_epi32(counts, _mm_shuffle_epi32(counts, _MM_SHUFFLE(1, 0, 3, 2)));
@@ -98,8 +95,7 @@ QUARV_TARGET_AVX2 void GatherCoefficientGroupsAvx2(const int16_t coefficients[64
 
 // CoefficientBitsFromGroupsPlain on the four cell rows at once. Lengths
 // are at most 16, so the 16-bit maximum serves the 32-bit lanes.
-int CoefficientBitsFromGroupsSse2(const CoefficientGroups &groups)
-{
+int CoefficientBitsFromGroupsSse2(const CoefficientGroups &groups) {
     const __m128i *rows = reinterpret_cast<const __m128i *>(groups.cellLength);
     const __m128i r0 = _mm_loadu_si128(rows), r1 = _mm_loadu_si128(rows + 1);
     const __m128i r2 = _mm_loadu_si128(rows + 2), r3 = _mm_loadu_si128(rows + 3);
@@ -121,8 +117,8 @@ int CoefficientBitsFromGroupsSse2(const CoefficientGroups &groups)
     const __m128i bottomPairs = _mm_max_epi16(bottom, _mm_shuffle_epi32(bottom, _MM_SHUFFLE(2, 3, 0, 1)));
     const __m128i quadrant = _mm_or_si128(_mm_and_si128(bottomPairs, lanes02),
                                           _mm_and_si128(_mm_shuffle_epi32(topPairs, _MM_SHUFFLE(0, 0, 2, 0)), lane1));
-    const __m128i lead = _mm_or_si128(_mm_and_si128(_mm_shuffle_epi32(r1, _MM_SHUFFLE(0, 1, 0, 0)), lanes02),
-                                      _mm_and_si128(r0, lane1));
+    const __m128i lead =
+        _mm_or_si128(_mm_and_si128(_mm_shuffle_epi32(r1, _MM_SHUFFLE(0, 1, 0, 0)), lanes02), _mm_and_si128(r0, lane1));
     const __m128i largest = _mm_max_epi16(quadrant, lead);
     sum = _mm_add_epi32(sum, _mm_add_epi32(NonzeroTerms(largest, 4), NonzeroTerms(quadrant, 3)));
 

@@ -14,8 +14,7 @@ namespace {
 // (a * k) >> 11 per lane, keeping bits 11..42 of the 64-bit product: the even
 // lanes' products shifted down and the odd lanes' shifted up leave them in
 // the 32-bit lane where each belongs.
-QUARV_TARGET_AVX2 __attribute__((always_inline)) inline __m256i MulConst(__m256i a, int32_t k)
-{
+QUARV_TARGET_AVX2 __attribute__((always_inline)) inline __m256i MulConst(__m256i a, int32_t k) {
     const __m256i constant = _mm256_set1_epi32(k);
     const __m256i even = _mm256_mul_epi32(a, constant);
     const __m256i odd = _mm256_mul_epi32(_mm256_srli_epi64(a, 32), constant);
@@ -24,8 +23,7 @@ QUARV_TARGET_AVX2 __attribute__((always_inline)) inline __m256i MulConst(__m256i
 
 // The plain form's ForwardPass on every lane: x[i] holds input i of every
 // lane, and receives output i.
-QUARV_TARGET_AVX2 __attribute__((always_inline)) inline void ForwardPassLanes(__m256i x[8])
-{
+QUARV_TARGET_AVX2 __attribute__((always_inline)) inline void ForwardPassLanes(__m256i x[8]) {
     const __m256i t0 = _mm256_add_epi32(x[0], x[7]), t7 = _mm256_sub_epi32(x[0], x[7]);
     const __m256i t1 = _mm256_add_epi32(x[1], x[6]), t6 = _mm256_sub_epi32(x[1], x[6]);
     const __m256i t2 = _mm256_add_epi32(x[2], x[5]), t5 = _mm256_sub_epi32(x[2], x[5]);
@@ -53,8 +51,7 @@ QUARV_TARGET_AVX2 __attribute__((always_inline)) inline void ForwardPassLanes(__
 
 }  // namespace
 
-QUARV_TARGET_AVX2 void TransformRowsAndColumnsAvx2(int32_t block[64])
-{
+QUARV_TARGET_AVX2 void TransformRowsAndColumnsAvx2(int32_t block[64]) {
     __m256i *rows = reinterpret_cast<__m256i *>(block);
     __m256i v[8];
     for (int k = 0; k < 8; ++k) {

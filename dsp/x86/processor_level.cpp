@@ -4,8 +4,7 @@
 
 #if defined(QUARV_X86_KERNELS)
 
-DspLevel HighestDspLevel()
-{
+DspLevel HighestDspLevel() {
     __builtin_cpu_init();
 #if defined(QUARV_AVX2_KERNELS)
     // The run-time library also checks that the system saves the 256-bit
@@ -17,22 +16,15 @@ DspLevel HighestDspLevel()
     return __builtin_cpu_supports("sse4.1") ? DSP_SSE41 : DSP_SSE2;
 }
 
-bool ProcessorCountsBits()
-{
+bool ProcessorCountsBits() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("popcnt") != 0;
 }
 
 #else
 
-DspLevel HighestDspLevel()
-{
-    return DSP_PLAIN;
-}
+DspLevel HighestDspLevel() { return DSP_PLAIN; }
 
-bool ProcessorCountsBits()
-{
-    return false;
-}
+bool ProcessorCountsBits() { return false; }
 
 #endif

@@ -15,9 +15,9 @@ constexpr int64_t kJustBelowHalf = (int64_t{1} << 29) - 1;
 // product once the row entry is subtracted from the high half of a negative
 // coefficient's product (entries are positive); only bits 30..45 of the
 // rounded product are kept, and those a logical shift gives alike.
-inline __m128i QuantiseLanesSse2(__m128i coefficients, __m128i entries)
-{
-    const __m128i half = _mm_set_epi32(0, static_cast<int32_t>(kJustBelowHalf), 0, static_cast<int32_t>(kJustBelowHalf));
+inline __m128i QuantiseLanesSse2(__m128i coefficients, __m128i entries) {
+    const __m128i half =
+        _mm_set_epi32(0, static_cast<int32_t>(kJustBelowHalf), 0, static_cast<int32_t>(kJustBelowHalf));
     const __m128i highHalves = _mm_set_epi32(-1, 0, -1, 0);
     const __m128i correction = _mm_and_si128(_mm_srai_epi32(coefficients, 31), entries);
     __m128i even = _mm_mul_epu32(coefficients, entries);
@@ -35,19 +35,17 @@ inline __m128i QuantiseLanesSse2(__m128i coefficients, __m128i entries)
 // Four lanes on SSE4.1, which multiplies signed words: the even lanes' rounded
 // products shifted down and the odd lanes' shifted up leave bits 30..61 in
 // the 32-bit lane where each belongs. Bits 16..31 of a lane are left over.
-QUARV_TARGET_SSE41 inline __m128i QuantiseLanesSse41(__m128i coefficients, __m128i entries)
-{
+QUARV_TARGET_SSE41 inline __m128i QuantiseLanesSse41(__m128i coefficients, __m128i entries) {
     const __m128i half = _mm_set1_epi64x(kJustBelowHalf);
     const __m128i even = _mm_mul_epi32(coefficients, entries);
     const __m128i odd = _mm_mul_epi32(_mm_srli_epi64(coefficients, 32), _mm_srli_epi64(entries, 32));
-    return _mm_blend_epi16(_mm_srli_epi64(_mm_add_epi64(even, half), 30),
-                           _mm_slli_epi64(_mm_add_epi64(odd, half), 2), 0xCC);
+    return _mm_blend_epi16(_mm_srli_epi64(_mm_add_epi64(even, half), 30), _mm_slli_epi64(_mm_add_epi64(odd, half), 2),
+                           0xCC);
 }
 
 }  // namespace
 
-void QuantiseRowSse2(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64])
-{
+void QuantiseRowSse2(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]) {
     for (int i = 0; i < 64; i += 8) {
         const __m128i *c = reinterpret_cast<const __m128i *>(coefficients + i);
         const __m128i *t = reinterpret_cast<const __m128i *>(row + i);
@@ -57,8 +55,7 @@ void QuantiseRowSse2(const int32_t row[64], const int32_t coefficients[64], int1
     }
 }
 
-QUARV_TARGET_SSE41 void QuantiseRowSse41(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64])
-{
+QUARV_TARGET_SSE41 void QuantiseRowSse41(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]) {
     // Masked to their low 16 bits, lanes pass the unsigned saturating pack
     // unchanged.
     const __m128i low16 = _mm_set1_epi32(0xFFFF);
@@ -79,8 +76,7 @@ QUARV_TARGET_SSE41 void QuantiseRowSse41(const int32_t row[64], const int32_t co
 namespace {
 
 // QuantiseLanesSse41 on eight lanes.
-QUARV_TARGET_AVX2 inline __m256i QuantiseLanesAvx2(__m256i coefficients, __m256i entries)
-{
+QUARV_TARGET_AVX2 inline __m256i QuantiseLanesAvx2(__m256i coefficients, __m256i entries) {
     const __m256i half = _mm256_set1_epi64x(kJustBelowHalf);
     const __m256i even = _mm256_mul_epi32(coefficients, entries);
     const __m256i odd = _mm256_mul_epi32(_mm256_srli_epi64(coefficients, 32), _mm256_srli_epi64(entries, 32));
@@ -90,8 +86,7 @@ QUARV_TARGET_AVX2 inline __m256i QuantiseLanesAvx2(__m256i coefficients, __m256i
 
 }  // namespace
 
-QUARV_TARGET_AVX2 void QuantiseRowAvx2(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64])
-{
+QUARV_TARGET_AVX2 void QuantiseRowAvx2(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]) {
     const __m256i low16 = _mm256_set1_epi32(0xFFFF);
     for (int i = 0; i < 64; i += 16) {
         const __m256i *c = reinterpret_cast<const __m256i *>(coefficients + i);

@@ -6,8 +6,7 @@
 #include <emmintrin.h>
 
 uint32_t RowSumBoundsSse2(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride, int groups,
-                      uint32_t limit, uint16_t *bounds)
-{
+                          uint32_t limit, uint16_t *bounds) {
     // Row sums reach 2040 and a bound 8 x 2040 = 16320: unsigned 16-bit
     // lanes hold every step, and |a - b| is the or of the two saturated
     // differences. Bounds stay below 32768, so against a limit clamped
@@ -23,8 +22,8 @@ uint32_t RowSumBoundsSse2(const uint16_t blockRowSums[8], const uint16_t *window
         for (int r = 0; r < 8; ++r) {
             const __m128i window =
                 _mm_loadu_si128(reinterpret_cast<const __m128i *>(windowRowSums + r * stride + 8 * group));
-            total = _mm_add_epi16(total,
-                                  _mm_or_si128(_mm_subs_epu16(block[r], window), _mm_subs_epu16(window, block[r])));
+            total =
+                _mm_add_epi16(total, _mm_or_si128(_mm_subs_epu16(block[r], window), _mm_subs_epu16(window, block[r])));
         }
         _mm_storeu_si128(reinterpret_cast<__m128i *>(bounds + 8 * group), total);
         const __m128i lanes = _mm_packs_epi16(_mm_cmplt_epi16(total, clampedLimit), _mm_setzero_si128());

@@ -13,8 +13,7 @@ struct InstructionBitCount {
 
 }  // namespace
 
-QUARV_TARGET_POPCNT int32_t RunCostOfRepeatsPopcnt(uint64_t repeats, const RunPrices &prices)
-{
+QUARV_TARGET_POPCNT int32_t RunCostOfRepeatsPopcnt(uint64_t repeats, const RunPrices &prices) {
     return RunCostOfRepeatsWith<InstructionBitCount>(repeats, prices);
 }
 

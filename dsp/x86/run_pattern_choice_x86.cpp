@@ -16,8 +16,7 @@ namespace {
 constexpr int kDirectionOffset[kRunPatternDirections] = {1, 8, 9, 7};
 
 // The costs of pattern p's steps that join no raster neighbours.
-int OtherSteps(const RunPatternTables &masks, int p, const uint8_t block[64])
-{
+int OtherSteps(const RunPatternTables &masks, int p, const uint8_t block[64]) {
     int sum = 0;
     for (int i = 0; i < masks.otherCount[p]; ++i) {
         sum += StepCost(block[masks.otherFirst[p][i]], block[masks.otherSecond[p][i]]);
@@ -30,8 +29,7 @@ int OtherSteps(const RunPatternTables &masks, int p, const uint8_t block[64])
 // Per direction and 16 pixels, the step size to the neighbour and whether
 // it is nonzero (0 or 1); each pattern sums its sizes under its masks, and
 // counts its changes in bytes (at most 16 per lane) summed once at the end.
-int ChooseRunPatternSse2(const uint8_t block[64], const RunPatternTables &tables)
-{
+int ChooseRunPatternSse2(const uint8_t block[64], const RunPatternTables &tables) {
     const RunPatternTables &masks = tables;
     // The block and 16 bytes behind it, so every neighbour load stays inside
     // (steps off the block are never in a mask).
@@ -68,8 +66,7 @@ int ChooseRunPatternSse2(const uint8_t block[64], const RunPatternTables &tables
 #if defined(QUARV_AVX2_KERNELS)
 
 // The SSE2 form with 32 pixels to a register.
-QUARV_TARGET_AVX2 int ChooseRunPatternAvx2(const uint8_t block[64], const RunPatternTables &tables)
-{
+QUARV_TARGET_AVX2 int ChooseRunPatternAvx2(const uint8_t block[64], const RunPatternTables &tables) {
     const RunPatternTables &masks = tables;
     alignas(32) uint8_t padded[96] = {};
     memcpy(padded, block, 64);
@@ -97,7 +94,8 @@ QUARV_TARGET_AVX2 int ChooseRunPatternAvx2(const uint8_t block[64], const RunPat
         }
         sum = _mm256_add_epi64(sum, _mm256_sad_epu8(changeCount, zero));
         const __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
-        score[p] = 1 + _mm_cvtsi128_si32(half) + _mm_cvtsi128_si32(_mm_srli_si128(half, 8)) + OtherSteps(masks, p, block);
+        score[p] =
+            1 + _mm_cvtsi128_si32(half) + _mm_cvtsi128_si32(_mm_srli_si128(half, 8)) + OtherSteps(masks, p, block);
     }
     return LowestScore(score);
 }

@@ -15,8 +15,7 @@
 
 // The prefix minima and maxima in four doubling steps: after the step of
 // shift s, lane j covers lanes j - 2s + 1 .. j.
-inline void PrefixSpreadsSse2(const uint8_t values[kPieceRowLength], uint8_t spreads[kPieceRowLength])
-{
+inline void PrefixSpreadsSse2(const uint8_t values[kPieceRowLength], uint8_t spreads[kPieceRowLength]) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(values));
     // Lanes shifted in at the bottom must not lower a minimum.
     const __m128i top = _mm_set1_epi8(-1);
@@ -32,8 +31,7 @@ inline void PrefixSpreadsSse2(const uint8_t values[kPieceRowLength], uint8_t spr
     _mm_storeu_si128(reinterpret_cast<__m128i *>(spreads), _mm_sub_epi8(high, low));
 }
 
-inline int PrefixesWithinSse2(const uint8_t spreads[kPieceRowLength], int threshold)
-{
+inline int PrefixesWithinSse2(const uint8_t spreads[kPieceRowLength], int threshold) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i *>(spreads));
     const __m128i over = _mm_subs_epu8(s, _mm_set1_epi8(static_cast<char>(threshold)));
     // Bit 16 stops the count at a full row.
@@ -43,8 +41,7 @@ inline int PrefixesWithinSse2(const uint8_t spreads[kPieceRowLength], int thresh
 
 // Doubles the bytes twice (each value in four lanes), then spreads each
 // group of four over a row.
-inline void BroadcastEachSse2(const uint8_t values[kPieceRowLength], uint8_t rows[][kPieceRowLength])
-{
+inline void BroadcastEachSse2(const uint8_t values[kPieceRowLength], uint8_t rows[][kPieceRowLength]) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(values));
     const __m128i twice[2] = {_mm_unpacklo_epi8(v, v), _mm_unpackhi_epi8(v, v)};
     for (int half = 0; half < 2; ++half) {
@@ -61,8 +58,7 @@ inline void BroadcastEachSse2(const uint8_t values[kPieceRowLength], uint8_t row
 }
 
 inline void InsertIntoSortedRowSse2(uint8_t row[kPieceRowLength], const uint8_t (*broadcasts)[kPieceRowLength],
-                                    int count)
-{
+                                    int count) {
     __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i *>(row));
     // Two values a turn: the loop's own count and test cost as much as an
     // insertion.

@@ -9,8 +9,7 @@
 #include <immintrin.h>
 
 // v[i] lane j receives what v[j] lane i held.
-QUARV_TARGET_AVX2 __attribute__((always_inline)) inline void Transpose8x8(__m256i v[8])
-{
+QUARV_TARGET_AVX2 __attribute__((always_inline)) inline void Transpose8x8(__m256i v[8]) {
     __m256i t[8], u[8];
     for (int i = 0; i < 8; i += 2) {
         t[i] = _mm256_unpacklo_epi32(v[i], v[i + 1]);

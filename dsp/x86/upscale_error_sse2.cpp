@@ -7,8 +7,7 @@
 
 // Each 8-sample row, its samples doubled side by side, against the two
 // 16-sample rows it covers.
-uint32_t UpscaleErrorSse2(const uint8_t b8[64], const uint8_t a16[256])
-{
+uint32_t UpscaleErrorSse2(const uint8_t b8[64], const uint8_t a16[256]) {
     __m128i sums = _mm_setzero_si128();
     for (int y = 0; y < 8; ++y) {
         const __m128i row = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(b8 + 8 * y));

@@ -7,8 +7,7 @@
 
 namespace {
 
-void AddSse2Kernels(DspKernels *k)
-{
+void AddSse2Kernels(DspKernels *k) {
     k->quantiseRow = QuantiseRowSse2;
     k->inverseTransform = InverseTransformSse2;
     k->gatherCoefficientGroups = GatherCoefficientGroupsSse2;
@@ -29,16 +28,14 @@ void AddSse2Kernels(DspKernels *k)
     }
 }
 
-void AddSse41Kernels(DspKernels *k)
-{
+void AddSse41Kernels(DspKernels *k) {
     k->quantiseRow = QuantiseRowSse41;
     k->inverseTransform = InverseTransformSse41;
     k->searchMotionRow = SearchMotionRowSse41;
 }
 
 #if defined(QUARV_AVX2_KERNELS)
-void AddAvx2Kernels(DspKernels *k)
-{
+void AddAvx2Kernels(DspKernels *k) {
     k->quantiseRow = QuantiseRowAvx2;
     k->inverseTransform = InverseTransformAvx2;
     k->transformRowsAndColumns = TransformRowsAndColumnsAvx2;
@@ -50,8 +47,7 @@ void AddAvx2Kernels(DspKernels *k)
 
 }  // namespace
 
-void AddX86Kernels(DspLevel level, DspKernels *kernels)
-{
+void AddX86Kernels(DspLevel level, DspKernels *kernels) {
     if (level >= DSP_SSE2) {
         AddSse2Kernels(kernels);
     }
@@ -67,8 +63,6 @@ void AddX86Kernels(DspLevel level, DspKernels *kernels)
 
 #else
 
-void AddX86Kernels(DspLevel, DspKernels *)
-{
-}
+void AddX86Kernels(DspLevel, DspKernels *) {}
 
 #endif

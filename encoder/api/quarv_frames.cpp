@@ -1,15 +1,15 @@
 // Handing in frames, flushing, aborting and closing an encoder instance.
 #include <cstring>
 
-#include "encoder/platform/allocator.h"
 #include "encoder/driver/encoder_instance.h"
+#include "encoder/driver/frame_driver.h"
+#include "encoder/driver/header_writer.h"
+#include "encoder/driver/stream_lock.h"
+#include "encoder/input/frame_convert.h"
+#include "encoder/platform/allocator.h"
+#include "encoder/platform/atomics.h"
 #include "encoder/report/messages.h"
 #include "encoder/report/report.h"
-#include "encoder/driver/stream_lock.h"
-#include "encoder/driver/header_writer.h"
-#include "encoder/driver/frame_driver.h"
-#include "encoder/input/frame_convert.h"
-#include "encoder/platform/atomics.h"
 
 namespace {
 bool AcceptsFrames(EncoderInstance *e) {

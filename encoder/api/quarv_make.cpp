@@ -1,12 +1,12 @@
 // QuarvMake: opens an encoder instance.
 #include <cstring>
 
-#include "encoder/platform/allocator.h"
 #include "encoder/driver/encoder_instance.h"
+#include "encoder/driver/header_writer.h"
+#include "encoder/platform/allocator.h"
+#include "encoder/platform/thread_limit.h"
 #include "encoder/report/messages.h"
 #include "encoder/report/report.h"
-#include "encoder/platform/thread_limit.h"
-#include "encoder/driver/header_writer.h"
 #include "format/container/container_format.h"
 
 static_assert(FLAG_GRAYSCALE == kVideoGrayscale && FLAG_ALPHA == kVideoAlpha, "the public flags are the header's");
@@ -46,8 +46,8 @@ uint32_t ClampLookAhead(int32_t lookAhead) {
 }
 
 // Arguments that cannot be encoded at all are refused before any file exists.
-const char *RefusalOf(const char *outputName, uint32_t width, uint32_t rateNum, uint32_t rateDen,
-                      uint32_t trackCount, const AudioTrackDesc *tracks) {
+const char *RefusalOf(const char *outputName, uint32_t width, uint32_t rateNum, uint32_t rateDen, uint32_t trackCount,
+                      const AudioTrackDesc *tracks) {
     if (!outputName || strlen(outputName) + 4 > 255) return msg::kNameTooLong;
     if (rateNum == 0 || rateDen == 0) return msg::kBadFrameRate;
     if (width > kMaxLumaWidth) return msg::kTooWide;
@@ -100,8 +100,8 @@ bool ReserveInstanceBuffers(EncoderInstance *image) {
 }
 
 void FillImage(EncoderInstance *image, int32_t pitch, uint32_t width, uint32_t height, uint32_t totalFrames,
-               int32_t keyInterval, uint32_t formatCode, uint32_t rateNum, uint32_t rateDen,
-               uint32_t trackCount, int32_t lookAhead, ProgressCallback progress) {
+               int32_t keyInterval, uint32_t formatCode, uint32_t rateNum, uint32_t rateDen, uint32_t trackCount,
+               int32_t lookAhead, ProgressCallback progress) {
     ReduceRate(&rateNum, &rateDen);
     EncoderStatus &s = image->status;
     s.totalFrames = totalFrames;
@@ -144,9 +144,8 @@ void DiscardTemporary(EncoderInstance *image) {
 }  // namespace
 
 extern "C" QUARV_API EncoderInstance *QUARV_CALL QuarvMake(const char *outputName, int32_t pitch, uint32_t width,
-                                                           uint32_t height, uint32_t totalFrames,
-                                                           int32_t keyInterval, uint32_t formatCode,
-                                                           uint32_t rateNum, uint32_t rateDen,
+                                                           uint32_t height, uint32_t totalFrames, int32_t keyInterval,
+                                                           uint32_t formatCode, uint32_t rateNum, uint32_t rateDen,
                                                            uint32_t trackCount, const AudioTrackDesc *tracks,
                                                            int32_t lookAhead, ProgressCallback progress) {
     InitThreadLimit();

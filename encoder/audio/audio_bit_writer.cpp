@@ -15,7 +15,6 @@ constexpr uint32_t kRunHeaderBitsPerGroup = 1 + 4;
 // |q| <= 32767 takes at most 15 bits, plus a sign bit.
 constexpr uint32_t kMaxCoefficientBits = 16;
 
-
 uint32_t GroupWidth(const int16_t *q, uint32_t count) {
     uint32_t width = 0;
     for (uint32_t i = 0; i < count; ++i) {
@@ -97,7 +96,8 @@ uint32_t WriteAudioBlockBits(const AudioLayout &layout, const AudioBlockValues &
 uint32_t MaxAudioBlockBytes(const AudioLayout &layout) {
     uint32_t coefficients = layout.n - 2;
     uint32_t groups = (coefficients + kCoefficientGroupSize - 1) / kCoefficientGroupSize;
-    uint32_t perTransform = 2 * 29 + 8 * layout.bands + groups * kRunHeaderBitsPerGroup + coefficients * kMaxCoefficientBits;
+    uint32_t perTransform =
+        2 * 29 + 8 * layout.bands + groups * kRunHeaderBitsPerGroup + coefficients * kMaxCoefficientBits;
     uint32_t bits = 2 + layout.transforms * perTransform;
     return (bits + 31) / 32 * 4;
 }

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <new>
 
-#include "encoder/platform/allocator.h"
 #include "encoder/audio/audio_bit_writer.h"
 #include "encoder/audio/audio_hearing.h"
 #include "encoder/audio/audio_masking.h"
 #include "encoder/audio/audio_quantise.h"
+#include "encoder/platform/allocator.h"
 
 namespace {
 

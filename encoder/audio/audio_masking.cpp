@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "format/audio/audio_tables.h"
 #include "dsp/portable_math.h"
+#include "format/audio/audio_tables.h"
 
 namespace {
 
@@ -91,8 +91,7 @@ void FillBandWeights(const AudioLayout &layout, float *bandWeight) {
     }
 }
 
-void ComputeMaskingThresholds(const MaskingInput &in, float *spectrum, const MaskingState &state,
-                              float *allowed) {
+void ComputeMaskingThresholds(const MaskingInput &in, float *spectrum, const MaskingState &state, float *allowed) {
     const AudioLayout &layout = *in.layout;
     uint32_t half = layout.n / 2;
     FillPowerAndPhase(layout, spectrum, state.power, state.phase);
@@ -101,7 +100,8 @@ void ComputeMaskingThresholds(const MaskingInput &in, float *spectrum, const Mas
         float sum = 0.0f;
         for (uint32_t k = layout.edge[i]; k < layout.edge[i + 1]; ++k) sum += state.power[k];
         energy[i] = sum;
-        float tonality = BandTonality(state.power, state.phase, state.history, half, layout.edge[i], layout.edge[i + 1]);
+        float tonality =
+            BandTonality(state.power, state.phase, state.history, half, layout.edge[i], layout.edge[i + 1]);
         tonalEnergy[i] = tonality * sum;
     }
     for (uint32_t i = 0; i < layout.bands; ++i) {

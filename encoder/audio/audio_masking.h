@@ -11,8 +11,8 @@ void FillBandWeights(const AudioLayout &layout, float *bandWeight);
 
 struct MaskingInput {
     const AudioLayout *layout;
-    float maskBase;           // dB
-    float levelDb;            // the compression level's allowance, dB
+    float maskBase;  // dB
+    float levelDb;   // the compression level's allowance, dB
     const float *bandWeight;
 };
 
@@ -27,5 +27,4 @@ struct MaskingState {
 // spectrum: packed real DFT of the tapered block (its first two values are
 // replaced by 1 and 0 here). Fills allowed[band] with the noise energy each
 // band may carry, and advances the history.
-void ComputeMaskingThresholds(const MaskingInput &in, float *spectrum, const MaskingState &state,
-                              float *allowed);
+void ComputeMaskingThresholds(const MaskingInput &in, float *spectrum, const MaskingState &state, float *allowed);

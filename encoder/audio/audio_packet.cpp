@@ -38,8 +38,8 @@ uint32_t AudioTargetBytes(const AudioTrackState &s, uint32_t frame, uint32_t rat
     return static_cast<uint32_t>(position + s.leadBytes);
 }
 
-uint32_t WriteAudioPacket(FileStream *stream, AudioTrackState *s, uint32_t frame, uint32_t rateNum,
-                          uint32_t rateDen, void *status) {
+uint32_t WriteAudioPacket(FileStream *stream, AudioTrackState *s, uint32_t frame, uint32_t rateNum, uint32_t rateDen,
+                          void *status) {
     uint32_t target = AudioTargetBytes(*s, frame, rateNum, rateDen);
     uint64_t start = StreamPosition(stream);
     uint32_t consumedBefore = s->consumedBytes;

@@ -12,8 +12,8 @@
 // pulling PCM from the track's source (status is passed on to it). Returns
 // the packet's byte count including its first word, or 0 when the block is
 // the single zero word. Write errors show in the stream's error flag.
-uint32_t WriteAudioPacket(FileStream *stream, AudioTrackState *s, uint32_t frame, uint32_t rateNum,
-                          uint32_t rateDen, void *status);
+uint32_t WriteAudioPacket(FileStream *stream, AudioTrackState *s, uint32_t frame, uint32_t rateNum, uint32_t rateDen,
+                          void *status);
 
 // The PCM position (bytes) the track must have reached once frame is written.
 uint32_t AudioTargetBytes(const AudioTrackState &s, uint32_t frame, uint32_t rateNum, uint32_t rateDen);

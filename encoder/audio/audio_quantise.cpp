@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "format/audio/audio_step_table.h"
 #include "dsp/portable_math.h"
+#include "format/audio/audio_step_table.h"
 
 namespace {
 

@@ -26,8 +26,8 @@ bool TrackIsEncodable(const AudioTrackDesc &t) {
            (t.channels == 1 || t.channels == 2);
 }
 
-bool InitAudioTrack(const AudioTrackDesc &desc, AudioTrackState *s, uint32_t totalFrames,
-                    uint32_t rateNum, uint32_t rateDen) {
+bool InitAudioTrack(const AudioTrackDesc &desc, AudioTrackState *s, uint32_t totalFrames, uint32_t rateNum,
+                    uint32_t rateDen) {
     s->trackId = desc.trackId;
     s->userData = desc.userData;
     s->source = desc.source;
@@ -35,8 +35,7 @@ bool InitAudioTrack(const AudioTrackDesc &desc, AudioTrackState *s, uint32_t tot
     s->channels = desc.channels;
     s->bitsPerSample = desc.bitsPerSample;
     s->rateAndFlags = desc.sampleRate + (desc.bitsPerSample == 16 ? AUDIO_16BIT : 0) +
-                      (desc.channels == 2 ? AUDIO_STEREO : 0) +
-                      (desc.compression < 100 ? AUDIO_DCT : AUDIO_RDFT);
+                      (desc.channels == 2 ? AUDIO_STEREO : 0) + (desc.compression < 100 ? AUDIO_DCT : AUDIO_RDFT);
     s->bytesPerSecond = desc.sampleRate * desc.channels * 2;
     s->leadBytes = s->bytesPerSecond * 3 / 4;
     s->consumedBytes = 0;

@@ -35,7 +35,9 @@ struct AudioTrackState {
 static_assert(sizeof(void *) != 4 || sizeof(AudioTrackState) == 76, "nineteen 32-bit fields on 32-bit targets");
 
 // The track's entry in the file's track table.
-inline TrackEntry TrackEntryOf(const AudioTrackState &s) { return TrackEntry{s.maxPacketPcmBytes, s.rateAndFlags, s.trackId}; }
+inline TrackEntry TrackEntryOf(const AudioTrackState &s) {
+    return TrackEntry{s.maxPacketPcmBytes, s.rateAndFlags, s.trackId};
+}
 
 // Whether the audio coder can encode a track of this sample rate, sample size
 // and channel count.
@@ -44,7 +46,7 @@ bool TrackIsEncodable(const AudioTrackDesc &t);
 // Fills s from the descriptor for a file of totalFrames at rateNum/rateDen
 // frames per second and creates its coder. Returns false when the coder
 // could not be allocated.
-bool InitAudioTrack(const AudioTrackDesc &desc, AudioTrackState *s, uint32_t totalFrames,
-                    uint32_t rateNum, uint32_t rateDen);
+bool InitAudioTrack(const AudioTrackDesc &desc, AudioTrackState *s, uint32_t totalFrames, uint32_t rateNum,
+                    uint32_t rateDen);
 // Frees the track's coder (if any).
 void FreeAudioTrack(AudioTrackState *s);

@@ -127,8 +127,8 @@ uint32_t StreamWriteWord(FileStream *s, uint32_t word) {
         s->cursor += 4;
         return 4;
     }
-    uint8_t bytes[4] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8),
-                        static_cast<uint8_t>(word >> 16), static_cast<uint8_t>(word >> 24)};
+    uint8_t bytes[4] = {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word >> 16),
+                        static_cast<uint8_t>(word >> 24)};
     return StreamWrite(s, bytes, 4);
 }
 

@@ -10,15 +10,15 @@
 enum FileStreamMode { STREAM_WRITING, STREAM_READING };
 
 struct FileStream {
-    OsFile file;            // kOsNoFile once closed
-    uint32_t writeError;    // set when the system accepted fewer bytes than asked
+    OsFile file;          // kOsNoFile once closed
+    uint32_t writeError;  // set when the system accepted fewer bytes than asked
     char name[256];
-    uint8_t *buffer;        // null until first needed
-    uint32_t bufferSize;    // bytes requested at creation
-    uint32_t fillLimit;     // writing: bufferSize; reading: valid bytes in the buffer
-    uint32_t cursor;        // next byte inside the buffer
-    uint64_t base;          // writing: offset of buffer byte 0; reading: offset past the buffered bytes
-    uint64_t knownSize;     // kSizeUnknown until learned
+    uint8_t *buffer;      // null until first needed
+    uint32_t bufferSize;  // bytes requested at creation
+    uint32_t fillLimit;   // writing: bufferSize; reading: valid bytes in the buffer
+    uint32_t cursor;      // next byte inside the buffer
+    uint64_t base;        // writing: offset of buffer byte 0; reading: offset past the buffered bytes
+    uint64_t knownSize;   // kSizeUnknown until learned
     FileStreamMode mode;
 };
 

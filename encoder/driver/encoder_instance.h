@@ -6,8 +6,8 @@
 
 #include "encoder/audio/audio_track.h"
 #include "encoder/container/file_stream.h"
-#include "format/video/plane_set.h"
 #include "encoder/video/bitstream/plane_cost_model.h"
+#include "format/video/plane_set.h"
 #include "quarvmake.h"
 
 constexpr uint32_t kQueueSlots = 64;

@@ -32,8 +32,7 @@ void RecycleSlots(EncoderInstance *e, uint32_t used) {
 }
 }  // namespace
 
-void SetFrameObserver(EncoderInstance *e, void (*observer)(void *, const EncoderInstance *, uint32_t),
-                      void *context) {
+void SetFrameObserver(EncoderInstance *e, void (*observer)(void *, const EncoderInstance *, uint32_t), void *context) {
     e->frameObserver = observer;
     e->observerContext = context;
 }

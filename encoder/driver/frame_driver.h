@@ -16,5 +16,4 @@ void DriveFrames(EncoderInstance *e, bool final);
 
 // Test hook: observer sees the instance (its reconstruction planes at
 // recon[kind][reconIndex]) after every frame written.
-void SetFrameObserver(EncoderInstance *e, void (*observer)(void *, const EncoderInstance *, uint32_t),
-                      void *context);
+void SetFrameObserver(EncoderInstance *e, void (*observer)(void *, const EncoderInstance *, uint32_t), void *context);

@@ -9,9 +9,9 @@
 #include "encoder/video/analysis/allocate_bandwidth.h"
 #include "encoder/video/analysis/analyze_plane.h"
 #include "encoder/video/analysis/analyze_scaled_plane.h"
-#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/analysis/cost_estimates.h"
 #include "encoder/video/analysis/merge_resolutions.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/bitstream/plane_encoder.h"
 
 namespace {
@@ -42,7 +42,9 @@ FramePlan PlanFrame(const EncoderInstance *e, uint32_t budgetBytes) {
     const PlaneGeometry &g = e->geometry;
     bool gray = e->status.formatFlags & FLAG_GRAYSCALE, alpha = e->status.formatFlags & FLAG_ALPHA;
     FramePlan plan{};
-    auto add = [&](int kind, uint32_t w, uint32_t h) { plan.jobs[plan.count++] = PlaneJob{kind, w, h, nullptr, nullptr}; };
+    auto add = [&](int kind, uint32_t w, uint32_t h) {
+        plan.jobs[plan.count++] = PlaneJob{kind, w, h, nullptr, nullptr};
+    };
     add(PLANE_Y, g.lumaWidth, g.lumaHeight);
     if (!gray) {
         add(PLANE_CR, g.chromaWidth, g.chromaHeight);
@@ -114,15 +116,14 @@ bool RunStages(EncoderInstance *e, uint32_t slot, uint32_t budgetBytes, FramePla
     AllocateBandwidth(plan.jobs[0].records, coded, budgetBytes);
     if (!ReportStage(e, "Merging multi-resolution planes")) return false;
     const PlaneGeometry &g = e->geometry;
-    MergeResolutions(plan.jobs[0].records, plan.jobs[0].areas, g.lumaWidth, g.lumaHeight, g.chromaWidth,
-                     g.chromaHeight, plan.nY16, plan.nC16, e->status.formatFlags, budgetBytes);
+    MergeResolutions(plan.jobs[0].records, plan.jobs[0].areas, g.lumaWidth, g.lumaHeight, g.chromaWidth, g.chromaHeight,
+                     plan.nY16, plan.nC16, e->status.formatFlags, budgetBytes);
     for (int j = 0; j < plan.count; ++j) {
         const PlaneJob &p = plan.jobs[j];
         if (!ReportStage(e, EncodeText(p.kind))) return false;
-        size_t bytes = EncodePlane(e->output[p.kind], e->outputCapacity[p.kind], scratch, plan.scratchBytes,
-                                   p.records, e->recon[p.kind][reference], static_cast<int>(p.width),
-                                   static_cast<int>(p.height), &e->costModels[p.kind], input.planes[p.kind],
-                                   e->recon[p.kind][reference ^ 1]);
+        size_t bytes = EncodePlane(e->output[p.kind], e->outputCapacity[p.kind], scratch, plan.scratchBytes, p.records,
+                                   e->recon[p.kind][reference], static_cast<int>(p.width), static_cast<int>(p.height),
+                                   &e->costModels[p.kind], input.planes[p.kind], e->recon[p.kind][reference ^ 1]);
         if (bytes == 0) return false;  // the plane did not fit its buffers
         sizes[p.kind] = static_cast<uint32_t>(bytes);
     }

@@ -32,7 +32,8 @@ void WriteTrackTable(EncoderInstance *e) {
 void WriteIndex(EncoderInstance *e) {
     uint32_t entries = e->status.totalFrames + 1;
     uint32_t end = e->status.framesWritten;
-    for (uint32_t i = 0; i < entries; ++i) StreamWriteWord(e->stream, i == end ? e->frameIndex[i] & ~1u : e->frameIndex[i]);
+    for (uint32_t i = 0; i < entries; ++i)
+        StreamWriteWord(e->stream, i == end ? e->frameIndex[i] & ~1u : e->frameIndex[i]);
 }
 }  // namespace
 

@@ -29,13 +29,10 @@ inline uint8_t ChromaB(int32_t sr, int32_t sg, int32_t sb) {
 }
 
 inline const uint32_t *Row(const void *pixels, int32_t pitch, uint32_t r) {
-    return reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(pixels) +
-                                              static_cast<intptr_t>(pitch) * r);
+    return reinterpret_cast<const uint32_t *>(static_cast<const uint8_t *>(pixels) + static_cast<intptr_t>(pitch) * r);
 }
 
-void PadRow(uint8_t *row, uint32_t valid, uint32_t padded) {
-    memset(row + valid, row[valid - 1], padded - valid);
-}
+void PadRow(uint8_t *row, uint32_t valid, uint32_t padded) { memset(row + valid, row[valid - 1], padded - valid); }
 
 void PadRows(uint8_t *plane, uint32_t stride, uint32_t valid, uint32_t padded) {
     for (uint32_t r = valid; r < padded; ++r) memcpy(plane + r * stride, plane + (valid - 1) * stride, stride);
@@ -81,8 +78,7 @@ void ExtractAlpha(uint8_t *alpha, const void *pixels, int32_t pitch, uint32_t wi
 }
 }  // namespace
 
-void ConvertFrame(const PlaneSet &target, const void *pixels, int32_t pitch, uint32_t width,
-                  uint32_t height) {
+void ConvertFrame(const PlaneSet &target, const void *pixels, int32_t pitch, uint32_t width, uint32_t height) {
     PlaneGeometry g = GeometryFor(width, height);
     uint32_t chromaValidWidth = (width + 1) >> 1, chromaValidHeight = (height + 1) >> 1;
     uint8_t *luma = target.planes[PLANE_Y];
@@ -91,8 +87,7 @@ void ConvertFrame(const PlaneSet &target, const void *pixels, int32_t pitch, uin
         bool hasBottom = r + 1 < height;
         ConvertRows out{luma + r * g.lumaWidth, luma + (r + 1) * g.lumaWidth, cr + (r / 2) * g.chromaWidth,
                         cb + (r / 2) * g.chromaWidth};
-        ConvertRowPair(out, Row(pixels, pitch, r), hasBottom ? Row(pixels, pitch, r + 1) : nullptr,
-                       hasBottom, width);
+        ConvertRowPair(out, Row(pixels, pitch, r), hasBottom ? Row(pixels, pitch, r + 1) : nullptr, hasBottom, width);
         PadRow(out.y0, width, g.lumaWidth);
         if (hasBottom) PadRow(out.y1, width, g.lumaWidth);
         PadRow(out.cr, chromaValidWidth, g.chromaWidth);

@@ -9,5 +9,4 @@
 // bottom-up buffers). Fills the planes of target, margins included; a null
 // alpha plane (a format without alpha) is left out, so that its memory is
 // never touched.
-void ConvertFrame(const PlaneSet &target, const void *pixels, int32_t pitch, uint32_t width,
-                  uint32_t height);
+void ConvertFrame(const PlaneSet &target, const void *pixels, int32_t pitch, uint32_t width, uint32_t height);

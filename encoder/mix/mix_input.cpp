@@ -21,9 +21,12 @@ struct IndexScan {
 
 bool ScanEntry(void *context, uint32_t entry, uint32_t offset, bool, uint32_t faults) {
     auto *scan = static_cast<IndexScan *>(context);
-    if (faults & kOutOfOrderFaults) scan->fault = MIX_INPUT_BAD_INDEX;
-    else if (faults & INDEX_RECORD_OVER_LARGEST) scan->fault = MIX_INPUT_RECORD_TOO_LARGE;
-    else if (faults & INDEX_PAST_END) scan->fault = MIX_INPUT_TRUNCATED;
+    if (faults & kOutOfOrderFaults)
+        scan->fault = MIX_INPUT_BAD_INDEX;
+    else if (faults & INDEX_RECORD_OVER_LARGEST)
+        scan->fault = MIX_INPUT_RECORD_TOO_LARGE;
+    else if (faults & INDEX_PAST_END)
+        scan->fault = MIX_INPUT_TRUNCATED;
     if (scan->fault != MIX_INPUT_OK) return false;
     if (entry > 0 && offset - scan->previous > scan->largest) scan->largest = offset - scan->previous;
     scan->previous = offset;
@@ -45,15 +48,15 @@ MixInputFault ReadMixInputHeader(FileStream *stream, uint32_t startOffset, MixIn
     if (startOffset > 0 && startOffset >= fileBytes) return MIX_INPUT_OFFSET_PAST_END;
     in->bytes = fileBytes - startOffset;
     switch (ReadContainerHeader(BytesOf(in), &in->header)) {
-        case CONTAINER_OK: break;
-        case CONTAINER_CUT_HEADER:
-        case CONTAINER_UNREADABLE: return MIX_INPUT_TRUNCATED;
-        default: return MIX_INPUT_NOT_QUARV;
+    case CONTAINER_OK: break;
+    case CONTAINER_CUT_HEADER:
+    case CONTAINER_UNREADABLE: return MIX_INPUT_TRUNCATED;
+    default: return MIX_INPUT_NOT_QUARV;
     }
     switch (CheckContainerFixedPart(in->header, in->bytes)) {
-        case CONTAINER_OK: return MIX_INPUT_OK;
-        case CONTAINER_FRAMES_OVER_CAPACITY: return MIX_INPUT_BAD_HEADER;
-        default: return MIX_INPUT_TRUNCATED;
+    case CONTAINER_OK: return MIX_INPUT_OK;
+    case CONTAINER_FRAMES_OVER_CAPACITY: return MIX_INPUT_BAD_HEADER;
+    default: return MIX_INPUT_TRUNCATED;
     }
 }
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "encoder/container/file_stream.h"
 #include "format/container/container_reader.h"
 #include "format/container/frame_record.h"
-#include "encoder/container/file_stream.h"
 
 enum MixInputFault {
     MIX_INPUT_OK = 0,

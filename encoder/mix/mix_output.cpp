@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "encoder/platform/platform.h"
 #include "encoder/report/messages.h"
 #include "encoder/report/report.h"
-#include "encoder/platform/platform.h"
 
 bool FormMixNames(const char *outputName, MixNames *names) {
     if (!outputName || strlen(outputName) + 4 > 255) return false;

@@ -6,15 +6,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "encoder/platform/allocator.h"
-#include "encoder/report/messages.h"
-#include "encoder/report/report.h"
-#include "encoder/platform/thread_limit.h"
 #include "encoder/audio/audio_packet.h"
 #include "encoder/mix/mix_input.h"
 #include "encoder/mix/mix_output.h"
 #include "encoder/mix/mix_tracks.h"
+#include "encoder/platform/allocator.h"
 #include "encoder/platform/platform.h"
+#include "encoder/platform/thread_limit.h"
+#include "encoder/report/messages.h"
+#include "encoder/report/report.h"
 
 namespace {
 constexpr uint32_t kMixStreamBuffer = 0x40000;  // 256 KB for the input and for the output
@@ -60,14 +60,14 @@ bool DescriptorsAreUsable(const AudioTrackDesc *descriptors, uint32_t count) {
 
 const char *FaultText(MixInputFault fault) {
     switch (fault) {
-        case MIX_INPUT_OK: return nullptr;
-        case MIX_INPUT_NOT_QUARV: return msg::kMixNotQuarv;
-        case MIX_INPUT_OFFSET_PAST_END: return msg::kMixNothingAtOffset;
-        case MIX_INPUT_TRUNCATED: return msg::kMixTruncated;
-        case MIX_INPUT_BAD_HEADER: return msg::kMixBadHeader;
-        case MIX_INPUT_BAD_INDEX: return msg::kMixBadIndex;
-        case MIX_INPUT_RECORD_TOO_LARGE: return msg::kMixRecordTooLarge;
-        case MIX_INPUT_BAD_AUDIO_BLOCK: return msg::kMixBadAudioBlock;
+    case MIX_INPUT_OK: return nullptr;
+    case MIX_INPUT_NOT_QUARV: return msg::kMixNotQuarv;
+    case MIX_INPUT_OFFSET_PAST_END: return msg::kMixNothingAtOffset;
+    case MIX_INPUT_TRUNCATED: return msg::kMixTruncated;
+    case MIX_INPUT_BAD_HEADER: return msg::kMixBadHeader;
+    case MIX_INPUT_BAD_INDEX: return msg::kMixBadIndex;
+    case MIX_INPUT_RECORD_TOO_LARGE: return msg::kMixRecordTooLarge;
+    case MIX_INPUT_BAD_AUDIO_BLOCK: return msg::kMixBadAudioBlock;
     }
     return msg::kMixNotQuarv;
 }
@@ -255,8 +255,7 @@ bool OpenInput(MixJob *job, const char *inputName, uint32_t startOffset, uint32_
 
 bool LoadInputTables(MixJob *job) {
     MixWork *w = job->work;
-    if (ReadMixInputTables(job->in, w->inputTracks, w->inputIndex))
-        return true;
+    if (ReadMixInputTables(job->in, w->inputTracks, w->inputIndex)) return true;
     ReportError(job->progress, &job->status, msg::kMixTruncated);
     return false;
 }
@@ -300,8 +299,8 @@ uint32_t Finish(MixJob *job) {
     return static_cast<uint32_t>(size);
 }
 
-const char *RefusalOf(const char *inputName, const char *outputName, uint32_t count,
-                      const AudioTrackDesc *descriptors, MixNames *names) {
+const char *RefusalOf(const char *inputName, const char *outputName, uint32_t count, const AudioTrackDesc *descriptors,
+                      MixNames *names) {
     if (!inputName) return msg::kMixCannotOpenInput;
     if (!FormMixNames(outputName, names)) return msg::kNameTooLong;
     if (!DescriptorsAreUsable(descriptors, count)) return msg::kBadAudioTrack;
@@ -309,10 +308,10 @@ const char *RefusalOf(const char *inputName, const char *outputName, uint32_t co
 }
 }  // namespace
 
-extern "C" QUARV_API uint32_t QUARV_CALL QuarvMix(const char *inputName, const char *outputName,
-                                                  uint32_t startOffset, uint32_t rateNum, uint32_t rateDen,
-                                                  int32_t audioStart, uint32_t trackCount,
-                                                  const AudioTrackDesc *tracks, ProgressCallback progress) {
+extern "C" QUARV_API uint32_t QUARV_CALL QuarvMix(const char *inputName, const char *outputName, uint32_t startOffset,
+                                                  uint32_t rateNum, uint32_t rateDen, int32_t audioStart,
+                                                  uint32_t trackCount, const AudioTrackDesc *tracks,
+                                                  ProgressCallback progress) {
     if (trackCount == 0) return 0;
     InitThreadLimit();
     MixJob job;

@@ -56,8 +56,7 @@ uint32_t ReadTimer() {
 }  // namespace
 
 extern "C" QUARV_API uint32_t QUARV_CALL OzmTimerRead(void) {
-    while (gTimerBusy.test_and_set(std::memory_order_acquire)) {
-    }
+    while (gTimerBusy.test_and_set(std::memory_order_acquire)) {}
     uint32_t result = ReadTimer();
     gTimerBusy.clear(std::memory_order_release);
     return result;

@@ -16,8 +16,7 @@ constexpr const char kTempInUse[] =
     "Couldn't create temporary file: another run is writing '%s' (the same output name).";
 constexpr const char kOutOfMemory[] = "Out of memory!";
 // First %s the output name, second the temporary name.
-constexpr const char kCannotOverwrite[] =
-    "Quarv couldn't overwrite, '%s', so the new Quarv file is called: '%s'.";
+constexpr const char kCannotOverwrite[] = "Quarv couldn't overwrite, '%s', so the new Quarv file is called: '%s'.";
 constexpr const char kCannotRename[] = "Quarv couldn't rename the temporary file.";
 
 // Refusals of arguments that cannot be encoded.
@@ -57,8 +56,7 @@ constexpr const char kMixRecordTooLarge[] =
 // %s the frame number.
 constexpr const char kMixBadAudioBlock[] =
     "Input Quarv file is damaged: an audio block of frame %s doesn't fit inside the frame.";
-constexpr const char kMixTooLarge[] =
-    "The mixed Quarv file would grow past 4 GB, which its frame index can't address.";
+constexpr const char kMixTooLarge[] = "The mixed Quarv file would grow past 4 GB, which its frame index can't address.";
 // First %s the output name, second the input name.
 constexpr const char kMixTempIsInput[] =
     "Quarv can't mix into '%s': its temporary file would overwrite the input '%s'.";

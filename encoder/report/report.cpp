@@ -14,7 +14,8 @@ void ReportError(ProgressCallback progress, void *status, const char *format, co
     }
     char text[1024];
 #pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // formats come from the message list only  // two names of at most 255 bytes and the longest message fit
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // formats come from the message list only  // two names of at
+                                                      // most 255 bytes and the longest message fit
     snprintf(text, sizeof text, format, a, b ? b : "");
 #pragma GCC diagnostic pop
     progress(MSG_ERROR, status, text);

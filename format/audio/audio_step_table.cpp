@@ -2,6 +2,7 @@
 #include "format/audio/audio_step_table.h"
 
 // 10^(0.0664f * i) correctly rounded, i = 0 .. 255.
+// clang-format off
 const float kAudioStepSize[256] = {
     0x1p+0f, 0x1.2a4a76p+0f, 0x1.5b9172p+0f, 0x1.94fc68p+0f,
     0x1.d7e39ep+0f, 0x1.12ec1cp+1f, 0x1.4056dp+1f, 0x1.75423cp+1f,
@@ -68,3 +69,4 @@ const float kAudioStepSize[256] = {
     0x1.a0b23ap+54f, 0x1.e588d2p+54f, 0x1.1adf56p+55f, 0x1.4999fep+55f,
     0x1.800d3ep+55f, 0x1.bf7f44p+55f, 0x1.04b63cp+56f, 0x1.2fc7b8p+56f,
 };
+// clang-format on

@@ -3,8 +3,7 @@
 
 #include <cstdint>
 
-inline int BitLength(uint32_t x)
-{
+inline int BitLength(uint32_t x) {
 #if defined(__GNUC__)
     return x == 0 ? 0 : 32 - __builtin_clz(x);
 #else

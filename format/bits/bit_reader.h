@@ -26,8 +26,7 @@ struct BitReader {
 // partial word is read as if padded with zero bytes).
 void BitReaderInit(BitReader *reader, const void *data, size_t bytes);
 
-inline uint32_t BitReaderFetchWord(BitReader *reader)
-{
+inline uint32_t BitReaderFetchWord(BitReader *reader) {
     const ptrdiff_t available = reader->end - reader->next;
     uint32_t word = 0;
     if (available >= 4) {
@@ -43,8 +42,7 @@ inline uint32_t BitReaderFetchWord(BitReader *reader)
 }
 
 // Reads count bits (0..32); the first bit read is bit 0 of the result.
-inline uint32_t GetBits(BitReader *reader, int count)
-{
+inline uint32_t GetBits(BitReader *reader, int count) {
     if (reader->count < count) {
         reader->buffer |= static_cast<uint64_t>(BitReaderFetchWord(reader)) << reader->count;
         reader->count += 32;
@@ -60,21 +58,14 @@ inline uint32_t GetBits(BitReader *reader, int count)
     return value;
 }
 
-inline uint32_t GetBit(BitReader *reader)
-{
-    return GetBits(reader, 1);
-}
+inline uint32_t GetBit(BitReader *reader) { return GetBits(reader, 1); }
 
 // Drops the rest of the fetched word: the next read starts a word.
-inline void BitReaderDropToWord(BitReader *reader)
-{
+inline void BitReaderDropToWord(BitReader *reader) {
     reader->position += static_cast<size_t>(reader->count);
     reader->buffer = 0;
     reader->count = 0;
 }
 
 // Bits read so far.
-inline size_t BitReaderPosition(const BitReader *reader)
-{
-    return reader->position;
-}
+inline size_t BitReaderPosition(const BitReader *reader) { return reader->position; }

@@ -28,8 +28,7 @@ struct BitWriter {
 // are used). buffer needs no particular alignment.
 void BitWriterInit(BitWriter *writer, void *buffer, size_t bytes);
 
-inline void BitWriterStoreWord(BitWriter *writer)
-{
+inline void BitWriterStoreWord(BitWriter *writer) {
     if (writer->end - writer->next >= 4) {
         StoreLe32(writer->next, static_cast<uint32_t>(writer->pending));
         writer->next += 4;
@@ -43,8 +42,7 @@ inline void BitWriterStoreWord(BitWriter *writer)
 // Appends the low count bits of value (count 0..32; higher bits of value are
 // ignored). Writing 32 bits, or reaching exactly 32 pending bits, stores the
 // word and leaves nothing pending.
-inline void PutBits(BitWriter *writer, uint32_t value, int count)
-{
+inline void PutBits(BitWriter *writer, uint32_t value, int count) {
     const uint64_t mask = (uint64_t{1} << count) - 1;
     writer->pending |= (value & mask) << writer->pendingCount;
     writer->pendingCount += count;
@@ -54,16 +52,11 @@ inline void PutBits(BitWriter *writer, uint32_t value, int count)
 }
 
 // Appends one bit: 1 when bit is nonzero.
-inline void PutBit(BitWriter *writer, uint32_t bit)
-{
-    PutBits(writer, bit != 0 ? 1u : 0u, 1);
-}
+inline void PutBit(BitWriter *writer, uint32_t bit) { PutBits(writer, bit != 0 ? 1u : 0u, 1); }
 
 // Bits written so far (stored and pending).
-inline size_t BitWriterPosition(const BitWriter *writer)
-{
-    return static_cast<size_t>(writer->next - writer->start) * 8 +
-           static_cast<size_t>(writer->pendingCount);
+inline size_t BitWriterPosition(const BitWriter *writer) {
+    return static_cast<size_t>(writer->next - writer->start) * 8 + static_cast<size_t>(writer->pendingCount);
 }
 
 // Pads with zero bits to the next word boundary and stores the last word.

@@ -16,14 +16,14 @@ constexpr uint32_t kVideoGrayscale = 0x20000u;
 constexpr uint32_t kVideoAlpha = 0x100000u;
 
 struct ContainerHeader {
-    char magic[4];          // "QVXf" .. "QVXi"; the encoder writes 'i'
+    char magic[4];  // "QVXf" .. "QVXi"; the encoder writes 'i'
     uint32_t sizeMinus8;
     uint32_t frameCount;    // frame records present
     uint32_t largestFrame;  // largest frame record in bytes
     uint32_t capacity;      // index capacity: frames promised at creation
     uint32_t width, height;
     uint32_t rateNum, rateDen;
-    uint32_t videoFlags;    // bits 28..31 scaling mode, FLAG_ALPHA, FLAG_GRAYSCALE
+    uint32_t videoFlags;  // bits 28..31 scaling mode, FLAG_ALPHA, FLAG_GRAYSCALE
     uint32_t trackCount;
 };
 

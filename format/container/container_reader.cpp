@@ -10,7 +10,8 @@ ContainerStatus ReadMagic(const ContainerBytes &bytes) {
     if (bytes.size < 4) {
         // A few bytes that begin like a Quarv file are a cut one.
         uint32_t present = static_cast<uint32_t>(bytes.size);
-        bool prefix = present > 0 && bytes.readAt(bytes.context, 0, present, magic) && memcmp(magic, "QVX", present) == 0;
+        bool prefix =
+            present > 0 && bytes.readAt(bytes.context, 0, present, magic) && memcmp(magic, "QVX", present) == 0;
         return prefix ? CONTAINER_CUT_MAGIC : CONTAINER_NOT_QUARV;
     }
     if (!bytes.readAt(bytes.context, 0, 4, magic)) return CONTAINER_UNREADABLE;
@@ -19,8 +20,7 @@ ContainerStatus ReadMagic(const ContainerBytes &bytes) {
     return CONTAINER_OK;
 }
 
-uint32_t EntryFaults(const ContainerHeader &header, uint64_t size, uint32_t entry, uint32_t offset,
-                     uint32_t previous) {
+uint32_t EntryFaults(const ContainerHeader &header, uint64_t size, uint32_t entry, uint32_t offset, uint32_t previous) {
     const uint64_t dataOffset = FrameDataOffset(header.trackCount, header.capacity);
     uint32_t faults = 0;
     if (offset < dataOffset) faults |= INDEX_BEFORE_DATA;
@@ -59,15 +59,19 @@ ContainerStatus ReadContainerTracks(const ContainerBytes &bytes, const Container
     // Three words per track, read one array slice at a time.
     for (uint32_t array = 0; array < kTrackTableArrays; ++array) {
         for (uint32_t first = 0; first < header.trackCount; first += kIndexChunkEntries) {
-            uint32_t count = header.trackCount - first < kIndexChunkEntries ? header.trackCount - first : kIndexChunkEntries;
+            uint32_t count =
+                header.trackCount - first < kIndexChunkEntries ? header.trackCount - first : kIndexChunkEntries;
             uint64_t at = kHeaderBytes + 4 * (uint64_t{array} * header.trackCount + first);
             if (!bytes.readAt(bytes.context, at, 4 * count, chunk)) return CONTAINER_UNREADABLE;
             for (uint32_t t = 0; t < count; ++t) {
                 uint32_t word = LoadLe32(chunk + 4 * t);
                 TrackEntry &track = tracks[first + t];
-                if (array == 0) track.maxPacketPcmBytes = word;
-                else if (array == 1) track.rateAndFlags = word;
-                else track.trackId = word;
+                if (array == 0)
+                    track.maxPacketPcmBytes = word;
+                else if (array == 1)
+                    track.rateAndFlags = word;
+                else
+                    track.trackId = word;
             }
         }
     }
@@ -80,14 +84,16 @@ ContainerStatus WalkContainerIndex(const ContainerBytes &bytes, const ContainerH
     const uint64_t entries = uint64_t{header.frameCount} + 1;
     uint32_t previous = 0;
     for (uint64_t first = 0; first < entries; first += kIndexChunkEntries) {
-        uint32_t count = static_cast<uint32_t>(entries - first < kIndexChunkEntries ? entries - first : kIndexChunkEntries);
+        uint32_t count =
+            static_cast<uint32_t>(entries - first < kIndexChunkEntries ? entries - first : kIndexChunkEntries);
         if (!bytes.readAt(bytes.context, IndexOffset(header.trackCount) + 4 * first, 4 * count, chunk))
             return CONTAINER_UNREADABLE;
         for (uint32_t i = 0; i < count; ++i) {
             uint32_t entry = static_cast<uint32_t>(first + i);
             uint32_t word = LoadLe32(chunk + 4 * i);
             uint32_t offset = word & ~1u;
-            if (!visit(context, entry, offset, (word & 1) != 0, EntryFaults(header, bytes.size, entry, offset, previous)))
+            if (!visit(context, entry, offset, (word & 1) != 0,
+                       EntryFaults(header, bytes.size, entry, offset, previous)))
                 return CONTAINER_OK;
             previous = offset;
         }

@@ -21,13 +21,13 @@ struct ContainerBytes {
 
 enum ContainerStatus {
     CONTAINER_OK = 0,
-    CONTAINER_NOT_QUARV,               // no "QVX" at the start
-    CONTAINER_CUT_MAGIC,               // fewer than 4 bytes, all of them a magic's beginning
-    CONTAINER_UNKNOWN_REVISION,        // "QVX" and a revision letter no reader knows
-    CONTAINER_CUT_HEADER,              // the header runs past the end
-    CONTAINER_FRAMES_OVER_CAPACITY,    // more frames than the index can hold
-    CONTAINER_CUT_FIXED_PART,          // the track table or the index runs past the end
-    CONTAINER_UNREADABLE,              // bytes inside the file could not be read
+    CONTAINER_NOT_QUARV,             // no "QVX" at the start
+    CONTAINER_CUT_MAGIC,             // fewer than 4 bytes, all of them a magic's beginning
+    CONTAINER_UNKNOWN_REVISION,      // "QVX" and a revision letter no reader knows
+    CONTAINER_CUT_HEADER,            // the header runs past the end
+    CONTAINER_FRAMES_OVER_CAPACITY,  // more frames than the index can hold
+    CONTAINER_CUT_FIXED_PART,        // the track table or the index runs past the end
+    CONTAINER_UNREADABLE,            // bytes inside the file could not be read
 };
 
 // Reads the magic and the header.
@@ -43,13 +43,13 @@ ContainerStatus ReadContainerTracks(const ContainerBytes &bytes, const Container
 
 // What may be wrong with one index entry; several can hold at once.
 enum IndexEntryFault : uint32_t {
-    INDEX_BEFORE_DATA = 1u << 0,        // points before the first record's place
-    INDEX_MISALIGNED = 1u << 1,         // not on a word boundary
-    INDEX_FIRST_NOT_AT_DATA = 1u << 2,  // entry 0 is not where the records begin
-    INDEX_BEFORE_PREVIOUS = 1u << 3,    // a record of negative length
-    INDEX_SAME_AS_PREVIOUS = 1u << 4,   // an empty record
+    INDEX_BEFORE_DATA = 1u << 0,          // points before the first record's place
+    INDEX_MISALIGNED = 1u << 1,           // not on a word boundary
+    INDEX_FIRST_NOT_AT_DATA = 1u << 2,    // entry 0 is not where the records begin
+    INDEX_BEFORE_PREVIOUS = 1u << 3,      // a record of negative length
+    INDEX_SAME_AS_PREVIOUS = 1u << 4,     // an empty record
     INDEX_RECORD_OVER_LARGEST = 1u << 5,  // a record longer than the header's largest frame
-    INDEX_PAST_END = 1u << 6,           // the record ends beyond the end of the file
+    INDEX_PAST_END = 1u << 6,             // the record ends beyond the end of the file
 };
 
 // Called for entries 0 .. frameCount in order (entry 0 alone when the file

@@ -2,8 +2,8 @@
 
 uint32_t TrackTableWord(const TrackEntry &track, uint32_t array) {
     switch (array) {
-        case 0: return track.maxPacketPcmBytes;
-        case 1: return track.rateAndFlags;
-        default: return track.trackId;
+    case 0: return track.maxPacketPcmBytes;
+    case 1: return track.rateAndFlags;
+    default: return track.trackId;
     }
 }

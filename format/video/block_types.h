@@ -45,8 +45,6 @@ constexpr int kEventLimitBits = 7;
 constexpr int kMotionRange = 15;
 
 // The block types a scaled 16x16 area may be coded as (its sub-type).
-inline bool IsScaledSubType(int type)
-{
-    return type == BLOCK_RUN || type == BLOCK_INTRA || type == BLOCK_FILL || type == BLOCK_PATTERN ||
-           type == BLOCK_RAW;
+inline bool IsScaledSubType(int type) {
+    return type == BLOCK_RUN || type == BLOCK_INTRA || type == BLOCK_FILL || type == BLOCK_PATTERN || type == BLOCK_RAW;
 }

@@ -1,5 +1,6 @@
 #include "format/video/code_tables.h"
 
+// clang-format off
 const uint8_t kCodeLengths[kCodeTableCount][kCodeSymbolCount] = {
     {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4},
     {1, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5},
@@ -37,3 +38,4 @@ const uint8_t kCodeWords[kCodeTableCount][kCodeSymbolCount] = {
     {0, 1, 5, 3, 7, 23, 55, 119, 15, 79, 47, 111, 31, 95, 63, 127},
     {0, 2, 1, 5, 3, 7, 39, 23, 55, 15, 47, 111, 31, 95, 63, 127},
 };
+// clang-format on

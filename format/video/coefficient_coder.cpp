@@ -12,8 +12,7 @@ struct CoefficientEncoderIo {
 
     bool EntryFlag(uint16_t entry, int plane) { return significance::WriteEntryFlag(writer, entry, plane); }
     bool PositionFlag(int k, int plane) { return significance::WritePositionFlag(writer, *maxima.block, k, plane); }
-    bool Significant(int k, int plane)
-    {
+    bool Significant(int k, int plane) {
         const uint32_t belowLeadingOne = maxima.block->magnitude[k] & ((1u << (plane - 1)) - 1);
         PutBits(writer, belowLeadingOne, plane - 1);
         PutBit(writer, maxima.block->negative[k]);
@@ -21,8 +20,7 @@ struct CoefficientEncoderIo {
     }
 };
 
-void ScanCoefficients(const int16_t coefficients[64], significance::ScanBlock *block)
-{
+void ScanCoefficients(const int16_t coefficients[64], significance::ScanBlock *block) {
     // Scan position 0 is the DC, which this code leaves out.
     significance::ScanBlockInit(block, 1, [coefficients](int i) { return int{coefficients[i]}; });
 }
@@ -34,8 +32,7 @@ struct CoefficientDecoderIo {
 
     bool EntryFlag(uint16_t, int) { return GetBit(reader) != 0; }
     bool PositionFlag(int, int) { return GetBit(reader) == 0; }
-    bool Significant(int k, int plane)
-    {
+    bool Significant(int k, int plane) {
         const uint32_t leadingOne = 1u << (plane - 1);
         const int magnitude = static_cast<int>(leadingOne | GetBits(reader, plane - 1));
         const bool negative = GetBit(reader) != 0;
@@ -46,8 +43,7 @@ struct CoefficientDecoderIo {
 
 }  // namespace
 
-void CodeCoefficients(const int16_t coefficients[64], BitWriter *writer)
-{
+void CodeCoefficients(const int16_t coefficients[64], BitWriter *writer) {
     significance::ScanBlock block;
     ScanCoefficients(coefficients, &block);
     PutBits(writer, static_cast<uint32_t>(block.largest), 4);
@@ -59,15 +55,13 @@ void CodeCoefficients(const int16_t coefficients[64], BitWriter *writer)
     }
 }
 
-int CountCoefficientBits(const int16_t coefficients[64])
-{
+int CountCoefficientBits(const int16_t coefficients[64]) {
     CoefficientGroups groups;
     GatherCoefficientGroups(coefficients, &groups);
     return CoefficientBitsFromGroups(groups);
 }
 
-void DecodeCoefficients(BitReader *reader, int16_t coefficients[64])
-{
+void DecodeCoefficients(BitReader *reader, int16_t coefficients[64]) {
     for (int i = 1; i < 64; ++i) {
         coefficients[i] = 0;
     }

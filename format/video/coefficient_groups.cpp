@@ -2,12 +2,8 @@
 
 #include "dsp/dsp_kernels.h"
 
-void GatherCoefficientGroups(const int16_t coefficients[64], CoefficientGroups *groups)
-{
+void GatherCoefficientGroups(const int16_t coefficients[64], CoefficientGroups *groups) {
     Dsp().gatherCoefficientGroups(coefficients, groups);
 }
 
-int CoefficientBitsFromGroups(const CoefficientGroups &groups)
-{
-    return Dsp().coefficientBitsFromGroups(groups);
-}
+int CoefficientBitsFromGroups(const CoefficientGroups &groups) { return Dsp().coefficientBitsFromGroups(groups); }

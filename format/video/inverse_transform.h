@@ -16,5 +16,4 @@
 // out: top-left sample of the 8x8 output, rows stride bytes apart; 64 bytes
 //   are written. For inter blocks this is the difference that the caller adds
 //   to the motion prediction modulo 256.
-void InverseTransform(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out,
-                      ptrdiff_t stride);
+void InverseTransform(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out, ptrdiff_t stride);

@@ -6,8 +6,7 @@ namespace {
 constexpr int kHalfBlock = 32;
 }
 
-void CodePatternBlock(uint32_t param, const uint8_t source[64], uint8_t reconstruction[64], PatternBlockCode *code)
-{
+void CodePatternBlock(uint32_t param, const uint8_t source[64], uint8_t reconstruction[64], PatternBlockCode *code) {
     const int a = static_cast<int>(param & 0xff);
     const int b = static_cast<int>((param >> 8) & 0xff);
     int nearerA = 0;
@@ -33,8 +32,7 @@ void CodePatternBlock(uint32_t param, const uint8_t source[64], uint8_t reconstr
     code->colors[1] = static_cast<uint8_t>(swap ? a : b);
 }
 
-void ExpandPatternBlock(const PatternBlockCode &code, uint8_t block[64])
-{
+void ExpandPatternBlock(const PatternBlockCode &code, uint8_t block[64]) {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             block[8 * y + x] = code.colors[(code.rows[y] >> x) & 1];

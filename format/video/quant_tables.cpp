@@ -2,6 +2,7 @@
 // The four 16.16 tables of the transform coder, indexed [quantiser][8v + u].
 #include "format/video/quant_tables.h"
 
+// clang-format off
 const int32_t kDequantIntra[16][64] = {
     {   // q 0
           65536,   90901,   85627,   91511,   65536,   61146,   48768,   24862,
@@ -653,4 +654,4 @@ const int32_t kQuantInter[16][64] = {
           24679,   17793,   17629,   19589,   23034,   28371,   41188,   75897,
     },
 };
-
+// clang-format on

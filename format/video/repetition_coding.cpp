@@ -1,7 +1,6 @@
 #include "format/video/repetition_coding.h"
 
-void WriteRepetitions(BitWriter *writer, const SymbolCodes &codes, int value, uint32_t n)
-{
+void WriteRepetitions(BitWriter *writer, const SymbolCodes &codes, int value, uint32_t n) {
     SpendRepetitions(
         n, [&](int symbol) { PutSymbol(writer, codes, symbol); },
         [&](uint32_t copies) {
@@ -11,8 +10,7 @@ void WriteRepetitions(BitWriter *writer, const SymbolCodes &codes, int value, ui
         });
 }
 
-void CountRepeatedValue(RepetitionCounter *counter, uint32_t histogram[16], int value)
-{
+void CountRepeatedValue(RepetitionCounter *counter, uint32_t histogram[16], int value) {
     if (value == counter->last) {
         ++counter->pending;
         return;
@@ -22,8 +20,7 @@ void CountRepeatedValue(RepetitionCounter *counter, uint32_t histogram[16], int 
     counter->last = value;
 }
 
-void FoldRepetitions(RepetitionCounter *counter, uint32_t histogram[16])
-{
+void FoldRepetitions(RepetitionCounter *counter, uint32_t histogram[16]) {
     SpendRepetitions(
         counter->pending, [&](int symbol) { ++histogram[symbol]; },
         [&](uint32_t copies) { histogram[counter->last] += copies; });

@@ -15,16 +15,14 @@
 constexpr int kFirstRepeatSymbol = 12;
 
 // Copies a repeat symbol (12..15) stands for.
-inline uint32_t RepeatSymbolCopies(int symbol)
-{
+inline uint32_t RepeatSymbolCopies(int symbol) {
     static const uint8_t kCopies[4] = {4, 8, 12, 32};
     return kCopies[symbol - kFirstRepeatSymbol];
 }
 
 // The repeat symbol that spends the next copies of n, or -1 when the n
 // (at most 4) copies go out as codes of the value itself.
-inline int NextRepeatSymbol(uint32_t n)
-{
+inline int NextRepeatSymbol(uint32_t n) {
     if (n > 32) {
         return 15;
     }
@@ -43,8 +41,7 @@ inline int NextRepeatSymbol(uint32_t n)
 // Spends n copies by the rule: repeat(symbol) per repeat symbol, then
 // literal(k) once for the k (0..4) copies left.
 template <typename Repeat, typename Literal>
-void SpendRepetitions(uint32_t n, Repeat repeat, Literal literal)
-{
+void SpendRepetitions(uint32_t n, Repeat repeat, Literal literal) {
     for (int symbol = NextRepeatSymbol(n); symbol >= 0; symbol = NextRepeatSymbol(n)) {
         repeat(symbol);
         n -= RepeatSymbolCopies(symbol);
@@ -57,7 +54,7 @@ void WriteRepetitions(BitWriter *writer, const SymbolCodes &codes, int value, ui
 
 // Statistics of a block-type stream: each value goes through this counter.
 struct RepetitionCounter {
-    int last;         // 0 at plane start
+    int last;          // 0 at plane start
     uint32_t pending;  // repetitions of last not yet counted
 };
 

@@ -18,8 +18,7 @@ struct ResidueEncoderIo {
 
     bool EntryFlag(uint16_t entry, int plane) { return significance::WriteEntryFlag(writer, entry, plane); }
     bool PositionFlag(int k, int plane) { return significance::WritePositionFlag(writer, *maxima.block, k, plane); }
-    bool Significant(int k, int)
-    {
+    bool Significant(int k, int) {
         PutBit(writer, maxima.block->negative[k]);
         order.positions[order.count++] = static_cast<uint8_t>(k);
         return true;
@@ -38,8 +37,7 @@ struct ResidueDecoderIo {
     bool EntryFlag(uint16_t, int) { return GetBit(reader) != 0; }
     bool PositionFlag(int, int) { return GetBit(reader) == 0; }
     // Returns false once the event limit is passed: the decoder stops there.
-    bool Significant(int k, int plane)
-    {
+    bool Significant(int k, int plane) {
         negative[k] = static_cast<uint8_t>(GetBit(reader));
         magnitude[k] = static_cast<uint16_t>(1u << (plane - 1));
         order.positions[order.count++] = static_cast<uint8_t>(k);
@@ -49,8 +47,7 @@ struct ResidueDecoderIo {
 
 // Refinement bits of one plane for the positions significant before it.
 // Returns false when the decoder's event limit is passed.
-bool DecodeRefinement(ResidueDecoderIo *io, uint16_t mask)
-{
+bool DecodeRefinement(ResidueDecoderIo *io, uint16_t mask) {
     const int earlier = io->order.count;
     for (int i = 0; i < earlier; ++i) {
         if (GetBit(io->reader) != 0) {
@@ -65,8 +62,7 @@ bool DecodeRefinement(ResidueDecoderIo *io, uint16_t mask)
 
 }  // namespace
 
-void CodeResidue(const uint8_t differences[64], BitWriter *writer)
-{
+void CodeResidue(const uint8_t differences[64], BitWriter *writer) {
     significance::ScanBlock block;
     significance::ScanBlockInit(&block, 0, [differences](int i) { return (differences[i] ^ 0x80) - 128; });
     if (block.largest == 0) {
@@ -85,8 +81,7 @@ void CodeResidue(const uint8_t differences[64], BitWriter *writer)
     }
 }
 
-size_t DecodeResidue(BitReader *reader, int eventLimit, uint8_t differences[64])
-{
+size_t DecodeResidue(BitReader *reader, int eventLimit, uint8_t differences[64]) {
     const size_t startPosition = BitReaderPosition(reader);
     ResidueDecoderIo io{{}, reader, {{}, 0}, {}, {}, 0, eventLimit};
     const int planes = static_cast<int>(GetBits(reader, 3)) + 1;

@@ -19,8 +19,7 @@ struct RunShape {
 };
 
 // i: 0..62.
-inline RunShape NextRun(const uint8_t sequence[kRunSequenceLength], int i)
-{
+inline RunShape NextRun(const uint8_t sequence[kRunSequenceLength], int i) {
     if (sequence[i] == sequence[i + 1]) {
         int length = 2;
         while (length < kMaxRunLength && i + length < kRunSequenceLength && sequence[i + length] == sequence[i]) {

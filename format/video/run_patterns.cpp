@@ -2,6 +2,7 @@
 // (row-major, 0..63) of the k-th pixel of the run sequence.
 #include "format/video/run_patterns.h"
 
+// clang-format off
 const uint8_t kRunPatterns[kRunPatternCount][64] = {
     {0, 8, 16, 24, 32, 40, 48, 56, 57, 49, 41, 33, 25, 17, 9, 1, 2, 10, 18, 26, 34, 42, 50, 58, 59, 51, 43, 35, 27, 19, 11, 3,
      4, 12, 20, 28, 36, 44, 52, 60, 61, 53, 45, 37, 29, 21, 13, 5, 6, 14, 22, 30, 38, 46, 54, 62, 63, 55, 47, 39, 31, 23, 15, 7},
@@ -36,9 +37,9 @@ const uint8_t kRunPatterns[kRunPatternCount][64] = {
     {0, 1, 8, 9, 16, 17, 24, 25, 32, 33, 40, 41, 48, 49, 56, 57, 58, 59, 50, 51, 42, 43, 34, 35, 26, 27, 18, 19, 10, 11, 2, 3,
      4, 5, 12, 13, 20, 21, 28, 29, 36, 37, 44, 45, 52, 53, 60, 61, 62, 63, 54, 55, 46, 47, 38, 39, 30, 31, 22, 23, 14, 15, 6, 7},
 };
+// clang-format on
 
-void ScatterRunSequence(int pattern, const uint8_t sequence[kRunSequenceLength], uint8_t block[64])
-{
+void ScatterRunSequence(int pattern, const uint8_t sequence[kRunSequenceLength], uint8_t block[64]) {
     for (int k = 0; k < kRunSequenceLength; ++k) {
         block[kRunPatterns[pattern][k]] = sequence[k];
     }

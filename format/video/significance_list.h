@@ -35,22 +35,12 @@ namespace significance {
 // bits 8..11, removed flag in bit 12.
 constexpr uint16_t kRemoved = 1u << 12;
 
-inline uint16_t MakeEntry(int position, int mode, int largestBitLength)
-{
+inline uint16_t MakeEntry(int position, int mode, int largestBitLength) {
     return static_cast<uint16_t>(position | mode << 6 | largestBitLength << 8);
 }
-inline int EntryPosition(uint16_t entry)
-{
-    return entry & 63;
-}
-inline int EntryMode(uint16_t entry)
-{
-    return (entry >> 6) & 3;
-}
-inline int EntryLargest(uint16_t entry)
-{
-    return (entry >> 8) & 15;
-}
+inline int EntryPosition(uint16_t entry) { return entry & 63; }
+inline int EntryMode(uint16_t entry) { return (entry >> 6) & 3; }
+inline int EntryLargest(uint16_t entry) { return (entry >> 8) & 15; }
 
 // At most one entry per position is put in front of the initial start, the
 // initial lists hold at most 6 entries and at most 9 are appended (three
@@ -64,8 +54,7 @@ struct List {
     int end;
 };
 
-inline void ListInit(List *list, const uint16_t *initial, int count)
-{
+inline void ListInit(List *list, const uint16_t *initial, int count) {
     list->start = kFrontRoom;
     list->end = kFrontRoom;
     for (int i = 0; i < count; ++i) {
@@ -76,17 +65,15 @@ inline void ListInit(List *list, const uint16_t *initial, int count)
 // The initial lists: the coefficient code leaves out position 0 (the DC goes
 // to its own stream); the residue code covers all 64 positions.
 template <typename Io>
-void ListInitCoefficients(List *list, Io &io)
-{
+void ListInitCoefficients(List *list, Io &io) {
     const uint16_t initial[6] = {
-        MakeEntry(4, 0, io.maxima.ModeZeroMax(4)),  MakeEntry(24, 0, io.maxima.ModeZeroMax(24)),
+        MakeEntry(4, 0, io.maxima.ModeZeroMax(4)),   MakeEntry(24, 0, io.maxima.ModeZeroMax(24)),
         MakeEntry(44, 0, io.maxima.ModeZeroMax(44)), MakeEntry(1, 3, io.maxima.PositionMax(1)),
         MakeEntry(2, 3, io.maxima.PositionMax(2)),   MakeEntry(3, 3, io.maxima.PositionMax(3))};
     ListInit(list, initial, 6);
 }
 template <typename Io>
-void ListInitResidue(List *list, Io &io)
-{
+void ListInitResidue(List *list, Io &io) {
     const uint16_t initial[4] = {MakeEntry(4, 0, io.maxima.ModeZeroMax(4)), MakeEntry(24, 0, io.maxima.ModeZeroMax(24)),
                                  MakeEntry(44, 0, io.maxima.ModeZeroMax(44)), MakeEntry(0, 2, io.maxima.GroupMax(0))};
     ListInit(list, initial, 4);
@@ -104,8 +91,7 @@ struct ScanBlock {
 };
 
 // Fills the sub-block maxima from the group maxima, and the block's largest.
-inline void SetSubBlockMaxima(ScanBlock *block, int largest)
-{
+inline void SetSubBlockMaxima(ScanBlock *block, int largest) {
     for (int i = 0; i < 3; ++i) {
         int subMax = 0;
         for (int g = 5 * i + 2; g < 5 * i + 6; ++g) {
@@ -119,8 +105,7 @@ inline void SetSubBlockMaxima(ScanBlock *block, int largest)
 // valueAt(i) gives the signed value at raster index i. Scan positions before
 // firstPosition count as 0.
 template <typename ValueAt>
-void ScanBlockInit(ScanBlock *block, int firstPosition, ValueAt valueAt)
-{
+void ScanBlockInit(ScanBlock *block, int firstPosition, ValueAt valueAt) {
     for (int k = 0; k < 64; ++k) {
         const int value = k < firstPosition ? 0 : valueAt(kCoefScan[k]);
         const int magnitude = value < 0 ? -value : value;
@@ -142,14 +127,10 @@ void ScanBlockInit(ScanBlock *block, int firstPosition, ValueAt valueAt)
 
 // Largest length of the 16 positions after the group of a mode-0 entry at s
 // (4, 24 or 44; s / 20 maps them to 0, 1, 2).
-inline int SubBlockLargest(const ScanBlock &block, int s)
-{
-    return block.subBlock[s / 20];
-}
+inline int SubBlockLargest(const ScanBlock &block, int s) { return block.subBlock[s / 20]; }
 
 // Largest length of a mode-0 entry at s: its group and the 16 positions after it.
-inline int ModeZeroLargest(const ScanBlock &block, int s)
-{
+inline int ModeZeroLargest(const ScanBlock &block, int s) {
     const int group = block.group[s / 4];
     const int sub = SubBlockLargest(block, s);
     return group > sub ? group : sub;
@@ -167,14 +148,12 @@ struct EncoderMaxima {
 
 // The two flags every encoder writes the same way: 1 when an entry splits at
 // this plane; 0 when a position of a group step becomes significant.
-inline bool WriteEntryFlag(BitWriter *writer, uint16_t entry, int plane)
-{
+inline bool WriteEntryFlag(BitWriter *writer, uint16_t entry, int plane) {
     const bool split = EntryLargest(entry) == plane;
     PutBit(writer, split ? 1u : 0u);
     return split;
 }
-inline bool WritePositionFlag(BitWriter *writer, const ScanBlock &block, int k, int plane)
-{
+inline bool WritePositionFlag(BitWriter *writer, const ScanBlock &block, int k, int plane) {
     const bool significant = block.length[k] == plane;
     PutBit(writer, significant ? 0u : 1u);
     return significant;
@@ -189,8 +168,7 @@ struct DecoderMaxima {
 };
 
 template <typename Io>
-bool CodeFourPositions(List *list, Io &io, int s, int plane)
-{
+bool CodeFourPositions(List *list, Io &io, int s, int plane) {
     for (int k = s; k < s + 4; ++k) {
         if (io.PositionFlag(k, plane)) {
             if (!io.Significant(k, plane)) {
@@ -205,8 +183,7 @@ bool CodeFourPositions(List *list, Io &io, int s, int plane)
 
 // Walks one bit plane. Returns false when the Io stopped the walk.
 template <typename Io>
-bool WalkPlane(List *list, Io &io, int plane)
-{
+bool WalkPlane(List *list, Io &io, int plane) {
     for (int i = list->start; i < list->end; ++i) {
         uint16_t entry = list->entries[i];
         while ((entry & kRemoved) == 0 && io.EntryFlag(entry, plane)) {

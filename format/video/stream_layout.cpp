@@ -16,14 +16,12 @@ const StreamLayout kStreamLayouts[kStreamCount] = {
     {4, 0, 48, false},     // STREAM_RUNS, run length - 1
 };
 
-uint32_t RowValueLimit(StreamId stream, int width)
-{
+uint32_t RowValueLimit(StreamId stream, int width) {
     const StreamLayout &layout = kStreamLayouts[stream];
     const int columns = layout.perTwoColumns ? width / 16 : width / 8;
     return static_cast<uint32_t>(layout.perColumn * columns);
 }
 
-int CountFieldBits(StreamId stream, int width)
-{
+int CountFieldBits(StreamId stream, int width) {
     return BitLength(kChunkCloseCount - 1 + RowValueLimit(stream, width));
 }

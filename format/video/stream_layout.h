@@ -8,9 +8,9 @@
 #include "format/video/block_types.h"
 
 struct StreamLayout {
-    int elementBits;  // packed width of a stored value
-    int bias;         // added before packing, taken off on emission
-    int perColumn;    // values one 8-pixel column of a block row can add
+    int elementBits;     // packed width of a stored value
+    int bias;            // added before packing, taken off on emission
+    int perColumn;       // values one 8-pixel column of a block row can add
     bool perTwoColumns;  // sub-block types: one value per 16 pixels instead
 };
 

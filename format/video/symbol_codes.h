@@ -13,8 +13,7 @@ struct SymbolCodes {
 };
 
 // symbol: 0..15.
-inline void PutSymbol(BitWriter *writer, const SymbolCodes &codes, int symbol)
-{
+inline void PutSymbol(BitWriter *writer, const SymbolCodes &codes, int symbol) {
     PutBits(writer, codes.word[symbol], codes.length[symbol]);
 }
 

@@ -18,8 +18,7 @@ constexpr int kMergeStageCount = 4;
 // once per comparison in header order.
 template <typename TakeSecond>
 void MergeSymbolStage(const uint8_t in[kCodeSymbolCount], uint8_t out[kCodeSymbolCount], int stage,
-                      TakeSecond takeSecond)
-{
+                      TakeSecond takeSecond) {
     const int run = 1 << stage;
     int o = 0;
     for (int start = 0; start < kCodeSymbolCount; start += 2 * run) {

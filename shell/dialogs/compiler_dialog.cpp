@@ -185,8 +185,7 @@ std::string StubListCommand(const CompilerDialog &d, WindowId compiler) {
                   static_cast<int>(compiler));
 }
 
-void OpenCompiler(Shell *shell, WindowId player, const std::string &playList, const std::string &switches,
-                  bool quarv) {
+void OpenCompiler(Shell *shell, WindowId player, const std::string &playList, const std::string &switches, bool quarv) {
     CompilerDialog d;
     d.shell = shell;
     d.player = player;

@@ -8,7 +8,6 @@
 #include "shell/dialogs/dialog_host.h"
 #include "shell/main/shell_state.h"
 
-
 enum CompilerTarget { TARGET_WIN32 = 0, TARGET_WIN16 = 1, TARGET_DOS = 2 };
 
 struct CompilerDialog {
@@ -38,8 +37,7 @@ std::vector<std::string> CompilerJobs(const CompilerDialog &dialog);
 std::string StubListCommand(const CompilerDialog &dialog, WindowId compiler);
 
 // Opened by "Make &EXE" of a player dialog.
-void OpenCompiler(Shell *shell, WindowId player, const std::string &playList, const std::string &switches,
-                  bool quarv);
+void OpenCompiler(Shell *shell, WindowId player, const std::string &playList, const std::string &switches, bool quarv);
 
 // The overwrite flag and target live while the program runs; a fresh start
 // forgets them.

@@ -21,8 +21,8 @@
 namespace {
 
 const char *const kScalingModes[] = {
-    "No scaling",          "2x height doubled",        "2x height interlaced",
-    "2x width doubled",    "2x width & height doubled", "2x width & height interlaced",
+    "No scaling",       "2x height doubled",         "2x height interlaced",
+    "2x width doubled", "2x width & height doubled", "2x width & height interlaced",
 };
 
 CompressorDialog &Record(void *record) { return *static_cast<CompressorDialog *>(record); }

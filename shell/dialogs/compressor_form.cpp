@@ -30,13 +30,13 @@ constexpr int kAlphaFlag = 1000;
 const TextSwitch kFrameRateAndKeys[] = {
     {IDE_CMP_FORCE_RATE, 'f'}, {IDE_CMP_ADJUST_RATE, 'a'}, {IDE_CMP_KEY_CHANGE, 'j'}, {IDE_CMP_KEY_EVERY, 'k'}};
 const TextSwitch kCropScaleRange[] = {
-    {IDE_CMP_LEFT, 'x'},        {IDE_CMP_TOP, 'y'},          {IDE_CMP_CROP_WIDTH, 'w'}, {IDE_CMP_CROP_HEIGHT, 'h'},
-    {IDE_CMP_SCALE_WIDTH, '('}, {IDE_CMP_SCALE_HEIGHT, ')'}, {IDE_CMP_START, 's'},      {IDE_CMP_END, 'e'},
-    {IDE_CMP_SOUND_RATE, 'r'}};
+    {IDE_CMP_LEFT, 'x'},        {IDE_CMP_TOP, 'y'},         {IDE_CMP_CROP_WIDTH, 'w'},
+    {IDE_CMP_CROP_HEIGHT, 'h'}, {IDE_CMP_SCALE_WIDTH, '('}, {IDE_CMP_SCALE_HEIGHT, ')'},
+    {IDE_CMP_START, 's'},       {IDE_CMP_END, 'e'},         {IDE_CMP_SOUND_RATE, 'r'}};
 
-const int kAudioControls[] = {IDS_CMP_AUDIO_LEVEL, IDE_CMP_AUDIO_LEVEL, IDS_CMP_SOUND_RATE, IDE_CMP_SOUND_RATE,
-                              IDS_CMP_SOUND_FORMAT, IDO_CMP_8_MONO, IDO_CMP_8_STEREO, IDO_CMP_16_MONO,
-                              IDO_CMP_16_STEREO};
+const int kAudioControls[] = {IDS_CMP_AUDIO_LEVEL, IDE_CMP_AUDIO_LEVEL,  IDS_CMP_SOUND_RATE,
+                              IDE_CMP_SOUND_RATE,  IDS_CMP_SOUND_FORMAT, IDO_CMP_8_MONO,
+                              IDO_CMP_8_STEREO,    IDO_CMP_16_MONO,      IDO_CMP_16_STEREO};
 
 void LoadRates(const DialogControls &c, const std::string &switches) {
     int rate = GetSwitchNum(switches, 'D', kDefaultDataRate);

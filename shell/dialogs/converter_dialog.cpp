@@ -24,7 +24,7 @@ constexpr int kAviType = 3;
 constexpr unsigned kGraphicsFilter = 2;
 
 const char *const kOutputChoices[kOutputChoiceCount] = {
-    "Default",   "AVI file",   "WAV file",  "FLC file",  "BMP files", "GIF files",
+    "Default",    "AVI file",  "WAV file",   "FLC file",  "BMP files", "GIF files",
     "JPEG files", "TGA files", "TIFF files", "PCX files", "PNG files",
 };
 
@@ -66,8 +66,8 @@ void OnPaletteBrowse(void *record, DialogWindow *window, int) {
 }
 
 void OnOption(void *, DialogWindow *window, int id) {
-    for (const OptionGroup &group : {kSystemColorOptions, kHalftoneOptions, kEightBitInputOptions,
-                                     kOutputSoundOptions, kInputSoundOptions, kLineOptions}) {
+    for (const OptionGroup &group : {kSystemColorOptions, kHalftoneOptions, kEightBitInputOptions, kOutputSoundOptions,
+                                     kInputSoundOptions, kLineOptions}) {
         if (id >= group.first && id <= group.last) ClickOption(window->controls, group, id);
     }
 }

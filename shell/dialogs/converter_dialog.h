@@ -31,7 +31,14 @@ constexpr OptionGroup kInputSoundOptions = {IDO_CNV_AS_8_MONO, IDO_CNV_AS_16_STE
 // The items of "Output type...": choice 0 "Default", 1 to 10 the output
 // types AVI to PNG (the choice plus 2).
 constexpr int kOutputChoiceCount = 11;
-enum OutputChoice { CHOICE_DEFAULT = 0, CHOICE_AVI = 1, CHOICE_WAV = 2, CHOICE_FLC = 3, CHOICE_GIF = 5, CHOICE_PNG = 10 };
+enum OutputChoice {
+    CHOICE_DEFAULT = 0,
+    CHOICE_AVI = 1,
+    CHOICE_WAV = 2,
+    CHOICE_FLC = 3,
+    CHOICE_GIF = 5,
+    CHOICE_PNG = 10
+};
 
 // Fills the controls from the SwitchString, then refreshes.
 void LoadConverterControls(ConverterDialog *dialog, const DialogControls &controls);

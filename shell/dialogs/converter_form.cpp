@@ -22,14 +22,15 @@ constexpr int kColorsScalingStep = 100;
 
 // Text switches in runs of the save order.
 const TextSwitch kTimingAndPicture[] = {
-    {IDE_CNV_FORCE_RATE, 'f'},  {IDE_CNV_ADJUST_RATE, 'a'}, {IDE_CNV_START, 's'},        {IDE_CNV_END, 'e'},
-    {IDE_CNV_LEFT, 'x'},        {IDE_CNV_TOP, 'y'},         {IDE_CNV_CROP_WIDTH, 'w'},   {IDE_CNV_CROP_HEIGHT, 'h'},
+    {IDE_CNV_FORCE_RATE, 'f'},  {IDE_CNV_ADJUST_RATE, 'a'}, {IDE_CNV_START, 's'},      {IDE_CNV_END, 'e'},
+    {IDE_CNV_LEFT, 'x'},        {IDE_CNV_TOP, 'y'},         {IDE_CNV_CROP_WIDTH, 'w'}, {IDE_CNV_CROP_HEIGHT, 'h'},
     {IDE_CNV_SCALE_WIDTH, '('}, {IDE_CNV_SCALE_HEIGHT, ')'}};
 const TextSwitch kSoundInput[] = {
     {IDE_CNV_AUDIO_START, 'j'}, {IDE_CNV_AUDIO_END, 'k'}, {IDE_CNV_SKIP, 'm'}, {IDE_CNV_RATE, 'r'}};
-const TextSwitch kPaletteEntries[] = {
-    {IDE_CNV_PALETTE_USE, 'q'}, {IDE_CNV_PALETTE_BEGIN, 'i'}, {IDE_CNV_PALETTE_ROTATE, '$'},
-    {IDE_CNV_PALETTE_EVERY, 'u'}};
+const TextSwitch kPaletteEntries[] = {{IDE_CNV_PALETTE_USE, 'q'},
+                                      {IDE_CNV_PALETTE_BEGIN, 'i'},
+                                      {IDE_CNV_PALETTE_ROTATE, '$'},
+                                      {IDE_CNV_PALETTE_EVERY, 'u'}};
 
 bool IsPictureOrFlc(int choice) { return choice >= CHOICE_FLC && choice <= CHOICE_PNG; }
 

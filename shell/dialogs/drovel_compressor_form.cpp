@@ -31,15 +31,12 @@ const TextSwitch kRatesAndKeys[] = {{IDE_DCMP_PREVIEW, 'v'},
                                     {IDE_DCMP_KEY_CHANGE, 'j'},
                                     {IDE_DCMP_KEY_EVERY, 'k'}};
 const TextSwitch kCropAndFilters[] = {
-    {IDE_DCMP_LEFT, 'x'},         {IDE_DCMP_TOP, 'y'},          {IDE_DCMP_CROP_WIDTH, 'w'},
-    {IDE_DCMP_CROP_HEIGHT, 'h'},  {IDE_DCMP_SCALE_WIDTH, '('},  {IDE_DCMP_SCALE_HEIGHT, ')'},
-    {IDE_DCMP_CONTRAST, '{'},     {IDE_DCMP_BLACK_CLAMP, '}'},  {IDE_DCMP_BRIGHTNESS, '['},
-    {IDE_DCMP_GAMMA, ']'},        {IDE_DCMP_SMOOTH, ':'}};
+    {IDE_DCMP_LEFT, 'x'},        {IDE_DCMP_TOP, 'y'},          {IDE_DCMP_CROP_WIDTH, 'w'}, {IDE_DCMP_CROP_HEIGHT, 'h'},
+    {IDE_DCMP_SCALE_WIDTH, '('}, {IDE_DCMP_SCALE_HEIGHT, ')'}, {IDE_DCMP_CONTRAST, '{'},   {IDE_DCMP_BLACK_CLAMP, '}'},
+    {IDE_DCMP_BRIGHTNESS, '['},  {IDE_DCMP_GAMMA, ']'},        {IDE_DCMP_SMOOTH, ':'}};
 const TextSwitch kRangeAndRate[] = {{IDE_DCMP_START, 's'}, {IDE_DCMP_END, 'e'}, {IDE_DCMP_SOUND_RATE, 'r'}};
-const TextSwitch kPalette[] = {{IDE_DCMP_COLOURS, 'q'},
-                               {IDE_DCMP_FIRST_COLOUR, 'i'},
-                               {IDE_DCMP_ROTATE, '$'},
-                               {IDE_DCMP_NEW_PALETTE_EVERY, 'u'}};
+const TextSwitch kPalette[] = {
+    {IDE_DCMP_COLOURS, 'q'}, {IDE_DCMP_FIRST_COLOUR, 'i'}, {IDE_DCMP_ROTATE, '$'}, {IDE_DCMP_NEW_PALETTE_EVERY, 'u'}};
 
 const int kAudioControls[] = {IDE_DCMP_AUDIO_LEVEL, IDE_DCMP_SOUND_RATE, IDO_DCMP_8_MONO,      IDO_DCMP_8_STEREO,
                               IDO_DCMP_16_MONO,     IDO_DCMP_16_STEREO,  IDS_DCMP_AUDIO_LEVEL, IDS_DCMP_SOUND_FORMAT};
@@ -88,7 +85,9 @@ void LoadPicture(DrovelCompressorDialog *d, const DialogControls &c, std::string
     d->scalingType = z < kScalingTypeStep ? 0 : z < 2 * kScalingTypeStep ? 1 : 2;
     int eightBit = z - d->scalingType * kScalingTypeStep;
     SelectOption(c, kDrovel8BitOptions,
-                 eightBit == 2 ? IDO_DCMP_8BIT_NEW : eightBit == 3 ? IDO_DCMP_8BIT_ON_CHANGES : IDO_DCMP_8BIT_EXISTING);
+                 eightBit == 2   ? IDO_DCMP_8BIT_NEW
+                 : eightBit == 3 ? IDO_DCMP_8BIT_ON_CHANGES
+                                 : IDO_DCMP_8BIT_EXISTING);
     SelectNumbered(c, kDrovelSystemColourOptions, GetSwitchNum(*switches, 'D', 0));
     SelectNumbered(c, kDrovelHalftoneOptions, GetSwitchNum(*switches, 'T', 0));
     std::string palette;

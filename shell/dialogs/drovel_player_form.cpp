@@ -23,11 +23,11 @@ constexpr int kZoomStep = 128;
 constexpr int kZoomBits = 128 | 256;
 
 const SwitchTick kTicks[] = {
-    {IDX_PLAY_SUMMARY, 's'}, {IDX_PLAY_STATISTICS, 'q'}, {IDX_PLAY_NO_SKIP, 'n'},     {IDX_PLAY_NO_PAUSE, 'j'},
+    {IDX_PLAY_SUMMARY, 's'}, {IDX_PLAY_STATISTICS, 'q'},  {IDX_PLAY_NO_SKIP, 'n'}, {IDX_PLAY_NO_PAUSE, 'j'},
     {IDX_PLAY_WAVEOUT, 'z'}, {IDX_DPLAY_SOUND_ONLY, 'o'}, {IDX_PLAY_PRELOAD, 'p'}, {IDX_PLAY_NO_FILL, 'g'},
 };
-const TextSwitch kTexts[] = {{IDE_PLAY_LEFT, 'x'},       {IDE_PLAY_TOP, 'y'},        {IDE_PLAY_WIDTH, 'w'},
-                             {IDE_PLAY_HEIGHT, 'h'},     {IDE_PLAY_READ_AHEAD, 'e'}, {IDE_PLAY_READ_SPEED, 'm'},
+const TextSwitch kTexts[] = {{IDE_PLAY_LEFT, 'x'},   {IDE_PLAY_TOP, 'y'},        {IDE_PLAY_WIDTH, 'w'},
+                             {IDE_PLAY_HEIGHT, 'h'}, {IDE_PLAY_READ_AHEAD, 'e'}, {IDE_PLAY_READ_SPEED, 'm'},
                              {IDE_PLAY_TRACK, 't'}};
 const struct {
     int id, value;

@@ -21,9 +21,9 @@ constexpr int kListLineSize = 256;
 constexpr int kListValueSize = 32;
 
 // Notification codes of the editor's controls, as the system sends them.
-constexpr int kButtonClicked = 0;           // BN_CLICKED
-constexpr int kListSelectionChanged = 1;    // LBN_SELCHANGE
-constexpr int kEditChanged = 0x300;         // EN_CHANGE
+constexpr int kButtonClicked = 0;         // BN_CLICKED
+constexpr int kListSelectionChanged = 1;  // LBN_SELCHANGE
+constexpr int kEditChanged = 0x300;       // EN_CHANGE
 
 struct ListEditor {
     std::string listName;    // the file being edited; empty for an untitled list
@@ -71,8 +71,8 @@ void InitialiseListEditor(ListEditor *editor, const DialogControls &controls);
 bool MayCloseListEditor(const Shell &shell, ListEditor *editor, WindowId owner);
 // A command of the dialog (buttons and value edits; the list box's selection
 // goes through SelectEntry). True when the editor closes.
-bool HandleListEditorCommand(Shell *shell, ListEditor *editor, const DialogControls &controls, WindowId window,
-                             int id, int notification);
+bool HandleListEditorCommand(Shell *shell, ListEditor *editor, const DialogControls &controls, WindowId window, int id,
+                             int notification);
 
 // Shows the editor modally over the main dialog. The Win32 program installs
 // the real dialog; until then (and in tests that install none) opening only

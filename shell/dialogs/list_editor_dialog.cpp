@@ -26,17 +26,17 @@ void InitialiseListEditor(ListEditor *editor, const DialogControls &controls) {
 
 bool MayCloseListEditor(const Shell &shell, ListEditor *editor, WindowId owner) {
     if (!editor->modified) return true;
-    int answer = shell.port.messageBox(shell.port.context, owner,
-                                       "You have changed this list file, would you like to save it?", "Save?",
-                                       BOX_YES_NO_CANCEL | BOX_ICON_QUESTION);
+    int answer =
+        shell.port.messageBox(shell.port.context, owner, "You have changed this list file, would you like to save it?",
+                              "Save?", BOX_YES_NO_CANCEL | BOX_ICON_QUESTION);
     if (answer == ANSWER_NO) return true;
     if (answer != ANSWER_YES) return false;
     if (editor->listName.empty()) return SaveListAs(shell, editor, owner);
     return SaveList(shell, editor, owner);
 }
 
-bool HandleListEditorCommand(Shell *shell, ListEditor *editor, const DialogControls &controls, WindowId window,
-                             int id, int notification) {
+bool HandleListEditorCommand(Shell *shell, ListEditor *editor, const DialogControls &controls, WindowId window, int id,
+                             int notification) {
     if (id == IDE_LIST_START || id == IDE_LIST_END || id == IDE_LIST_LOOPS) {
         if (notification == kEditChanged) RewriteSelectedEntry(editor, controls);
         return false;
@@ -46,29 +46,14 @@ bool HandleListEditorCommand(Shell *shell, ListEditor *editor, const DialogContr
     case IDB_LIST_CLOSE:
     case 2:  // the close box and Esc
         return MayCloseListEditor(*shell, editor, window);
-    case IDB_LIST_SAVE_AS:
-        SaveListAs(*shell, editor, window);
-        break;
-    case IDB_LIST_HELP:
-        ShowHelpPage(shell, kHelpListEditor);
-        break;
-    case IDB_LIST_ADD:
-        AddFilesToList(*shell, editor, controls, window);
-        break;
-    case IDB_LIST_REMOVE:
-        RemoveSelectedEntry(editor, controls);
-        break;
-    case IDB_LIST_DUPLICATE:
-        DuplicateSelectedEntry(editor);
-        break;
-    case IDB_LIST_MOVE_UP:
-        MoveSelectedEntry(editor, -1);
-        break;
-    case IDB_LIST_MOVE_DOWN:
-        MoveSelectedEntry(editor, +1);
-        break;
-    default:
-        break;
+    case IDB_LIST_SAVE_AS: SaveListAs(*shell, editor, window); break;
+    case IDB_LIST_HELP: ShowHelpPage(shell, kHelpListEditor); break;
+    case IDB_LIST_ADD: AddFilesToList(*shell, editor, controls, window); break;
+    case IDB_LIST_REMOVE: RemoveSelectedEntry(editor, controls); break;
+    case IDB_LIST_DUPLICATE: DuplicateSelectedEntry(editor); break;
+    case IDB_LIST_MOVE_UP: MoveSelectedEntry(editor, -1); break;
+    case IDB_LIST_MOVE_DOWN: MoveSelectedEntry(editor, +1); break;
+    default: break;
     }
     return false;
 }

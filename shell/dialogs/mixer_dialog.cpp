@@ -21,8 +21,6 @@ const char kMixerQuestion[] = "Do you want to use the Quarv mixer (hit No for th
 
 namespace {
 
-
-
 MixerDialog &Record(void *record) { return *static_cast<MixerDialog *>(record); }
 
 void OnInit(void *record, DialogWindow *window) {
@@ -179,9 +177,9 @@ void OpenMixerChoice(Shell *shell) {
         quarv = quarv || kind == VIDEO_QUARV;
     }
     if (drovel) {
-        bool useQuarv = quarv && shell->port.messageBox(shell->port.context, shell->mainDialog, kMixerQuestion,
-                                                        "Quarv or Drovel Mixer",
-                                                        BOX_YES_NO | BOX_ICON_QUESTION) == ANSWER_YES;
+        bool useQuarv =
+            quarv && shell->port.messageBox(shell->port.context, shell->mainDialog, kMixerQuestion,
+                                            "Quarv or Drovel Mixer", BOX_YES_NO | BOX_ICON_QUESTION) == ANSWER_YES;
         if (!useQuarv) {
             OpenDrovelMixer(shell);
             return;

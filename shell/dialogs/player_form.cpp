@@ -7,14 +7,19 @@
 namespace {
 
 const char *const kFullScreenModes[] = {
-    "Don't switch to full screen.", "320x200 full screen.",   "320x240 full screen.",   "320x400 full screen.",
-    "400x300 full screen.",         "480x360 full screen.",   "512x384 full screen.",   "640x400 full screen.",
-    "640x480 full screen.",         "800x600 full screen.",   "960x720 full screen.",   "1024x768 full screen.",
+    "Don't switch to full screen.", "320x200 full screen.",   "320x240 full screen.", "320x400 full screen.",
+    "400x300 full screen.",         "480x360 full screen.",   "512x384 full screen.", "640x400 full screen.",
+    "640x480 full screen.",         "800x600 full screen.",   "960x720 full screen.", "1024x768 full screen.",
     "1152x852 full screen.",        "1280x1024 full screen.",
 };
 const char *const kColourDepths[] = {
-    "at 16-bits", "at 24-bits", "at 32-bits", "at 8-bits", "at least high-color (16, 32, then 24)",
-    "try true-color (32, 24, then 16)", "only true-color (32, then 24)",
+    "at 16-bits",
+    "at 24-bits",
+    "at 32-bits",
+    "at 8-bits",
+    "at least high-color (16, 32, then 24)",
+    "try true-color (32, 24, then 16)",
+    "only true-color (32, then 24)",
 };
 const char *const kBlittingStyles[] = {
     "Choose blitting style automatically.",
@@ -30,9 +35,14 @@ const char *const kBlittingStyles[] = {
     "DirectDraw RGB system memory off-screen",
 };
 const char *const kScalings[] = {
-    "As file was compressed",      "2x height doubled",           "2x height interlaced",
-    "2x width doubled",            "2x width and height doubled", "2x width and height interlaced",
-    "1x interlaced for slow machines", "Force no scaling",
+    "As file was compressed",
+    "2x height doubled",
+    "2x height interlaced",
+    "2x width doubled",
+    "2x width and height doubled",
+    "2x width and height interlaced",
+    "1x interlaced for slow machines",
+    "Force no scaling",
 };
 const char *const kPlanes[] = {"use full color if possible", "force grayscale (faster)", "swap alpha for Y plane",
                                "show alpha plane only"};
@@ -46,10 +56,9 @@ constexpr int kAlphaPlanesFlag = 1000;
 constexpr int kOnTopFlag = 100;
 
 const SwitchTick kTicksBeforeWindow[] = {
-    {IDX_PLAY_SUMMARY, 's'},     {IDX_PLAY_STATISTICS, 'q'},     {IDX_PLAY_NO_SKIP, 'n'},
-    {IDX_PLAY_NO_PAUSE, 'j'},    {IDX_PLAY_PRELOAD, 'p'},         {IDX_PLAY_NO_THREADS, 'k'},
-    {IDX_PLAY_NO_FILL, 'g'},     {IDX_PLAY_CLEAR_OUTSIDE, 'r'},   {IDX_PLAY_HIDE_CURSOR, 'c'},
-    {IDX_PLAY_WAVEOUT, 'z'},
+    {IDX_PLAY_SUMMARY, 's'},     {IDX_PLAY_STATISTICS, 'q'}, {IDX_PLAY_NO_SKIP, 'n'}, {IDX_PLAY_NO_PAUSE, 'j'},
+    {IDX_PLAY_PRELOAD, 'p'},     {IDX_PLAY_NO_THREADS, 'k'}, {IDX_PLAY_NO_FILL, 'g'}, {IDX_PLAY_CLEAR_OUTSIDE, 'r'},
+    {IDX_PLAY_HIDE_CURSOR, 'c'}, {IDX_PLAY_WAVEOUT, 'z'},
 };
 const TextSwitch kPlacement[] = {{IDE_PLAY_LEFT, 'x'}, {IDE_PLAY_TOP, 'y'}, {IDE_PLAY_WIDTH, 'w'}};
 const TextSwitch kAfterScaling[] = {

@@ -60,8 +60,8 @@ void BatchButton(const Shell &shell) {
     std::string last = shell.selection;
     if (!last.empty() && last.back() == '"') last.pop_back();
     if (!shell.selection.empty() && EqualsFolded(ExtensionOf(last.c_str()), ".olst")) {
-        std::string command = Format("%sOzmBatch.EXE \"%s\" /#%i", shell.programFolder.c_str(),
-                                     shell.selection.c_str(), MainDialogNumber(shell));
+        std::string command = Format("%sOzmBatch.EXE \"%s\" /#%i", shell.programFolder.c_str(), shell.selection.c_str(),
+                                     MainDialogNumber(shell));
         if (!StartCommand(shell, command)) PostNotice(shell, kSchedulerError);
         return;
     }

@@ -22,8 +22,9 @@ bool ChooseOutputFile(const Shell &shell, std::string *name, int type, const cha
     std::vector<char> buffer(kNameBufferSize);
     strncpy(buffer.data(), proposed.c_str(), kNameBufferSize - 1);
     std::string filter = OutputTypeFilter(type);
-    FileDialogRequest request = {owner, filter.c_str(), 1, buffer.data(), kNameBufferSize,
-                                 shell.settings.currentFolder.c_str(), title, t.extension, kSaveDialogFlags};
+    FileDialogRequest request = {owner,         filter.c_str(),  1,
+                                 buffer.data(), kNameBufferSize, shell.settings.currentFolder.c_str(),
+                                 title,         t.extension,     kSaveDialogFlags};
     bool chosen = shell.port.saveFileDialog(shell.port.context, &request);
     RestoreCurrentFolder(shell);
     if (chosen) *name = buffer.data();
@@ -54,8 +55,14 @@ bool ChooseInputFiles(const Shell &shell, unsigned choice, std::string *result, 
     std::vector<char> buffer(kInputBufferSize);
     std::string filter = MediaFilterList();
     bool multiple = (choice & kMultipleChoice) != 0;
-    FileDialogRequest request = {owner, filter.c_str(), choice & ~kMultipleChoice, buffer.data(), kInputBufferSize,
-                                 shell.settings.currentFolder.c_str(), title, "qvx",
+    FileDialogRequest request = {owner,
+                                 filter.c_str(),
+                                 choice & ~kMultipleChoice,
+                                 buffer.data(),
+                                 kInputBufferSize,
+                                 shell.settings.currentFolder.c_str(),
+                                 title,
+                                 "qvx",
                                  kOpenDialogFlags | (multiple ? kAllowMultiSelect : 0)};
     bool chosen = shell.port.openFileDialog(shell.port.context, &request);
     RestoreCurrentFolder(shell);

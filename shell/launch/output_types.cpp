@@ -4,22 +4,14 @@
 #include "shell/util/text.h"
 
 const OutputType kOutputTypes[kOutputTypeCount] = {
-    {"Quarv Video files (*.qvx)", "*.qvx", "qvx"},
-    {"Drovel Video files (*.drl)", "*.drl", "drl"},
-    {"List files (*.lst)", "*.lst;*.list", "lst"},
-    {"AVI files (*.avi)", "*.avi", "avi"},
-    {"WAV files (*.wav)", "*.wav", "wav"},
-    {"FLC files (*.flc)", "*.flc", "flc"},
-    {"BMP files (*.bmp)", "*.bmp", "bmp"},
-    {"GIF files (*.gif)", "*.gif", "gif"},
-    {"JPG files (*.jpg)", "*.jpg", "jpg"},
-    {"TGA files (*.tga)", "*.tga", "tga"},
-    {"TIFF files (*.tif*)", "*.tif;*.tiff", "tif"},
-    {"PCX files (*.pcx)", "*.pcx", "pcx"},
-    {"PNG files (*.png)", "*.png", "png"},
-    {"EXE files (*.exe)", "*.exe", "exe"},
-    {"Screen savers (*.scr)", "*.scr", "scr"},
-    {nullptr, nullptr, ""},
+    {"Quarv Video files (*.qvx)", "*.qvx", "qvx"},  {"Drovel Video files (*.drl)", "*.drl", "drl"},
+    {"List files (*.lst)", "*.lst;*.list", "lst"},  {"AVI files (*.avi)", "*.avi", "avi"},
+    {"WAV files (*.wav)", "*.wav", "wav"},          {"FLC files (*.flc)", "*.flc", "flc"},
+    {"BMP files (*.bmp)", "*.bmp", "bmp"},          {"GIF files (*.gif)", "*.gif", "gif"},
+    {"JPG files (*.jpg)", "*.jpg", "jpg"},          {"TGA files (*.tga)", "*.tga", "tga"},
+    {"TIFF files (*.tif*)", "*.tif;*.tiff", "tif"}, {"PCX files (*.pcx)", "*.pcx", "pcx"},
+    {"PNG files (*.png)", "*.png", "png"},          {"EXE files (*.exe)", "*.exe", "exe"},
+    {"Screen savers (*.scr)", "*.scr", "scr"},      {nullptr, nullptr, ""},
 };
 
 std::string OutputTypeFilter(int type) {

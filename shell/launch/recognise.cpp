@@ -61,8 +61,7 @@ VideoKind RecogniseFile(Shell *shell, const std::string &nameList, bool lookInto
     shell->embedded = EmbeddedVideo();
     if (lookIntoExecutables && IsExecutableName(path)) ReadEmbeddedVideo(shell, path);
     char magic[4];
-    if (name.empty() || shell->embedded.offset < 0 ||
-        ReadBytesAt(path, shell->embedded.offset, magic, 4) < 4) {
+    if (name.empty() || shell->embedded.offset < 0 || ReadBytesAt(path, shell->embedded.offset, magic, 4) < 4) {
         return VIDEO_NONE;
     }
     if (memcmp(magic, "QVX", 3) == 0) {

@@ -54,9 +54,10 @@ void ShortenPlaceholders(const std::string &name, const std::vector<size_t> &pos
 }
 
 std::string SequenceQuestion(const std::string &name, long long first, long long last) {
-    return Format("File, \"%s\", appears to be part of a sequence of files (%lli to %lli).\n"
-                  "Do you want to treat the sequence as a single animation?",
-                  name.c_str(), first, last);
+    return Format(
+        "File, \"%s\", appears to be part of a sequence of files (%lli to %lli).\n"
+        "Do you want to treat the sequence as a single animation?",
+        name.c_str(), first, last);
 }
 
 bool UserAgrees(const Shell &shell, const std::string &name, const SequenceRun &run) {
@@ -65,13 +66,9 @@ bool UserAgrees(const Shell &shell, const std::string &name, const SequenceRun &
                                  BOX_YES_NO | BOX_ICON_QUESTION) == ANSWER_YES;
 }
 
-bool IsNameStart(const std::string &list, size_t at) {
-    return at == 0 || IsBlank(list[at - 1]) || list[at - 1] == '"';
-}
+bool IsNameStart(const std::string &list, size_t at) { return at == 0 || IsBlank(list[at - 1]) || list[at - 1] == '"'; }
 
-bool IsNameEnd(const std::string &list, size_t at) {
-    return at == list.size() || IsBlank(list[at]) || list[at] == '"';
-}
+bool IsNameEnd(const std::string &list, size_t at) { return at == list.size() || IsBlank(list[at]) || list[at] == '"'; }
 
 // Marks the first occurrence of the candidate as a whole name of the list.
 void MarkInList(std::string *list, const std::string &candidate) {

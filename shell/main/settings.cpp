@@ -14,9 +14,9 @@ struct TextKey {
 
 // The seven SwitchStrings in the order they are read.
 const TextKey kSwitchKeys[] = {
-    {"QuarvComp", &ShellSettings::quarvComp, ""}, {"QuarvMix", &ShellSettings::quarvMix, ""},
+    {"QuarvComp", &ShellSettings::quarvComp, ""},    {"QuarvMix", &ShellSettings::quarvMix, ""},
     {"DrovComp", &ShellSettings::drovComp, "/l104"}, {"DrovMix", &ShellSettings::drovMix, "/l104"},
-    {"QuarvPlay", &ShellSettings::quarvPlay, ""}, {"DrovPlay", &ShellSettings::drovPlay, ""},
+    {"QuarvPlay", &ShellSettings::quarvPlay, ""},    {"DrovPlay", &ShellSettings::drovPlay, ""},
     {"QuarvConv", &ShellSettings::quarvConv, "/z"},
 };
 const TextKey kPathKey = {"Path", &ShellSettings::currentFolder, ""};

@@ -17,48 +17,29 @@ void HandleToolPanelCommand(Shell *shell, int id) {
         FetchSelection(shell);
         OpenDrovelCompressor(shell);
         break;
-    case IDB_ADVANCED_PLAY:
-        OpenPlayerOptions(shell, nullptr);
-        break;
-    case IDB_MIX_IN_SOUND:
-        OpenMixerChoice(shell);
-        break;
+    case IDB_ADVANCED_PLAY: OpenPlayerOptions(shell, nullptr); break;
+    case IDB_MIX_IN_SOUND: OpenMixerChoice(shell); break;
     case IDB_CONVERT:
         FetchSelection(shell);
         OpenConverter(shell);
         break;
-    case IDB_ANALYZE:
-        AnalyseSelection(shell);
-        break;
+    case IDB_ANALYZE: AnalyseSelection(shell); break;
     case IDB_LIST_FILES:
         FetchSelection(shell);
         OpenListEditorFromSelection(shell);
         break;
-    case IDB_FILE_INFO:
-        ShowFileInformation(shell);
-        break;
-    case IDB_SYSTEM_INFO:
-        ShowSystemInformation(*shell);
-        break;
+    case IDB_FILE_INFO: ShowFileInformation(shell); break;
+    case IDB_SYSTEM_INFO: ShowSystemInformation(*shell); break;
     case IDB_BATCH:
         FetchSelection(shell);
         BatchButton(*shell);
         break;
-    case IDB_NEW_VERSION:
-        AskForNewVersion(shell);
-        break;
-    case IDB_HELP:
-        ShowHelpPage(shell, "lp2");
-        break;
-    case IDB_FAQS:
-        ShowFaqPage(shell);
-        break;
+    case IDB_NEW_VERSION: AskForNewVersion(shell); break;
+    case IDB_HELP: ShowHelpPage(shell, "lp2"); break;
+    case IDB_FAQS: ShowFaqPage(shell); break;
     case IDB_ABOUT:
-    case IDB_ABOUT_ALSO:
-        ShowAboutBox(shell);
-        break;
-    default:
-        break;
+    case IDB_ABOUT_ALSO: ShowAboutBox(shell); break;
+    default: break;
     }
 }
 
@@ -75,20 +56,11 @@ void OpenStartupArgument(Shell *shell) {
 
 bool HandlePrivateMessage(Shell *shell, unsigned message, intptr_t lParam) {
     switch (message) {
-    case MSG_SHOW_NOTICE:
-        HandleNotice(*shell, reinterpret_cast<const char *>(lParam));
-        return true;
-    case MSG_PLAY_SELECTION:
-        PlaySelection(shell);
-        return true;
-    case MSG_OPEN_STARTUP_ARGUMENT:
-        OpenStartupArgument(shell);
-        return true;
-    case MSG_CHECK_VERSION:
-        CheckVersionPeriodically(shell);
-        return true;
-    default:
-        return false;
+    case MSG_SHOW_NOTICE: HandleNotice(*shell, reinterpret_cast<const char *>(lParam)); return true;
+    case MSG_PLAY_SELECTION: PlaySelection(shell); return true;
+    case MSG_OPEN_STARTUP_ARGUMENT: OpenStartupArgument(shell); return true;
+    case MSG_CHECK_VERSION: CheckVersionPeriodically(shell); return true;
+    default: return false;
     }
 }
 

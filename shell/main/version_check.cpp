@@ -16,7 +16,7 @@ const char kLastVersionCheckKey[] = "LastVersionCheckDate";
 namespace {
 
 constexpr unsigned kWindowClose = 0x0010;  // WM_CLOSE
-constexpr unsigned kDateTextSize = 15;      // the setting is read with at most 14 characters
+constexpr unsigned kDateTextSize = 15;     // the setting is read with at most 14 characters
 constexpr uint32_t kPageStartMilliseconds = 250;
 
 const char kCaption[] = "New version check...";
@@ -62,9 +62,7 @@ bool UserWantsCheck(const Shell &shell, const char *question) {
 
 }  // namespace
 
-std::string FormatDate(const CalendarDate &date) {
-    return Format("%04i-%02i-%02i", date.year, date.month, date.day);
-}
+std::string FormatDate(const CalendarDate &date) { return Format("%04i-%02i-%02i", date.year, date.month, date.day); }
 
 CalendarDate TwoMonthsBefore(const CalendarDate &date) {
     CalendarDate before = date;

@@ -37,7 +37,7 @@ struct RecordedCopyData {
 struct FakeWindow {
     WindowId id;
     std::string title;
-    intptr_t identAnswer;  // answer to any sent message
+    intptr_t identAnswer;                  // answer to any sent message
     std::deque<intptr_t> copyDataAnswers;  // then 1
 };
 
@@ -49,7 +49,7 @@ struct ScriptedFileDialog {
 struct MemoryPort {
     std::deque<int> boxAnswers;  // then ANSWER_OK
     std::vector<RecordedBox> boxes;
-    std::deque<ScriptedFileDialog> fileDialogs;  // then cancelled
+    std::deque<ScriptedFileDialog> fileDialogs;   // then cancelled
     std::vector<FileDialogRequest> fileRequests;  // pointers valid during the call only
     std::vector<std::string> fileRequestFilters, fileRequestTitles, fileRequestFolders;
     std::string chosenFolder;  // empty: the folder browser is cancelled
@@ -58,7 +58,7 @@ struct MemoryPort {
     std::vector<RecordedShellOpen> shellOpens;
     std::vector<std::string> shellVerbsThatWork = {"play", ""};
     std::map<std::string, std::string> profile;  // "section|key" -> value
-    std::vector<std::string> profileWrites;  // keys in the order written
+    std::vector<std::string> profileWrites;      // keys in the order written
     std::string clipboard;
     bool shiftOrCtrl = false;
     std::vector<FakeWindow> windows;

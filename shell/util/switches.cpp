@@ -53,8 +53,7 @@ void GetSwitchStr(std::string *text, char letter, std::string *out, const char *
     text->erase(begin, end - begin);
 }
 
-void GetSwitchFractional(const std::string &text, char letter, int *num, int *den, int fallbackNum,
-                         int fallbackDen) {
+void GetSwitchFractional(const std::string &text, char letter, int *num, int *den, int fallbackNum, int fallbackDen) {
     size_t at = FindSwitch(text, letter);
     if (at == std::string::npos) {
         *num = fallbackNum;

@@ -14,5 +14,4 @@ int GetSwitchNum(const std::string &text, char letter, int fallback);
 void GetSwitchStr(std::string *text, char letter, std::string *out, const char *fallback);
 // num / den equals the value after the switch, a whole number or a decimal
 // fraction ("2.5" gives 25 / 10); else the defaults.
-void GetSwitchFractional(const std::string &text, char letter, int *num, int *den, int fallbackNum,
-                         int fallbackDen);
+void GetSwitchFractional(const std::string &text, char letter, int *num, int *den, int fallbackNum, int fallbackDen);

@@ -3,12 +3,12 @@
 #include <random>
 #include <vector>
 
+#include "dsp/block_copy.h"
 #include "encoder/video/analysis/analyze_plane.h"
 #include "encoder/video/analysis/block_candidates.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/motion_search.h"
 #include "encoder/video/bitstream/plane_encoder.h"
-#include "dsp/block_copy.h"
 #include "option_oracle.h"
 #include "test_planes.h"
 
@@ -23,8 +23,7 @@ struct TwoFrames {
     Plane input;
 };
 
-TwoFrames Pan(uint32_t seed)
-{
+TwoFrames Pan(uint32_t seed) {
     std::mt19937 rng(seed);
     TwoFrames f;
     f.reference = TexturedPlane(rng, kWidth, kHeight);
@@ -38,8 +37,7 @@ TwoFrames Pan(uint32_t seed)
     return f;
 }
 
-OracleBlock BlockAt(const TwoFrames &f, int b, const BlockRecord &record, bool keyFrame)
-{
+OracleBlock BlockAt(const TwoFrames &f, int b, const BlockRecord &record, bool keyFrame) {
     const int x = (b % (kWidth / 8)) * 8;
     const int y = (b / (kWidth / 8)) * 8;
     OracleBlock o{};
@@ -56,8 +54,7 @@ class AnalyzePlaneTest : public ::testing::TestWithParam<bool> {};
 
 // Each record holds the thinned hull of its block, every cost carries the
 // block-type symbol, and every error is that of the option's reconstruction.
-TEST_P(AnalyzePlaneTest, RecordsHoldTheThinnedHullOfEachBlock)
-{
+TEST_P(AnalyzePlaneTest, RecordsHoldTheThinnedHullOfEachBlock) {
     const bool keyFrame = GetParam();
     const TwoFrames f = Pan(41);
     const PlaneCostModel model = TestModel();
@@ -95,8 +92,7 @@ TEST_P(AnalyzePlaneTest, RecordsHoldTheThinnedHullOfEachBlock)
 
 // The strongest check of the stated errors: code the plane with every block
 // at its k-th option and compare what the plane encoder reconstructs.
-TEST_P(AnalyzePlaneTest, PlaneEncoderReconstructsEveryOptionWithItsStatedError)
-{
+TEST_P(AnalyzePlaneTest, PlaneEncoderReconstructsEveryOptionWithItsStatedError) {
     const bool keyFrame = GetParam();
     const TwoFrames f = Pan(42);
     PlaneCostModel model = TestModel();
@@ -113,15 +109,15 @@ TEST_P(AnalyzePlaneTest, PlaneEncoderReconstructsEveryOptionWithItsStatedError)
             r.chosenCost = r.optionCost[i];
             r.chosenError = r.optionError[i];
         }
-        const size_t bytes = EncodePlane(output.data(), output.size(), work.data(), work.size(), records.data(),
-                                         f.reference.data(), kWidth, kHeight, &model, f.input.data(),
-                                         reconstruction.data());
+        const size_t bytes =
+            EncodePlane(output.data(), output.size(), work.data(), work.size(), records.data(), f.reference.data(),
+                        kWidth, kHeight, &model, f.input.data(), reconstruction.data());
         ASSERT_GT(bytes, 0u);
         for (int b = 0; b < kBlocks; ++b) {
             const int x = (b % (kWidth / 8)) * 8;
             const int y = (b / (kWidth / 8)) * 8;
             const uint32_t sad = Dsp().sad8x8(&f.input[static_cast<size_t>(y * kWidth + x)], kWidth,
-                                        &reconstruction[static_cast<size_t>(y * kWidth + x)], kWidth);
+                                              &reconstruction[static_cast<size_t>(y * kWidth + x)], kWidth);
             ASSERT_EQ(static_cast<int32_t>(sad), records[static_cast<size_t>(b)].chosenError)
                 << "option " << k << " block " << b << " type " << records[static_cast<size_t>(b)].chosenType;
         }
@@ -130,8 +126,7 @@ TEST_P(AnalyzePlaneTest, PlaneEncoderReconstructsEveryOptionWithItsStatedError)
 
 INSTANTIATE_TEST_SUITE_P(KeyAndDeltaFrames, AnalyzePlaneTest, ::testing::Values(true, false));
 
-TEST(AnalyzePlane, KeyFrameNeverReadsTheReference)
-{
+TEST(AnalyzePlane, KeyFrameNeverReadsTheReference) {
     std::mt19937 rng(43);
     const Plane input = TexturedPlane(rng, kWidth, kHeight);
     std::vector<BlockRecord> records(kBlocks);

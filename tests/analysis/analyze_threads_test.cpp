@@ -18,16 +18,14 @@ constexpr int kBlocks = (kWidth / 8) * (kHeight / 8);
 class AnalyzeThreadsTest : public ::testing::Test {
 protected:
     void SetUp() override { previousLimit = QuarvMakeSetMaxCPUs(1); }
-    void TearDown() override
-    {
+    void TearDown() override {
         OsSetFaultPlan(OsFaultPlan{});
         QuarvMakeSetMaxCPUs(previousLimit);
     }
     int32_t previousLimit = 1;
 };
 
-std::vector<BlockRecord> Analyze(const Plane &input, const Plane &reference, bool keyFrame)
-{
+std::vector<BlockRecord> Analyze(const Plane &input, const Plane &reference, bool keyFrame) {
     // Fill with a pattern first: a record the analysis forgot shows up as a
     // difference between runs.
     std::vector<BlockRecord> records(kBlocks);
@@ -36,13 +34,11 @@ std::vector<BlockRecord> Analyze(const Plane &input, const Plane &reference, boo
     return records;
 }
 
-bool SameRecords(const std::vector<BlockRecord> &a, const std::vector<BlockRecord> &b)
-{
+bool SameRecords(const std::vector<BlockRecord> &a, const std::vector<BlockRecord> &b) {
     return memcmp(a.data(), b.data(), a.size() * sizeof(BlockRecord)) == 0;
 }
 
-TEST_F(AnalyzeThreadsTest, RecordsDoNotDependOnTheThreadLimit)
-{
+TEST_F(AnalyzeThreadsTest, RecordsDoNotDependOnTheThreadLimit) {
     std::mt19937 rng(51);
     const Plane reference = TexturedPlane(rng, kWidth, kHeight);
     const Plane input = NextFrame(rng, reference, kWidth, kHeight, -4, 6);
@@ -57,8 +53,7 @@ TEST_F(AnalyzeThreadsTest, RecordsDoNotDependOnTheThreadLimit)
     }
 }
 
-TEST_F(AnalyzeThreadsTest, ThreadsThatCannotStartLeaveTheWorkToTheOthers)
-{
+TEST_F(AnalyzeThreadsTest, ThreadsThatCannotStartLeaveTheWorkToTheOthers) {
     std::mt19937 rng(52);
     const Plane reference = TexturedPlane(rng, kWidth, kHeight);
     const Plane input = NextFrame(rng, reference, kWidth, kHeight, 2, 1);

@@ -11,8 +11,7 @@
 
 namespace {
 
-std::vector<Candidate> Build(const OracleBlock &b, bool keyFrame, const PlaneCostModel &model, int *n)
-{
+std::vector<Candidate> Build(const OracleBlock &b, bool keyFrame, const PlaneCostModel &model, int *n) {
     uint8_t resid[64];
     BlockDifference(b.cur, 8, b.pred, 8, resid, 8);
     std::vector<Candidate> list(kCandidateCapacity);
@@ -21,8 +20,7 @@ std::vector<Candidate> Build(const OracleBlock &b, bool keyFrame, const PlaneCos
     return list;
 }
 
-TEST(BuildCandidates, BlockEqualToTheReferenceIsSkipOnly)
-{
+TEST(BuildCandidates, BlockEqualToTheReferenceIsSkipOnly) {
     std::mt19937 rng(31);
     OracleBlock b{};
     for (int i = 0; i < 64; ++i) {
@@ -37,8 +35,7 @@ TEST(BuildCandidates, BlockEqualToTheReferenceIsSkipOnly)
     EXPECT_EQ(list[0].error, 0);
 }
 
-TEST(BuildCandidates, FlatKeyFrameBlockIsFillOnly)
-{
+TEST(BuildCandidates, FlatKeyFrameBlockIsFillOnly) {
     OracleBlock b{};
     std::fill(b.cur, b.cur + 64, 201);
     int n = 0;
@@ -50,8 +47,7 @@ TEST(BuildCandidates, FlatKeyFrameBlockIsFillOnly)
     EXPECT_EQ(list[0].cost, TestModel().colorCost);
 }
 
-TEST(BuildCandidates, FlatBlockOffKeyFramesKeepsSkipBeforeTheExactFill)
-{
+TEST(BuildCandidates, FlatBlockOffKeyFramesKeepsSkipBeforeTheExactFill) {
     OracleBlock b{};
     std::fill(b.cur, b.cur + 64, 201);
     std::fill(b.same, b.same + 64, 199);
@@ -65,8 +61,7 @@ TEST(BuildCandidates, FlatBlockOffKeyFramesKeepsSkipBeforeTheExactFill)
 }
 
 // Blocks of every kind of content, with predictions near and far.
-OracleBlock MixedBlock(std::mt19937 &rng, int kind)
-{
+OracleBlock MixedBlock(std::mt19937 &rng, int kind) {
     OracleBlock b{};
     const int base = static_cast<int>(rng() % 256);
     for (int i = 0; i < 64; ++i) {
@@ -74,11 +69,11 @@ OracleBlock MixedBlock(std::mt19937 &rng, int kind)
         const int y = i / 8;
         int v = 0;
         switch (kind % 5) {
-        case 0: v = static_cast<int>(rng()); break;                                    // noise
-        case 1: v = base + x * 5 + y * 3 + static_cast<int>(rng() % 3); break;        // gradient
-        case 2: v = (x + y < 7) ? 30 : 220; break;                                      // two tones
-        case 3: v = base + ((x / 2 + y) % 3) * 20; break;                               // stripes
-        default: v = (rng() % 8 == 0) ? static_cast<int>(rng()) : base; break;          // sparse
+        case 0: v = static_cast<int>(rng()); break;                             // noise
+        case 1: v = base + x * 5 + y * 3 + static_cast<int>(rng() % 3); break;  // gradient
+        case 2: v = (x + y < 7) ? 30 : 220; break;                              // two tones
+        case 3: v = base + ((x / 2 + y) % 3) * 20; break;                       // stripes
+        default: v = (rng() % 8 == 0) ? static_cast<int>(rng()) : base; break;  // sparse
         }
         b.cur[i] = static_cast<uint8_t>(v);
         const int drift = kind % 3 == 0 ? static_cast<int>(rng() % 5) - 2 : static_cast<int>(rng() % 61) - 30;
@@ -91,8 +86,7 @@ OracleBlock MixedBlock(std::mt19937 &rng, int kind)
 // The property that makes the allocation meaningful: every option's error
 // is the SAD of what coding it reconstructs, and the list is a hull ending
 // in an exact option.
-TEST(BuildCandidates, EveryOptionStatesTheErrorOfItsReconstruction)
-{
+TEST(BuildCandidates, EveryOptionStatesTheErrorOfItsReconstruction) {
     std::mt19937 rng(32);
     const PlaneCostModel model = TestModel();
     int typesSeen[16] = {};
@@ -125,8 +119,7 @@ TEST(BuildCandidates, EveryOptionStatesTheErrorOfItsReconstruction)
     }
 }
 
-TEST(RunCost, PricesRunsAsTheRunCoderCutsThem)
-{
+TEST(RunCost, PricesRunsAsTheRunCoderCutsThem) {
     PlaneCostModel model = TestModel();
     model.colorCost = 1000;
     model.runCost = 300;
@@ -155,8 +148,7 @@ TEST(RunCost, PricesRunsAsTheRunCoderCutsThem)
     }
 }
 
-TEST(RunCandidates, PatternChoiceFollowsTheBlockStructure)
-{
+TEST(RunCandidates, PatternChoiceFollowsTheBlockStructure) {
     // Rows of one colour each: the row-wise pattern 7 (a snake over rows)
     // has 7 changes; a column-first pattern (0) crosses every row.
     uint8_t rows[64];
@@ -171,8 +163,7 @@ TEST(RunCandidates, PatternChoiceFollowsTheBlockStructure)
     EXPECT_EQ(ChooseRunPattern(flat), 0);
 }
 
-TEST(RunCandidates, FamilyIsAStaircaseOfSmoothingsEndingExact)
-{
+TEST(RunCandidates, FamilyIsAStaircaseOfSmoothingsEndingExact) {
     std::mt19937 rng(33);
     const PlaneCostModel model = TestModel();
     for (int trial = 0; trial < 200; ++trial) {

@@ -14,8 +14,7 @@ namespace {
 
 // The two-colour split exactly as worded: every split where the sorted value
 // changes, the distances summed one by one.
-bool LiteralPatternColors(const uint8_t s[64], PatternColors *colors)
-{
+bool LiteralPatternColors(const uint8_t s[64], PatternColors *colors) {
     int first = 1;
     while (first < 64 && s[first] == s[0]) ++first;
     if (first == 64) return false;
@@ -41,8 +40,7 @@ bool LiteralPatternColors(const uint8_t s[64], PatternColors *colors)
     return true;
 }
 
-TEST(PatternColors, TwoValuedBlockSplitsExactly)
-{
+TEST(PatternColors, TwoValuedBlockSplitsExactly) {
     uint8_t sorted[64];
     std::fill(sorted, sorted + 20, 10);
     std::fill(sorted + 20, sorted + 64, 200);
@@ -52,16 +50,14 @@ TEST(PatternColors, TwoValuedBlockSplitsExactly)
     EXPECT_EQ(colors.hi, 200);
 }
 
-TEST(PatternColors, FlatBlockHasNoPattern)
-{
+TEST(PatternColors, FlatBlockHasNoPattern) {
     uint8_t sorted[64];
     std::fill(sorted, sorted + 64, 77);
     PatternColors colors{};
     EXPECT_FALSE(FindPatternColors(sorted, &colors));
 }
 
-TEST(PatternColors, RandomBlocksMatchTheLiteralSearch)
-{
+TEST(PatternColors, RandomBlocksMatchTheLiteralSearch) {
     std::mt19937 rng(21);
     for (int trial = 0; trial < 3000; ++trial) {
         // Few distinct values give many equal runs and repeated medians.
@@ -83,8 +79,7 @@ TEST(PatternColors, RandomBlocksMatchTheLiteralSearch)
     }
 }
 
-TEST(PatternColors, HalfwaySamplesGoToTheHighColour)
-{
+TEST(PatternColors, HalfwaySamplesGoToTheHighColour) {
     uint8_t block[64] = {};
     block[0] = 14;
     block[1] = 15;
@@ -97,8 +92,7 @@ TEST(PatternColors, HalfwaySamplesGoToTheHighColour)
     EXPECT_EQ(mapped[3], 10);
 }
 
-OracleBlock RandomBlock(std::mt19937 &rng, int noise)
-{
+OracleBlock RandomBlock(std::mt19937 &rng, int noise) {
     OracleBlock b{};
     const int base = static_cast<int>(rng() % 256);
     for (int i = 0; i < 64; ++i) {
@@ -110,8 +104,7 @@ OracleBlock RandomBlock(std::mt19937 &rng, int noise)
     return b;
 }
 
-TEST(IntraCandidates, NoneWhenTheAcVanishesAtTheFinestQuantiser)
-{
+TEST(IntraCandidates, NoneWhenTheAcVanishesAtTheFinestQuantiser) {
     uint8_t pixels[64];
     std::fill(pixels, pixels + 64, 128);
     pixels[27] = 129;
@@ -124,8 +117,7 @@ TEST(IntraCandidates, NoneWhenTheAcVanishesAtTheFinestQuantiser)
     EXPECT_EQ(AppendIntraCandidates(pixels, 2406, BlockErrorMeasure(pixels), list), 0);
 }
 
-TEST(IntraCandidates, PricesAndErrorsFollowTheCoder)
-{
+TEST(IntraCandidates, PricesAndErrorsFollowTheCoder) {
     std::mt19937 rng(22);
     for (int trial = 0; trial < 200; ++trial) {
         const OracleBlock b = RandomBlock(rng, 1 + trial % 120);
@@ -144,8 +136,7 @@ TEST(IntraCandidates, PricesAndErrorsFollowTheCoder)
     }
 }
 
-TEST(InterCandidates, FamilyEndsWithTheFirstIndexWithoutAc)
-{
+TEST(InterCandidates, FamilyEndsWithTheFirstIndexWithoutAc) {
     std::mt19937 rng(23);
     for (int trial = 0; trial < 200; ++trial) {
         const OracleBlock b = RandomBlock(rng, trial % 40);
@@ -172,8 +163,7 @@ TEST(InterCandidates, FamilyEndsWithTheFirstIndexWithoutAc)
     }
 }
 
-TEST(InterCandidates, ZeroResidualGivesOneExactCandidate)
-{
+TEST(InterCandidates, ZeroResidualGivesOneExactCandidate) {
     std::mt19937 rng(24);
     const OracleBlock b = RandomBlock(rng, 0);
     const uint8_t resid[64] = {};
@@ -182,8 +172,7 @@ TEST(InterCandidates, ZeroResidualGivesOneExactCandidate)
     EXPECT_EQ(list[0].error, 0);
 }
 
-TEST(ResidueCandidates, ZeroResidualHasNoFamily)
-{
+TEST(ResidueCandidates, ZeroResidualHasNoFamily) {
     std::mt19937 rng(25);
     const OracleBlock b = RandomBlock(rng, 0);
     const uint8_t resid[64] = {};
@@ -193,8 +182,7 @@ TEST(ResidueCandidates, ZeroResidualHasNoFamily)
 
 // Every member e is what a decoder with event limit e reconstructs, priced
 // at the bits that decoder reads; the family ends exact or at 128 members.
-TEST(ResidueCandidates, EachMemberIsTheDecoderAtThatEventLimit)
-{
+TEST(ResidueCandidates, EachMemberIsTheDecoderAtThatEventLimit) {
     std::mt19937 rng(26);
     int capped = 0;
     int exact = 0;

@@ -14,8 +14,7 @@ struct Point {
 
 // Candidates whose param is their input position, so results show which
 // entries were chosen.
-std::vector<Candidate> MakeList(const std::vector<Point> &points)
-{
+std::vector<Candidate> MakeList(const std::vector<Point> &points) {
     std::vector<Candidate> list;
     for (size_t i = 0; i < points.size(); ++i) {
         list.push_back(Candidate{points[i].cost, points[i].error, static_cast<uint16_t>(i), 0});
@@ -24,8 +23,7 @@ std::vector<Candidate> MakeList(const std::vector<Point> &points)
     return list;
 }
 
-std::vector<int> Chosen(const std::vector<Candidate> &list, int m)
-{
+std::vector<int> Chosen(const std::vector<Candidate> &list, int m) {
     std::vector<int> params;
     for (int i = 0; i < m; ++i) {
         params.push_back(list[static_cast<size_t>(i)].param);
@@ -60,8 +58,7 @@ const ReductionCase kCases[] = {
     {"staircase without exact entry", {{0, 30}, {5, 20}, {9, 10}}, {0, 2}, {0, 1, 2}},
 };
 
-TEST(SelectHull, CasesTable)
-{
+TEST(SelectHull, CasesTable) {
     for (const ReductionCase &c : kCases) {
         std::vector<Candidate> list = MakeList(c.points);
         const int m = SelectHull(list.data(), static_cast<int>(c.points.size()));
@@ -69,8 +66,7 @@ TEST(SelectHull, CasesTable)
     }
 }
 
-TEST(SelectStaircase, CasesTable)
-{
+TEST(SelectStaircase, CasesTable) {
     for (const ReductionCase &c : kCases) {
         std::vector<Candidate> list = MakeList(c.points);
         const int m = SelectStaircase(list.data(), static_cast<int>(c.points.size()));
@@ -78,14 +74,12 @@ TEST(SelectStaircase, CasesTable)
     }
 }
 
-TEST(SelectStaircase, EmptyListStaysEmpty)
-{
+TEST(SelectStaircase, EmptyListStaysEmpty) {
     std::vector<Candidate> list = MakeList({});
     EXPECT_EQ(SelectStaircase(list.data(), 0), 0);
 }
 
-std::vector<Point> RandomPoints(std::mt19937 &rng, int n)
-{
+std::vector<Point> RandomPoints(std::mt19937 &rng, int n) {
     std::vector<Point> points;
     for (int i = 0; i < n; ++i) {
         points.push_back(Point{static_cast<int32_t>(rng() % 2000), static_cast<int32_t>(rng() % 500)});
@@ -96,8 +90,7 @@ std::vector<Point> RandomPoints(std::mt19937 &rng, int n)
 // Checked through what makes a lower convex hull: it starts at the cheapest
 // entry and ends at the most accurate one, costs rise and errors fall
 // strictly, slopes flatten strictly, and no input point lies below it.
-TEST(SelectHull, RandomListsGiveTheLowerConvexHull)
-{
+TEST(SelectHull, RandomListsGiveTheLowerConvexHull) {
     std::mt19937 rng(11);
     for (int trial = 0; trial < 500; ++trial) {
         const std::vector<Point> points = RandomPoints(rng, 1 + static_cast<int>(rng() % 60));
@@ -126,8 +119,8 @@ TEST(SelectHull, RandomListsGiveTheLowerConvexHull)
             // No input point lies strictly below the segment a-b.
             for (const Point &p : points) {
                 if (p.cost >= a.cost && p.cost <= b.cost) {
-                    const int64_t below = int64_t{p.error - a.error} * (b.cost - a.cost) -
-                                          int64_t{b.error - a.error} * (p.cost - a.cost);
+                    const int64_t below =
+                        int64_t{p.error - a.error} * (b.cost - a.cost) - int64_t{b.error - a.error} * (p.cost - a.cost);
                     ASSERT_GE(below, 0) << "trial " << trial;
                 }
             }
@@ -135,8 +128,7 @@ TEST(SelectHull, RandomListsGiveTheLowerConvexHull)
     }
 }
 
-TEST(SelectStaircase, RandomListsGiveTheParetoFrontToTheFirstExactEntry)
-{
+TEST(SelectStaircase, RandomListsGiveTheParetoFrontToTheFirstExactEntry) {
     std::mt19937 rng(12);
     for (int trial = 0; trial < 500; ++trial) {
         const std::vector<Point> points = RandomPoints(rng, 1 + static_cast<int>(rng() % 60));
@@ -176,16 +168,14 @@ TEST(SelectStaircase, RandomListsGiveTheParetoFrontToTheFirstExactEntry)
     }
 }
 
-TEST(ThinCandidates, ShortListsStayAsTheyAre)
-{
+TEST(ThinCandidates, ShortListsStayAsTheyAre) {
     std::mt19937 rng(3);
     std::vector<Candidate> list = MakeList(RandomPoints(rng, 32));
     EXPECT_EQ(ThinCandidates(list.data(), 32, 32), 32);
     EXPECT_EQ(Chosen(list, 3), (std::vector<int>{0, 1, 2}));
 }
 
-TEST(ThinCandidates, LongListsKeepFirstLastAndEvenlySpacedEntries)
-{
+TEST(ThinCandidates, LongListsKeepFirstLastAndEvenlySpacedEntries) {
     std::vector<Point> points(100, Point{0, 0});
     std::vector<Candidate> list = MakeList(points);
     ASSERT_EQ(ThinCandidates(list.data(), 100, 32), 32);

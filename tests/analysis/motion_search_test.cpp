@@ -3,15 +3,14 @@
 #include <random>
 #include <vector>
 
-#include "encoder/video/analysis/motion_search.h"
 #include "dsp/dsp_kernels.h"
+#include "encoder/video/analysis/motion_search.h"
 #include "test_planes.h"
 
 namespace {
 
 // Every offset in the visiting order, fully measured: the first smallest SAD.
-MotionOffset BruteForceMotion(const Plane &input, const Plane &reference, int width, int height, int x, int y)
-{
+MotionOffset BruteForceMotion(const Plane &input, const Plane &reference, int width, int height, int x, int y) {
     std::vector<int> dys;
     std::vector<int> dxs;
     const int dyMin = std::max(-kMotionRange, -y);
@@ -27,7 +26,7 @@ MotionOffset BruteForceMotion(const Plane &input, const Plane &reference, int wi
     for (int dy : dys) {
         for (int dx : dxs) {
             const uint32_t sad = Dsp().sad8x8(&input[static_cast<size_t>(y * width + x)], width,
-                                        &reference[static_cast<size_t>((y + dy) * width + x + dx)], width);
+                                              &reference[static_cast<size_t>((y + dy) * width + x + dx)], width);
             if (sad < best) {
                 best = sad;
                 offset = MotionOffset{dx, dy};
@@ -37,8 +36,7 @@ MotionOffset BruteForceMotion(const Plane &input, const Plane &reference, int wi
     return offset;
 }
 
-TEST(SearchBlockMotion, MatchesAFullSearchInVisitingOrder)
-{
+TEST(SearchBlockMotion, MatchesAFullSearchInVisitingOrder) {
     std::mt19937 rng(5);
     const int width = 64;
     const int height = 48;
@@ -84,8 +82,7 @@ struct PlantedCase {
     bool reachable;
 };
 
-TEST(SearchBlockMotion, CornersSearchOnlyOffsetsInsideThePlane)
-{
+TEST(SearchBlockMotion, CornersSearchOnlyOffsetsInsideThePlane) {
     const int width = 48;
     const int height = 40;
     std::mt19937 rng(6);
@@ -131,16 +128,14 @@ TEST(SearchBlockMotion, CornersSearchOnlyOffsetsInsideThePlane)
     }
 }
 
-TEST(SearchBlockMotion, ExactMatchAtZeroWinsEvenWhereEveryOffsetMatches)
-{
+TEST(SearchBlockMotion, ExactMatchAtZeroWinsEvenWhereEveryOffsetMatches) {
     const Plane flat(32 * 32, 90);
     const MotionOffset got = SearchBlockMotion(flat.data(), flat.data(), 32, 32, 8, 8, kMotionRange);
     EXPECT_EQ(got.x, 0);
     EXPECT_EQ(got.y, 0);
 }
 
-TEST(SearchBlockMotion, TiesGoToPositiveOffsetsFirst)
-{
+TEST(SearchBlockMotion, TiesGoToPositiveOffsetsFirst) {
     // Vertical stripes of period 4: every dx that is a multiple of 4 would
     // match, but the reference is spoiled around the block's own place, so
     // the nearest exact matches are dx = +8 and -8 (both on row dy = 0, the

@@ -7,17 +7,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "encoder/video/bitstream/block_record.h"
-#include "format/bits/bit_reader.h"
-#include "format/bits/bit_writer.h"
-#include "encoder/video/bitstream/forward_transform.h"
-#include "format/video/inverse_transform.h"
-#include "format/video/quant_tables.h"
-#include "encoder/video/bitstream/quantise.h"
-#include "format/video/residue_coder.h"
-#include "format/video/run_patterns.h"
 #include "dsp/block_difference.h"
 #include "dsp/dsp_kernels.h"
+#include "encoder/video/bitstream/block_record.h"
+#include "encoder/video/bitstream/forward_transform.h"
+#include "encoder/video/bitstream/quantise.h"
+#include "format/bits/bit_reader.h"
+#include "format/bits/bit_writer.h"
+#include "format/video/inverse_transform.h"
+#include "format/video/quant_tables.h"
+#include "format/video/residue_coder.h"
+#include "format/video/run_patterns.h"
 
 struct OracleBlock {
     uint8_t cur[64];
@@ -27,8 +27,7 @@ struct OracleBlock {
 
 // The run smoothing: pieces of at most 16 values whose spread stays within
 // the threshold, each replaced by its median.
-inline void OracleSmooth(const uint8_t v[64], int threshold, uint8_t q[64])
-{
+inline void OracleSmooth(const uint8_t v[64], int threshold, uint8_t q[64]) {
     for (int p = 0; p < 64;) {
         int lo = v[p];
         int hi = v[p];
@@ -50,8 +49,7 @@ inline void OracleSmooth(const uint8_t v[64], int threshold, uint8_t q[64])
 
 // Residue option: CodeResidue, then a decoder with the event limit. Returns
 // the bits the decoder read (plane field included, limit field not).
-inline size_t OracleResidue(const OracleBlock &b, int limit, uint8_t out[64])
-{
+inline size_t OracleResidue(const OracleBlock &b, int limit, uint8_t out[64]) {
     uint8_t resid[64];
     BlockDifference(b.cur, 8, b.pred, 8, resid, 8);
     uint32_t words[(kMaxResidueBits + 31) / 32 + 1] = {};
@@ -68,18 +66,11 @@ inline size_t OracleResidue(const OracleBlock &b, int limit, uint8_t out[64])
 }
 
 // Writes the reconstruction of option (type, param) of block b into out.
-inline void OracleReconstruct(const OracleBlock &b, int type, int param, uint8_t out[64])
-{
+inline void OracleReconstruct(const OracleBlock &b, int type, int param, uint8_t out[64]) {
     switch (type) {
-    case BLOCK_SKIP:
-        memcpy(out, b.same, 64);
-        break;
-    case BLOCK_MOTION:
-        memcpy(out, b.pred, 64);
-        break;
-    case BLOCK_FILL:
-        memset(out, param & 255, 64);
-        break;
+    case BLOCK_SKIP: memcpy(out, b.same, 64); break;
+    case BLOCK_MOTION: memcpy(out, b.pred, 64); break;
+    case BLOCK_FILL: memset(out, param & 255, 64); break;
     case BLOCK_PATTERN: {
         const int a = param & 255;
         const int c = (param >> 8) & 255;
@@ -121,17 +112,14 @@ inline void OracleReconstruct(const OracleBlock &b, int type, int param, uint8_t
         AddBlockDifference(b.pred, 8, difference, 8, out, 8);
         break;
     }
-    case BLOCK_RESIDUE:
-        OracleResidue(b, param, out);
-        break;
+    case BLOCK_RESIDUE: OracleResidue(b, param, out); break;
     default:  // BLOCK_RAW
         memcpy(out, b.cur, 64);
         break;
     }
 }
 
-inline int32_t OracleError(const OracleBlock &b, int type, int param)
-{
+inline int32_t OracleError(const OracleBlock &b, int type, int param) {
     uint8_t out[64];
     OracleReconstruct(b, type, param, out);
     return static_cast<int32_t>(Dsp().sad8x8(b.cur, 8, out, 8));

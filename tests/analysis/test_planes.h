@@ -10,8 +10,7 @@
 
 using Plane = std::vector<uint8_t>;
 
-inline Plane RandomPlane(std::mt19937 &rng, int width, int height)
-{
+inline Plane RandomPlane(std::mt19937 &rng, int width, int height) {
     Plane plane(static_cast<size_t>(width * height));
     for (uint8_t &sample : plane) {
         sample = static_cast<uint8_t>(rng());
@@ -21,8 +20,7 @@ inline Plane RandomPlane(std::mt19937 &rng, int width, int height)
 
 // Smooth gradients with a few edges and some grain: content on which every
 // block type has something to offer.
-inline Plane TexturedPlane(std::mt19937 &rng, int width, int height)
-{
+inline Plane TexturedPlane(std::mt19937 &rng, int width, int height) {
     Plane plane(static_cast<size_t>(width * height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -37,8 +35,7 @@ inline Plane TexturedPlane(std::mt19937 &rng, int width, int height)
 
 // The plane moved by (dx, dy) (edges repeated), with a flat rectangle and a
 // noisy rectangle painted over it: the next frame of a pan.
-inline Plane NextFrame(std::mt19937 &rng, const Plane &previous, int width, int height, int dx, int dy)
-{
+inline Plane NextFrame(std::mt19937 &rng, const Plane &previous, int width, int height, int dx, int dy) {
     Plane plane(previous.size());
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -59,8 +56,7 @@ inline Plane NextFrame(std::mt19937 &rng, const Plane &previous, int width, int 
 }
 
 // The estimates of a fresh model (the initial windows), with a mid colour cost.
-inline PlaneCostModel TestModel()
-{
+inline PlaneCostModel TestModel() {
     PlaneCostModel model{};
     InitPlaneCostModel(&model);
     model.blockTypeCost = 435;

@@ -62,7 +62,9 @@ TEST(AudioFloat29, HugeValuesSaturateInsteadOfSpillingIntoTheSign) {
 // Reads fields back one by one, independently of the block parser.
 struct FieldReader {
     AudioBitReader r;
-    explicit FieldReader(const std::vector<uint8_t> &bytes) { StartAudioBitReader(&r, bytes.data(), static_cast<uint32_t>(bytes.size())); }
+    explicit FieldReader(const std::vector<uint8_t> &bytes) {
+        StartAudioBitReader(&r, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
     uint32_t Get(uint32_t count) { return GetAudioBits(&r, count); }
 };
 
@@ -149,8 +151,10 @@ void ExpectSameValues(const AudioLayout &l, const AudioBlockValues &written, con
     for (uint32_t t = 0; t < l.transforms; ++t) {
         EXPECT_EQ(parsed.x0[t], Float29Value(Float29Word(written.x0[t])));
         EXPECT_EQ(parsed.x1[t], Float29Value(Float29Word(written.x1[t])));
-        for (uint32_t i = 0; i < l.bands; ++i) ASSERT_EQ(parsed.bandIndex[t][i], written.bandIndex[t][i]) << "band " << i;
-        for (uint32_t j = 2; j < l.n; ++j) ASSERT_EQ(parsed.q[t * l.n + j], written.q[t * l.n + j]) << "t " << t << " j " << j;
+        for (uint32_t i = 0; i < l.bands; ++i)
+            ASSERT_EQ(parsed.bandIndex[t][i], written.bandIndex[t][i]) << "band " << i;
+        for (uint32_t j = 2; j < l.n; ++j)
+            ASSERT_EQ(parsed.q[t * l.n + j], written.q[t * l.n + j]) << "t " << t << " j " << j;
     }
 }
 

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "support/audio_test_signals.h"
 #include "decoder/audio/audio_block_parser.h"
 #include "encoder/audio/audio_bit_writer.h"
 #include "encoder/audio/audio_coder.h"
 #include "encoder/audio/audio_track.h"
 #include "encoder/platform/platform.h"
+#include "support/audio_test_signals.h"
 
 namespace {
 
@@ -67,7 +67,8 @@ TEST(AudioCoder, SetUpPerTrack) {
     EXPECT_NEAR(rdft->ath[93], ThresholdOfHearingDb(93 * 11025 / 1024 * 0.001 * 0.5), 1e-3);
     for (uint32_t i = 0; i < rdft->layout.bands; ++i) {
         float lowest = 1000.0f;
-        for (uint32_t j = 2 * rdft->layout.edge[i]; j < 2 * rdft->layout.edge[i + 1]; ++j) lowest = std::min(lowest, rdft->ath[j]);
+        for (uint32_t j = 2 * rdft->layout.edge[i]; j < 2 * rdft->layout.edge[i + 1]; ++j)
+            lowest = std::min(lowest, rdft->ath[j]);
         EXPECT_EQ(rdft->athMin[i], lowest) << i;
     }
     // Spreading a flat energy leaves it flat: w[k] times the spread sum is 1.
@@ -180,7 +181,8 @@ TEST(AudioCoder, OutputParsesBackToTheChosenValues) {
             for (uint32_t t = 0; t < c->layout.transforms; ++t) {
                 EXPECT_EQ(parsed->x0[t], Float29Value(Float29Word(c->values.x0[t])));
                 EXPECT_EQ(parsed->x1[t], Float29Value(Float29Word(c->values.x1[t])));
-                for (uint32_t i = 0; i < c->layout.bands; ++i) ASSERT_EQ(parsed->bandIndex[t][i], c->values.bandIndex[t][i]);
+                for (uint32_t i = 0; i < c->layout.bands; ++i)
+                    ASSERT_EQ(parsed->bandIndex[t][i], c->values.bandIndex[t][i]);
                 for (uint32_t j = 2; j < c->layout.n; ++j) {
                     ASSERT_EQ(parsed->q[t * c->layout.n + j], c->values.q[t * c->layout.n + j]) << j;
                     someNonZero |= parsed->q[t * c->layout.n + j] != 0;

@@ -10,14 +10,14 @@
 #include <random>
 #include <vector>
 
-#include "support/audio_test_signals.h"
 #include "decoder/audio/audio_synthesis.h"
 #include "encoder/audio/audio_bit_writer.h"
 #include "encoder/audio/audio_coder.h"
-#include "encoder/audio/audio_quantise.h"
 #include "encoder/audio/audio_packet.h"
+#include "encoder/audio/audio_quantise.h"
 #include "encoder/audio/audio_track.h"
 #include "encoder/container/file_stream.h"
+#include "support/audio_test_signals.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -157,7 +157,8 @@ TEST(AudioDecode, FineQuantisationRebuildsTheBlock) {
         std::vector<float> rebuilt(l.blockBytes / 2);
         ReconstructAudioBlock(decoder.get(), *values, rebuilt.data());
         double worst = 0;
-        for (size_t i = 0; i < block.size(); ++i) worst = std::max(worst, std::fabs(static_cast<double>(rebuilt[i]) - block[i]));
+        for (size_t i = 0; i < block.size(); ++i)
+            worst = std::max(worst, std::fabs(static_cast<double>(rebuilt[i]) - block[i]));
         EXPECT_LT(worst, 2.5);
     }
 }
@@ -189,9 +190,9 @@ TEST(AudioDecode, DamagedPacketsStayInBounds) {
             }
             size_t at = 0;
             while (at < damaged.size()) {
-                AudioPacketDecode d = DecodeAudioPacket(decoder.get(), damaged.data() + at,
-                                                        static_cast<uint32_t>(damaged.size() - at), pcm.data(),
-                                                        static_cast<uint32_t>(pcm.size()));
+                AudioPacketDecode d =
+                    DecodeAudioPacket(decoder.get(), damaged.data() + at, static_cast<uint32_t>(damaged.size() - at),
+                                      pcm.data(), static_cast<uint32_t>(pcm.size()));
                 ASSERT_LE(d.pcmBytes, pcm.size());
                 if (!d.ok) break;
                 at += d.packetBytes;

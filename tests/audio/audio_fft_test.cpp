@@ -49,7 +49,9 @@ std::vector<double> DirectDct(const std::vector<float> &x) {
     std::vector<double> out(n);
     for (size_t k = 0; k < n; ++k) {
         double sum = 0;
-        for (size_t j = 0; j < n; ++j) sum += x[j] * std::cos(kPi * (static_cast<double>(j) + 0.5) * static_cast<double>(k) / static_cast<double>(n));
+        for (size_t j = 0; j < n; ++j)
+            sum +=
+                x[j] * std::cos(kPi * (static_cast<double>(j) + 0.5) * static_cast<double>(k) / static_cast<double>(n));
         out[k] = sum;
     }
     return out;
@@ -74,7 +76,9 @@ std::vector<double> DirectInverseDct(const std::vector<float> &X) {
     std::vector<double> x(n);
     for (size_t j = 0; j < n; ++j) {
         double sum = X[0];
-        for (size_t k = 1; k < n; ++k) sum += 2.0 * X[k] * std::cos(kPi * (static_cast<double>(j) + 0.5) * static_cast<double>(k) / static_cast<double>(n));
+        for (size_t k = 1; k < n; ++k)
+            sum += 2.0 * X[k] *
+                   std::cos(kPi * (static_cast<double>(j) + 0.5) * static_cast<double>(k) / static_cast<double>(n));
         x[j] = sum / static_cast<double>(n);
     }
     return x;

@@ -7,12 +7,12 @@
 #include <numeric>
 #include <vector>
 
-#include "support/audio_test_signals.h"
 #include "decoder/audio/audio_packet_parser.h"
 #include "encoder/audio/audio_coder.h"
 #include "encoder/audio/audio_packet.h"
 #include "encoder/audio/audio_track.h"
 #include "encoder/container/file_stream.h"
+#include "support/audio_test_signals.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -63,8 +63,7 @@ PacketFacts ParsePacket(const TrackRun &run, size_t frame, const AudioLayout &la
     AudioPacketReader p;
     OpenAudioPacket(&p, run.file.data() + offset, static_cast<uint32_t>(run.file.size() - offset));
     auto values = std::make_unique<AudioBlockValues>();
-    while (NextAudioBlock(&p, layout, values.get())) {
-    }
+    while (NextAudioBlock(&p, layout, values.get())) {}
     return PacketFacts{p.blocksRead, p.pcmBytes, p.totalBytes, AudioPacketComplete(p)};
 }
 

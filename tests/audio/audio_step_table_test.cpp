@@ -2,8 +2,8 @@
 // float to 10^(0.0664f i) as the portable power works it out.
 #include <gtest/gtest.h>
 
-#include "format/audio/audio_step_table.h"
 #include "dsp/portable_math.h"
+#include "format/audio/audio_step_table.h"
 
 TEST(AudioStepTable, TellingValues) {
     EXPECT_EQ(kAudioStepSize[0], 1.0f);
@@ -14,6 +14,5 @@ TEST(AudioStepTable, TellingValues) {
 }
 
 TEST(AudioStepTable, EqualsThePortablePower) {
-    for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(kAudioStepSize[i], PortableExp10f(0.0664f * static_cast<float>(i))) << i;
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(kAudioStepSize[i], PortableExp10f(0.0664f * static_cast<float>(i))) << i;
 }

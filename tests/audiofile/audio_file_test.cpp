@@ -26,10 +26,9 @@ EncodeOptions SmallOptions() {
 // from 44100 Hz, 1024 from 22050 Hz, 512 below), all in one file.
 TEST(AudioFile, EveryPacketParsesToItsExactEnd) {
     const std::vector<SoundTrackSpec> tracks = {
-        {SIGNAL_TONES, 44100, 2, 16, 4},     {SIGNAL_CHIRP, 44100, 1, 8, 104},
-        {SIGNAL_SPEECHLIKE, 22050, 2, 8, 0}, {SIGNAL_TONES, 22050, 1, 16, 140},
-        {SIGNAL_CHIRP, 11025, 2, 16, 199},   {SIGNAL_SPEECHLIKE, 8000, 1, 8, 99},
-        {SIGNAL_SILENCE, 32000, 2, 16, 10},  {SIGNAL_SPEECHLIKE, 48000, 2, 16, 120},
+        {SIGNAL_TONES, 44100, 2, 16, 4},    {SIGNAL_CHIRP, 44100, 1, 8, 104},       {SIGNAL_SPEECHLIKE, 22050, 2, 8, 0},
+        {SIGNAL_TONES, 22050, 1, 16, 140},  {SIGNAL_CHIRP, 11025, 2, 16, 199},      {SIGNAL_SPEECHLIKE, 8000, 1, 8, 99},
+        {SIGNAL_SILENCE, 32000, 2, 16, 10}, {SIGNAL_SPEECHLIKE, 48000, 2, 16, 120},
     };
     TempDir dir;
     std::string name = dir.File("tracks.qvx");
@@ -122,8 +121,8 @@ TEST(AudioFile, DamagedPacketsAreReported) {
             // The video behind it then no longer fits its length words.
             put(at, length - 4);
         }
-        std::unique_ptr<QvxDecoder, void (*)(QvxDecoder *)> dec(
-            QvxOpenMemory(damaged.data(), damaged.size(), nullptr), QvxClose);
+        std::unique_ptr<QvxDecoder, void (*)(QvxDecoder *)> dec(QvxOpenMemory(damaged.data(), damaged.size(), nullptr),
+                                                                QvxClose);
         ASSERT_TRUE(dec);
         QvxAudio audio;
         ++trials;
@@ -140,10 +139,14 @@ struct QualityRow {
 };
 
 const QualityRow kRows[] = {
-    {SIGNAL_TONES, "tones", 44100, 2},        {SIGNAL_TONES, "tones", 22050, 1},
-    {SIGNAL_CHIRP, "chirp", 44100, 2},        {SIGNAL_CHIRP, "chirp", 22050, 1},
-    {SIGNAL_SPEECHLIKE, "speech-like", 44100, 2}, {SIGNAL_SPEECHLIKE, "speech-like", 22050, 1},
-    {SIGNAL_SILENCE, "silence", 44100, 2},    {SIGNAL_SILENCE, "silence", 22050, 1},
+    {SIGNAL_TONES, "tones", 44100, 2},
+    {SIGNAL_TONES, "tones", 22050, 1},
+    {SIGNAL_CHIRP, "chirp", 44100, 2},
+    {SIGNAL_CHIRP, "chirp", 22050, 1},
+    {SIGNAL_SPEECHLIKE, "speech-like", 44100, 2},
+    {SIGNAL_SPEECHLIKE, "speech-like", 22050, 1},
+    {SIGNAL_SILENCE, "silence", 44100, 2},
+    {SIGNAL_SILENCE, "silence", 22050, 1},
 };
 const uint32_t kLevels[] = {0, 4, 10, 40, 99};
 constexpr size_t kLevelCount = sizeof kLevels / sizeof kLevels[0];
@@ -159,12 +162,12 @@ struct Minimums {
     double dct[kLevelCount], realDft[kLevelCount];
 };
 const Minimums kMinimums[] = {
-    {{22, 15, 15, 11, 1}, {2, 2, 2, 1, -1}},      // tones 44100 Hz stereo
-    {{23, 16, 15, 13, -1}, {23, 16, 15, 13, -1}}, // tones 22050 Hz mono
-    {{19, 10, 9, 7, 0}, {16, 15, 15, 13, 3}},     // chirp 44100 Hz stereo
-    {{19, 10, 9, 7, -1}, {19, 11, 9, 7, -1}},     // chirp 22050 Hz mono
-    {{16, 10, 10, 6, -1}, {2, 2, 2, 1, -1}},      // speech-like 44100 Hz stereo
-    {{21, 12, 11, 6, -1}, {21, 12, 11, 7, -1}},   // speech-like 22050 Hz mono
+    {{22, 15, 15, 11, 1}, {2, 2, 2, 1, -1}},       // tones 44100 Hz stereo
+    {{23, 16, 15, 13, -1}, {23, 16, 15, 13, -1}},  // tones 22050 Hz mono
+    {{19, 10, 9, 7, 0}, {16, 15, 15, 13, 3}},      // chirp 44100 Hz stereo
+    {{19, 10, 9, 7, -1}, {19, 11, 9, 7, -1}},      // chirp 22050 Hz mono
+    {{16, 10, 10, 6, -1}, {2, 2, 2, 1, -1}},       // speech-like 44100 Hz stereo
+    {{21, 12, 11, 6, -1}, {21, 12, 11, 7, -1}},    // speech-like 22050 Hz mono
 };
 
 // A second of each signal through whole files, one track per level. Prints
@@ -176,7 +179,8 @@ TEST(AudioFile, SignalToNoisePerLevel) {
         const QualityRow &r = kRows[row];
         for (bool dct : {true, false}) {
             std::vector<SoundTrackSpec> tracks;
-            for (uint32_t level : kLevels) tracks.push_back({r.signal, r.rate, r.channels, 16, level + (dct ? 0 : 100)});
+            for (uint32_t level : kLevels)
+                tracks.push_back({r.signal, r.rate, r.channels, 16, level + (dct ? 0 : 100)});
             TempDir dir;
             std::string name = dir.File("quality.qvx");
             SoundClip encoded = EncodeClipWithSound(name, clip, SmallOptions(), tracks);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/audio_test_signals.h"
 #include "driver/encode_clip.h"
+#include "support/audio_test_signals.h"
 
 struct SoundTrackSpec {
     SignalKind signal;
@@ -26,9 +26,9 @@ SoundClip EncodeClipWithSound(const std::string &name, const ClipSpec &clip, con
 
 struct DecodedSound {
     std::vector<std::vector<int16_t>> tracks;  // PCM of every packet in frame order
-    bool everyPacketWhole = true;   // QVXD_OK and D bytes from every packet of every track
-    bool packetsFillTheAudio = true; // the packets of a record are exactly its audio part
-    std::vector<uint32_t> largestPacket;  // per track, the largest D seen
+    bool everyPacketWhole = true;              // QVXD_OK and D bytes from every packet of every track
+    bool packetsFillTheAudio = true;           // the packets of a record are exactly its audio part
+    std::vector<uint32_t> largestPacket;       // per track, the largest D seen
     std::string firstProblem;
 };
 

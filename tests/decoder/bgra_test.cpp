@@ -27,7 +27,7 @@ TEST(PictureToBgra, TellingColours) {
         uint32_t bgra;
     } cases[] = {
         {235, 128, 128, 0xFFFFFFFF}, {16, 128, 128, 0xFF000000}, {82, 240, 91, 0xFFFF0000},
-        {41, 111, 240, 0xFF0000FF}, {0, 128, 128, 0xFF000000},   {255, 128, 128, 0xFFFFFFFF},
+        {41, 111, 240, 0xFF0000FF},  {0, 128, 128, 0xFF000000},  {255, 128, 128, 0xFFFFFFFF},
     };
     for (const Case &c : cases) {
         uint32_t got = OnePixel(c.y, c.cr, c.cb, nullptr);

@@ -58,7 +58,8 @@ TEST(FrameDecode, EachPlaneKindKeepsItsReference) {
                     EXPECT_EQ(p.height[kind], 6u);
                     EXPECT_EQ(p.stride[kind], 16u);
                 }
-                EXPECT_TRUE(PlaneIs(p, kind, Accumulated(clip, kind, f))) << flags << " frame " << f << " kind " << kind;
+                EXPECT_TRUE(PlaneIs(p, kind, Accumulated(clip, kind, f)))
+                    << flags << " frame " << f << " kind " << kind;
             }
         }
         QvxPicture p;

@@ -13,8 +13,7 @@
 
 namespace {
 
-int PlainSymbol(BitReader *reader, const SymbolCodes &codes)
-{
+int PlainSymbol(BitReader *reader, const SymbolCodes &codes) {
     uint32_t bits = 0;
     for (int length = 1; length <= kLongestCode; ++length) {
         bits |= GetBit(reader) << (length - 1);
@@ -28,14 +27,12 @@ int PlainSymbol(BitReader *reader, const SymbolCodes &codes)
     return -1;
 }
 
-int32_t PlainSignedMagnitude(BitReader *reader, const SymbolCodes &codes)
-{
+int32_t PlainSignedMagnitude(BitReader *reader, const SymbolCodes &codes) {
     const int32_t magnitude = PlainSymbol(reader, codes);
     return magnitude != 0 && GetBit(reader) != 0 ? -magnitude : magnitude;
 }
 
-SymbolCodes RandomCodes(std::mt19937 *rng)
-{
+SymbolCodes RandomCodes(std::mt19937 *rng) {
     uint8_t map[kCodeSymbolCount];
     std::iota(map, map + kCodeSymbolCount, 0);
     std::shuffle(map, map + kCodeSymbolCount, *rng);
@@ -46,8 +43,7 @@ SymbolCodes RandomCodes(std::mt19937 *rng)
 
 // Random payloads of every length up to a few words, read to past their end
 // so the zeros beyond it and the overrun flag are compared too.
-TEST(PrefixDecoding, TableReadsMatchBitByBitReads)
-{
+TEST(PrefixDecoding, TableReadsMatchBitByBitReads) {
     std::mt19937 rng(2024);
     for (int trial = 0; trial < 3000; ++trial) {
         const SymbolCodes codes = RandomCodes(&rng);
@@ -64,7 +60,8 @@ TEST(PrefixDecoding, TableReadsMatchBitByBitReads)
         const bool signedReads = trial % 2 == 1;
         for (int n = 0; n < 40; ++n) {
             if (signedReads) {
-                ASSERT_EQ(DecodeSignedMagnitude(&fast, table), PlainSignedMagnitude(&plain, codes)) << trial << " " << n;
+                ASSERT_EQ(DecodeSignedMagnitude(&fast, table), PlainSignedMagnitude(&plain, codes))
+                    << trial << " " << n;
             } else {
                 ASSERT_EQ(DecodeSymbol(&fast, table), PlainSymbol(&plain, codes)) << trial << " " << n;
             }

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "format/container/frame_record.h"
 #include "decoder/file/quarvdec_internal.h"
 #include "format/container/container_format.h"
+#include "format/container/frame_record.h"
 #include "quarvdec.h"
 #include "quarvmake.h"
 #include "support/temp_dir.h"
@@ -68,9 +68,14 @@ TEST(QvxReader, RevisionsFToIAreRead) {
     struct Case {
         const char magic[5];
         int status;
-    } cases[] = {{"QVXf", QVXD_OK},           {"QVXg", QVXD_OK},           {"QVXh", QVXD_OK},
-                 {"QVXi", QVXD_OK},           {"QVXe", QVXD_ERR_REVISION}, {"QVXj", QVXD_ERR_REVISION},
-                 {"DRL4", QVXD_ERR_NOT_QUARV}, {"qvxi", QVXD_ERR_NOT_QUARV}};
+    } cases[] = {{"QVXf", QVXD_OK},
+                 {"QVXg", QVXD_OK},
+                 {"QVXh", QVXD_OK},
+                 {"QVXi", QVXD_OK},
+                 {"QVXe", QVXD_ERR_REVISION},
+                 {"QVXj", QVXD_ERR_REVISION},
+                 {"DRL4", QVXD_ERR_NOT_QUARV},
+                 {"qvxi", QVXD_ERR_NOT_QUARV}};
     for (const Case &c : cases) {
         std::vector<uint8_t> bytes = BuildQvx(SmallClip(0));
         memcpy(bytes.data(), c.magic, 4);
@@ -168,10 +173,10 @@ TEST(QvxReader, RecordSplitting) {
     };
     for (const Case &c : cases) {
         FrameRecordLayout layout;
-        int status = SplitFrameRecord(c.record.data(), static_cast<uint32_t>(c.record.size()), c.tracks, c.flags,
-                                      &layout)
-                         ? QVXD_OK
-                         : QVXD_ERR_FRAME;
+        int status =
+            SplitFrameRecord(c.record.data(), static_cast<uint32_t>(c.record.size()), c.tracks, c.flags, &layout)
+                ? QVXD_OK
+                : QVXD_ERR_FRAME;
         EXPECT_EQ(status, c.status) << c.what;
         if (status != QVXD_OK) continue;
         EXPECT_EQ(layout.luma.offset, c.luma.offset) << c.what;
@@ -212,8 +217,8 @@ TEST(QvxReader, ReadsWhatTheEncoderWrites) {
     TempDir dir;
     std::string name = dir.File("made.qvx");
     const uint32_t w = 40, h = 24, frames = 6;
-    EncoderInstance *e = QuarvMake(name.c_str(), static_cast<int32_t>(w * 4), w, h, frames, 3, 1000, 25, 1, 0,
-                                   nullptr, 2, nullptr);
+    EncoderInstance *e =
+        QuarvMake(name.c_str(), static_cast<int32_t>(w * 4), w, h, frames, 3, 1000, 25, 1, 0, nullptr, 2, nullptr);
     ASSERT_NE(e, nullptr);
     std::vector<uint32_t> pixels(w * h);
     for (uint32_t f = 0; f < frames; ++f) {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <random>
 
-#include "support/plane_test_support.h"
 #include "quarvdec.h"
+#include "support/plane_test_support.h"
 #include "synthetic_qvx.h"
 
 namespace {
@@ -16,8 +16,8 @@ constexpr int kWidth = 40, kHeight = 24;  // luma; chroma 20 x 12 padded to 24 x
 
 struct EncodedClip {
     SyntheticClip clip;
-    std::vector<std::vector<std::vector<uint8_t>>> payloads;   // [frame][kind]
-    std::vector<std::vector<TestPlane>> reconstructions;       // [frame][kind]
+    std::vector<std::vector<std::vector<uint8_t>>> payloads;  // [frame][kind]
+    std::vector<std::vector<TestPlane>> reconstructions;      // [frame][kind]
 };
 
 // Frames of mixed content coded with random valid records (motion and scaled
@@ -37,7 +37,8 @@ EncodedClip EncodeClip(uint32_t flags, int frames) {
         e.reconstructions.emplace_back();
         for (int k = 0; k < 4; ++k) {
             TestPlane source = MixedContentPlane(widths[k], heights[k], rng);
-            EncodedPlane coded = Encode(RandomValidRecords(widths[k], heights[k], rng, true, f > 0), previous[k], source);
+            EncodedPlane coded =
+                Encode(RandomValidRecords(widths[k], heights[k], rng, true, f > 0), previous[k], source);
             e.payloads.back().push_back(coded.payload);
             e.reconstructions.back().push_back(coded.reconstruction);
             previous[k] = coded.reconstruction;
@@ -63,8 +64,8 @@ TEST(RealPlanes, DecoderReproducesTheEncodersReconstruction) {
             ASSERT_EQ(QvxDecodeNextFrame(d, &p), QVXD_OK) << "flags " << flags << " frame " << f;
             for (int k = 0; k < 4; ++k) {
                 if (!p.planes[k]) continue;
-                EXPECT_TRUE(PlaneMatches(p, k, e.reconstructions[f][k])) << "flags " << flags << " frame " << f
-                                                                           << " kind " << k;
+                EXPECT_TRUE(PlaneMatches(p, k, e.reconstructions[f][k]))
+                    << "flags " << flags << " frame " << f << " kind " << k;
             }
         }
         QvxClose(d);

@@ -19,8 +19,8 @@ struct SyntheticClip {
     uint32_t width = 24, height = 16;
     uint32_t rateNum = 30, rateDen = 1;
     uint32_t videoFlags = 0;
-    uint32_t capacity = 0;             // 0: the frame count
-    std::vector<uint32_t> trackIds;    // one per track
+    uint32_t capacity = 0;           // 0: the frame count
+    std::vector<uint32_t> trackIds;  // one per track
     std::vector<SyntheticFrame> frames;
 };
 

@@ -34,7 +34,8 @@ inline void KeepReconstruction(void *context, const EncoderInstance *e, uint32_t
     if (out->frames.size() <= frame) out->frames.resize(frame + 1);
     const PlaneGeometry &g = e->geometry;
     for (int kind = 0; kind < PLANE_KINDS; ++kind) {
-        bool coded = kind == PLANE_Y || ((kind == PLANE_CR || kind == PLANE_CB) && !(e->status.formatFlags & FLAG_GRAYSCALE)) ||
+        bool coded = kind == PLANE_Y ||
+                     ((kind == PLANE_CR || kind == PLANE_CB) && !(e->status.formatFlags & FLAG_GRAYSCALE)) ||
                      (kind == PLANE_ALPHA && (e->status.formatFlags & FLAG_ALPHA));
         if (!coded) continue;
         size_t bytes = kind == PLANE_Y || kind == PLANE_ALPHA ? size_t{g.lumaWidth} * g.lumaHeight
@@ -46,9 +47,9 @@ inline void KeepReconstruction(void *context, const EncoderInstance *e, uint32_t
 
 inline EncodeResult EncodeClip(const std::string &name, const ClipSpec &clip, const EncodeOptions &o) {
     EncodeResult result;
-    EncoderInstance *e = QuarvMake(name.c_str(), static_cast<int32_t>(clip.width * 4), clip.width, clip.height,
-                                   clip.frames, o.keyInterval, o.formatCode, 25, 1, 0, nullptr, o.lookAhead,
-                                   o.progress);
+    EncoderInstance *e =
+        QuarvMake(name.c_str(), static_cast<int32_t>(clip.width * 4), clip.width, clip.height, clip.frames,
+                  o.keyInterval, o.formatCode, 25, 1, 0, nullptr, o.lookAhead, o.progress);
     if (!e) return result;
     SetFrameObserver(e, KeepReconstruction, &result);
     for (uint32_t f = 0; f < clip.frames; ++f) {

@@ -2,9 +2,9 @@
 // every frame, bit for bit.
 #include <gtest/gtest.h>
 
+#include "encode_clip.h"
 #include "quarvdec.h"
 #include "support/temp_dir.h"
-#include "encode_clip.h"
 
 namespace {
 void ExpectDecodesToReconstruction(const std::string &name, const EncodeResult &encoded, uint32_t frames) {

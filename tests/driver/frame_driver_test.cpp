@@ -2,11 +2,11 @@
 // file, and what the rate control spends.
 #include <gtest/gtest.h>
 
+#include "encode_clip.h"
 #include "encoder/driver/frame_estimates.h"
 #include "encoder/platform/platform.h"
 #include "quarvdec.h"
 #include "support/temp_dir.h"
-#include "encode_clip.h"
 
 namespace {
 std::vector<int> KeyFrames(const std::string &name) {
@@ -140,8 +140,7 @@ TEST(FrameDriver, ShortWriteInAFrameIsReportedAtClose) {
     TempDir dir;
     std::string name = dir.File("short.qvx");
     ClipSpec clip{128, 96, 6, 0, false};
-    EncoderInstance *e =
-        QuarvMake(name.c_str(), 128 * 4, 128, 96, clip.frames, 0, 0, 25, 1, 0, nullptr, 2, KeepError);
+    EncoderInstance *e = QuarvMake(name.c_str(), 128 * 4, 128, 96, clip.frames, 0, 0, 25, 1, 0, nullptr, 2, KeepError);
     ASSERT_NE(e, nullptr);
     gLastError.clear();
     // Frames of this size bypass the buffer: the second write of the run is a frame's.

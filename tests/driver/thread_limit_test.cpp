@@ -1,8 +1,8 @@
 // The output must not depend on how many threads the analysis uses.
 #include <gtest/gtest.h>
 
-#include "support/temp_dir.h"
 #include "encode_clip.h"
+#include "support/temp_dir.h"
 
 namespace {
 TEST(ThreadLimits, IdenticalBytesWithOneTwoAndFourThreads) {

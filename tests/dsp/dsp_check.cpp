@@ -31,18 +31,14 @@ struct Random {
     uint64_t state;
 };
 
-uint32_t NextRandom(Random *random)
-{
+uint32_t NextRandom(Random *random) {
     uint64_t z = (random->state += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
 }
 
-uint32_t RandomBelow(Random *random, uint32_t bound)
-{
-    return NextRandom(random) % bound;
-}
+uint32_t RandomBelow(Random *random, uint32_t bound) { return NextRandom(random) % bound; }
 
 // Samples of every kind the kernels must agree on: noise, the extremes 0 and
 // 255 alone and mixed, stripes of the extremes (the largest sums of the
@@ -58,13 +54,9 @@ enum SampleKind {
     kSampleKinds
 };
 
-SampleKind SampleKindOf(int index)
-{
-    return static_cast<SampleKind>(index % kSampleKinds);
-}
+SampleKind SampleKindOf(int index) { return static_cast<SampleKind>(index % kSampleKinds); }
 
-void FillSamples(Random *random, SampleKind kind, uint8_t *samples, size_t count)
-{
+void FillSamples(Random *random, SampleKind kind, uint8_t *samples, size_t count) {
     const int base = static_cast<int>(RandomBelow(random, 256));
     const int dx = static_cast<int>(RandomBelow(random, 9)) - 4, dy = static_cast<int>(RandomBelow(random, 9)) - 4;
     const int stripeShift = static_cast<int>(RandomBelow(random, 3));
@@ -85,8 +77,7 @@ void FillSamples(Random *random, SampleKind kind, uint8_t *samples, size_t count
     }
 }
 
-std::vector<uint8_t> Samples(Random *random, SampleKind kind, size_t count)
-{
+std::vector<uint8_t> Samples(Random *random, SampleKind kind, size_t count) {
     std::vector<uint8_t> samples(count);
     FillSamples(random, kind, samples.data(), count);
     return samples;
@@ -103,8 +94,7 @@ struct CheckLog {
 // Counts a case; the first mismatch keeps the description of its input,
 // made only then.
 template <typename Describe>
-bool Agrees(CheckLog *log, bool same, Describe describe)
-{
+bool Agrees(CheckLog *log, bool same, Describe describe) {
     ++log->cases;
     if (!same && !log->failed) {
         log->failed = true;
@@ -114,8 +104,7 @@ bool Agrees(CheckLog *log, bool same, Describe describe)
 }
 
 template <typename T>
-std::string Values(const char *name, const T *values, size_t count)
-{
+std::string Values(const char *name, const T *values, size_t count) {
     std::string text = std::string(name) + " {";
     for (size_t i = 0; i < count; ++i) {
         text += (i == 0 ? "" : ",") + std::to_string(values[i]);
@@ -124,8 +113,7 @@ std::string Values(const char *name, const T *values, size_t count)
 }
 
 // The 64 samples of an 8x8 block at p with its row stride.
-std::string BlockValues(const char *name, const uint8_t *p, ptrdiff_t stride)
-{
+std::string BlockValues(const char *name, const uint8_t *p, ptrdiff_t stride) {
     uint8_t block[64];
     for (int i = 0; i < 64; ++i) {
         block[i] = p[(i / 8) * stride + i % 8];
@@ -133,14 +121,10 @@ std::string BlockValues(const char *name, const uint8_t *p, ptrdiff_t stride)
     return Values(name, block, 64) + " stride " + std::to_string(stride);
 }
 
-std::string Case(int trial, const std::string &what)
-{
-    return "case " + std::to_string(trial) + ": " + what;
-}
+std::string Case(int trial, const std::string &what) { return "case " + std::to_string(trial) + ": " + what; }
 
 template <typename T>
-bool SameArrays(const T *a, const T *b, size_t count)
-{
+bool SameArrays(const T *a, const T *b, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         if (a[i] != b[i]) {
             return false;
@@ -169,8 +153,7 @@ enum QuantisedKind {
     kQuantisedKinds
 };
 
-void QuantisedBlock(Random *random, const DspKernels &plain, int kind, int16_t quantised[64])
-{
+void QuantisedBlock(Random *random, const DspKernels &plain, int kind, int16_t quantised[64]) {
     if (kind == QUANTISED_OF_PIXELS) {
         uint8_t pixels[64];
         FillSamples(random, SampleKindOf(static_cast<int>(RandomBelow(random, kSampleKinds))), pixels, 64);
@@ -201,8 +184,7 @@ void QuantisedBlock(Random *random, const DspKernels &plain, int kind, int16_t q
     }
 }
 
-void CheckQuantiseRow(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckQuantiseRow(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     Random random{1};
     for (int trial = 0; trial < 4096; ++trial) {
         int32_t row[64], coefficients[64];
@@ -255,8 +237,7 @@ void CheckQuantiseRow(const DspKernels &form, const DspKernels &plain, CheckLog 
 // Dequantisation rows: the format's intra and inter rows, any 32-bit words
 // (a damaged or foreign table) and the 32-bit extremes, which wrap the
 // inverse transform's arithmetic.
-void DequantRow(Random *random, int kind, int32_t row[64])
-{
+void DequantRow(Random *random, int kind, int32_t row[64]) {
     const uint32_t q = RandomBelow(random, kQuantiserCount);
     for (int i = 0; i < 64; ++i) {
         const uint32_t r = NextRandom(random);
@@ -267,8 +248,7 @@ void DequantRow(Random *random, int kind, int32_t row[64])
     }
 }
 
-void CheckInverseTransform(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckInverseTransform(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     Random random{2};
     for (int trial = 0; trial < 4096; ++trial) {
         int16_t quantised[64];
@@ -290,8 +270,7 @@ void CheckInverseTransform(const DspKernels &form, const DspKernels &plain, Chec
     }
 }
 
-void CheckTransformRowsAndColumns(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckTransformRowsAndColumns(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     Random random{3};
     for (int trial = 0; trial < 4096; ++trial) {
         uint8_t samples[64];
@@ -313,8 +292,7 @@ void CheckTransformRowsAndColumns(const DspKernels &form, const DspKernels &plai
     }
 }
 
-void CheckGatherCoefficientGroups(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckGatherCoefficientGroups(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     Random random{4};
     for (int trial = 0; trial < 4096; ++trial) {
         int16_t quantised[64];
@@ -331,8 +309,7 @@ void CheckGatherCoefficientGroups(const DspKernels &form, const DspKernels &plai
     }
 }
 
-void CheckCoefficientBitsFromGroups(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckCoefficientBitsFromGroups(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     Random random{5};
     for (int trial = 0; trial < 4096; ++trial) {
         CoefficientGroups groups;
@@ -360,8 +337,8 @@ void CheckCoefficientBitsFromGroups(const DspKernels &form, const DspKernels &pl
         const int expected = plain.coefficientBitsFromGroups(groups);
         const int got = form.coefficientBitsFromGroups(groups);
         if (!Agrees(log, expected == got, [&] {
-                return Case(trial, Values("cellLength", groups.cellLength, 16) + " nonzero " +
-                                       std::to_string(groups.nonzero));
+                return Case(trial,
+                            Values("cellLength", groups.cellLength, 16) + " nonzero " + std::to_string(groups.nonzero));
             })) {
             return;
         }
@@ -378,8 +355,7 @@ struct BlockPair {
     ptrdiff_t strideA, strideB;
 };
 
-BlockPair RandomBlockPair(Random *random, int trial)
-{
+BlockPair RandomBlockPair(Random *random, int trial) {
     BlockPair pair;
     pair.strideA = 8 + (trial % 5) * 8;
     pair.strideB = 8 + (trial % 3) * 24 + 1;
@@ -391,13 +367,11 @@ BlockPair RandomBlockPair(Random *random, int trial)
     return pair;
 }
 
-std::string Describe(const BlockPair &pair)
-{
+std::string Describe(const BlockPair &pair) {
     return BlockValues("a", pair.a, pair.strideA) + " " + BlockValues("b", pair.b, pair.strideB);
 }
 
-void CheckSad8x8(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckSad8x8(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     Random random{6};
     for (int trial = 0; trial < 4096; ++trial) {
         const BlockPair pair = RandomBlockPair(&random, trial);
@@ -409,8 +383,7 @@ void CheckSad8x8(const DspKernels &form, const DspKernels &plain, CheckLog *log)
     }
 }
 
-void CheckSad8x8Bounded(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckSad8x8Bounded(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     Random random{7};
     for (int trial = 0; trial < 1024; ++trial) {
         const BlockPair pair = RandomBlockPair(&random, trial);
@@ -428,8 +401,7 @@ void CheckSad8x8Bounded(const DspKernels &form, const DspKernels &plain, CheckLo
     }
 }
 
-void CheckSad8x8Value(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckSad8x8Value(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     Random random{8};
     for (int trial = 0; trial < 4096; ++trial) {
         const BlockPair pair = RandomBlockPair(&random, trial);
@@ -445,8 +417,7 @@ void CheckSad8x8Value(const DspKernels &form, const DspKernels &plain, CheckLog 
     }
 }
 
-void CheckReconstructionSad(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckReconstructionSad(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     Random random{9};
     for (int trial = 0; trial < 4096; ++trial) {
         uint8_t current[64], prediction[64], difference[64];
@@ -464,8 +435,7 @@ void CheckReconstructionSad(const DspKernels &form, const DspKernels &plain, Che
     }
 }
 
-void CheckUpscaleError(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckUpscaleError(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     Random random{10};
     for (int trial = 0; trial < 4096; ++trial) {
         uint8_t b8[64], a16[256];
@@ -483,8 +453,7 @@ void CheckUpscaleError(const DspKernels &form, const DspKernels &plain, CheckLog
 // ---------------------------------------------------------------------------
 // Motion search.
 
-void CheckRowSumBounds(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckRowSumBounds(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     constexpr int kWidth = 48;
     Random random{11};
     for (int trial = 0; trial < 1024; ++trial) {
@@ -517,8 +486,7 @@ void CheckRowSumBounds(const DspKernels &form, const DspKernels &plain, CheckLog
     }
 }
 
-void CheckSearchMotionRow(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckSearchMotionRow(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     Random random{12};
     for (int trial = 0; trial < 4096; ++trial) {
         const int count = 1 + trial % 32;
@@ -561,7 +529,7 @@ void CheckSearchMotionRow(const DspKernels &form, const DspKernels &plain, Check
         const int startKind = trial / 4 % 4;
         const uint32_t someSad =
             plain.sad8x8(row.block, stride, row.reference + RandomBelow(&random, static_cast<uint32_t>(count)), stride);
-        const uint32_t start = startKind == 0 ? 134217727u
+        const uint32_t start = startKind == 0   ? 134217727u
                                : startKind == 1 ? someSad
                                : startKind == 2 ? RandomBelow(&random, 16321)
                                                 : 0u;
@@ -586,8 +554,7 @@ void CheckSearchMotionRow(const DspKernels &form, const DspKernels &plain, Check
 // ---------------------------------------------------------------------------
 // Run blocks.
 
-const RunPatternTables &FormatRunPatterns()
-{
+const RunPatternTables &FormatRunPatterns() {
     static const RunPatternTables *const tables = [] {
         static RunPatternTables made;
         BuildRunPatternTables(kRunPatterns, &made);
@@ -596,8 +563,7 @@ const RunPatternTables &FormatRunPatterns()
     return *tables;
 }
 
-void CheckChooseRunPattern(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckChooseRunPattern(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     const RunPatternTables &tables = FormatRunPatterns();
     Random random{13};
     for (int trial = 0; trial < 4096; ++trial) {
@@ -621,8 +587,7 @@ void CheckChooseRunPattern(const DspKernels &form, const DspKernels &plain, Chec
     }
 }
 
-void CheckRunCostOfRepeats(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckRunCostOfRepeats(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     constexpr uint64_t kAllRepeats = ~uint64_t{0} >> 1;  // bit 63 is always clear
     Random random{14};
     for (int trial = 0; trial < 4096; ++trial) {
@@ -686,8 +651,7 @@ constexpr int kRunWalkSequenceKinds = kSampleKinds + 3;
 // and down of every slope up to one that breaks at each value, flat levels
 // with small steps between them (pieces that grow at a few thresholds), and
 // three values far apart or close.
-void RunWalkSequence(Random *random, int trial, uint8_t sequence[kRunWalkLength])
-{
+void RunWalkSequence(Random *random, int trial, uint8_t sequence[kRunWalkLength]) {
     const int kind = trial % kRunWalkSequenceKinds;
     if (kind < kSampleKinds) {
         FillSamples(random, SampleKindOf(kind), sequence, kRunWalkLength);
@@ -733,8 +697,7 @@ struct RunWalkStepResult {
     uint8_t median[kRunWalkLength];
 };
 
-RunWalkStepResult StepResult(const RunThresholdWalk &walk, int next)
-{
+RunWalkStepResult StepResult(const RunThresholdWalk &walk, int next) {
     RunWalkStepResult result;
     memset(&result, 0, sizeof result);
     result.next = next;
@@ -753,8 +716,7 @@ RunWalkStepResult StepResult(const RunThresholdWalk &walk, int next)
     return result;
 }
 
-bool SameStepResults(const RunWalkStepResult &a, const RunWalkStepResult &b)
-{
+bool SameStepResults(const RunWalkStepResult &a, const RunWalkStepResult &b) {
     return a.next == b.next && SameArrays(a.smoothed, b.smoothed, kRunWalkLength) &&
            SameArrays(a.madeAfresh, b.madeAfresh, kRunWalkLength) && a.repeats == b.repeats && a.starts == b.starts &&
            a.changedCount == b.changedCount && SameArrays(a.changedStart, b.changedStart, kRunWalkLength) &&
@@ -764,8 +726,7 @@ bool SameStepResults(const RunWalkStepResult &a, const RunWalkStepResult &b)
 // Walks one sequence with two tables in step, the expected and the got,
 // through thresholds of the given kind, and compares every step.
 bool CompareRunWalks(const DspKernels &expectedForms, const DspKernels &gotForms, Random *random, int trial,
-                     RunWalkThresholds kind, const uint8_t sequence[kRunWalkLength], CheckLog *log)
-{
+                     RunWalkThresholds kind, const uint8_t sequence[kRunWalkLength], CheckLog *log) {
     RunThresholdWalk expected, got;
     expectedForms.startRunThresholdWalk(&expected, sequence);
     gotForms.startRunThresholdWalk(&got, sequence);
@@ -790,8 +751,7 @@ bool CompareRunWalks(const DspKernels &expectedForms, const DspKernels &gotForms
 
 // Each form's start, stepped by the plain steps: what it leaves is what the
 // steps read.
-void CheckStartRunThresholdWalk(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckStartRunThresholdWalk(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     DspKernels started = plain;
     started.startRunThresholdWalk = form.startRunThresholdWalk;
     Random random{15};
@@ -812,8 +772,7 @@ void CheckStartRunThresholdWalk(const DspKernels &form, const DspKernels &plain,
 
 // Each form's steps from the plain start, through every kind of threshold
 // series.
-void CheckStepRunThresholdWalk(const DspKernels &form, const DspKernels &plain, CheckLog *log)
-{
+void CheckStepRunThresholdWalk(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
     DspKernels stepped = plain;
     stepped.stepRunThresholdWalk = form.stepRunThresholdWalk;
     Random random{16};
@@ -835,19 +794,18 @@ constexpr int kBenchBlocks = 256;
 constexpr int kBenchStride = 640;
 
 struct BenchInputs {
-    std::vector<uint8_t> blocks;  // kBenchBlocks natural-looking 8x8 blocks
+    std::vector<uint8_t> blocks;        // kBenchBlocks natural-looking 8x8 blocks
     std::vector<int32_t> coefficients;  // their transforms
-    std::vector<int16_t> quantised;  // at quantiser 8
+    std::vector<int16_t> quantised;     // at quantiser 8
     std::vector<CoefficientGroups> groups;
-    std::vector<uint8_t> noisePlane;  // 48 rows of kBenchStride
-    std::vector<uint8_t> smoothPlane;  // 48 rows of kBenchStride: a smooth picture with faint noise
+    std::vector<uint8_t> noisePlane;      // 48 rows of kBenchStride
+    std::vector<uint8_t> smoothPlane;     // 48 rows of kBenchStride: a smooth picture with faint noise
     std::vector<uint16_t> smoothRowSums;  // EightSampleSums of its rows
-    std::vector<uint8_t> movedPlane;  // the picture moved by (3, -2), with noise of its own
-    std::vector<uint64_t> repeats;  // EqualNextBytes of each block
+    std::vector<uint8_t> movedPlane;      // the picture moved by (3, -2), with noise of its own
+    std::vector<uint64_t> repeats;        // EqualNextBytes of each block
 };
 
-BenchInputs MakeBenchInputs()
-{
+BenchInputs MakeBenchInputs() {
     const DspKernels plain = DspKernelsFor(DSP_PLAIN);
     Random random{99};
     BenchInputs in;
@@ -909,13 +867,11 @@ BenchInputs MakeBenchInputs()
 // they gave, so that no call can be left out.
 using TimeMember = uint64_t (*)(const DspKernels &form, const BenchInputs &in, long calls);
 
-const int16_t *QuantisedBlockOf(const BenchInputs &in, long call)
-{
+const int16_t *QuantisedBlockOf(const BenchInputs &in, long call) {
     return &in.quantised[static_cast<size_t>(call % kBenchBlocks * 64)];
 }
 
-uint64_t TimeQuantiseRow(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeQuantiseRow(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     int16_t quantised[64];
     for (long call = 0; call < calls; ++call) {
@@ -926,8 +882,7 @@ uint64_t TimeQuantiseRow(const DspKernels &form, const BenchInputs &in, long cal
     return sink;
 }
 
-uint64_t TimeInverseTransform(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeInverseTransform(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     uint8_t out[64];
     for (long call = 0; call < calls; ++call) {
@@ -938,8 +893,7 @@ uint64_t TimeInverseTransform(const DspKernels &form, const BenchInputs &in, lon
 }
 
 // With the 64 stores that fill the block, as every caller does.
-uint64_t TimeTransformRowsAndColumns(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeTransformRowsAndColumns(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     int32_t block[64];
     for (long call = 0; call < calls; ++call) {
@@ -953,8 +907,7 @@ uint64_t TimeTransformRowsAndColumns(const DspKernels &form, const BenchInputs &
     return sink;
 }
 
-uint64_t TimeGatherCoefficientGroups(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeGatherCoefficientGroups(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     CoefficientGroups groups;
     for (long call = 0; call < calls; ++call) {
@@ -964,8 +917,7 @@ uint64_t TimeGatherCoefficientGroups(const DspKernels &form, const BenchInputs &
     return sink;
 }
 
-uint64_t TimeCoefficientBitsFromGroups(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeCoefficientBitsFromGroups(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     for (long call = 0; call < calls; ++call) {
         sink +=
@@ -975,18 +927,15 @@ uint64_t TimeCoefficientBitsFromGroups(const DspKernels &form, const BenchInputs
 }
 
 // Blocks of the noise plane against blocks 16 rows down.
-const uint8_t *NoiseBlock(const BenchInputs &in, long call)
-{
+const uint8_t *NoiseBlock(const BenchInputs &in, long call) {
     return &in.noisePlane[static_cast<size_t>(call * 8 % 512)];
 }
 
-const uint8_t *OtherNoiseBlock(const BenchInputs &in, long call)
-{
+const uint8_t *OtherNoiseBlock(const BenchInputs &in, long call) {
     return &in.noisePlane[static_cast<size_t>(16 * kBenchStride + 600 - call * 8 % 512)];
 }
 
-uint64_t TimeSad8x8(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeSad8x8(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     for (long call = 0; call < calls; ++call) {
         sink += form.sad8x8(NoiseBlock(in, call), kBenchStride, OtherNoiseBlock(in, call), kBenchStride);
@@ -995,8 +944,7 @@ uint64_t TimeSad8x8(const DspKernels &form, const BenchInputs &in, long calls)
 }
 
 // Bounded at half the typical SAD, as most offsets of a motion search are.
-uint64_t TimeSad8x8Bounded(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeSad8x8Bounded(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     for (long call = 0; call < calls; ++call) {
         sink += form.sad8x8Bounded(NoiseBlock(in, call), kBenchStride, OtherNoiseBlock(in, call), kBenchStride, 700);
@@ -1004,8 +952,7 @@ uint64_t TimeSad8x8Bounded(const DspKernels &form, const BenchInputs &in, long c
     return sink;
 }
 
-uint64_t TimeSad8x8Value(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeSad8x8Value(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     for (long call = 0; call < calls; ++call) {
         sink += form.sad8x8Value(NoiseBlock(in, call), kBenchStride, static_cast<uint8_t>(call));
@@ -1013,8 +960,7 @@ uint64_t TimeSad8x8Value(const DspKernels &form, const BenchInputs &in, long cal
     return sink;
 }
 
-uint64_t TimeReconstructionSad(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeReconstructionSad(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     for (long call = 0; call < calls; ++call) {
         const uint8_t *current = &in.blocks[static_cast<size_t>(call % kBenchBlocks * 64)];
@@ -1024,8 +970,7 @@ uint64_t TimeReconstructionSad(const DspKernels &form, const BenchInputs &in, lo
     return sink;
 }
 
-uint64_t TimeUpscaleError(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeUpscaleError(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     for (long call = 0; call < calls; ++call) {
         sink += form.upscaleError(NoiseBlock(in, call), &in.noisePlane[static_cast<size_t>(1024 - call * 8 % 512)]);
@@ -1034,8 +979,7 @@ uint64_t TimeUpscaleError(const DspKernels &form, const BenchInputs &in, long ca
 }
 
 // One row of a motion search: 32 offsets in 4 groups.
-uint64_t TimeRowSumBounds(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeRowSumBounds(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     uint16_t blockSums[8], bounds[32];
     for (int r = 0; r < 8; ++r) {
@@ -1053,8 +997,7 @@ uint64_t TimeRowSumBounds(const DspKernels &form, const BenchInputs &in, long ca
 // search's order and with the best SAD carried from row to row as it does,
 // on a smooth picture where both frames carry their own faint noise (a
 // camera pan): the bound then skips the fewest offsets.
-uint64_t TimeSearchMotionRow(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeSearchMotionRow(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     uint16_t blockRowSums[8];
     const uint8_t *block = &in.movedPlane[static_cast<size_t>(20 * kBenchStride + 203)];
@@ -1069,15 +1012,20 @@ uint64_t TimeSearchMotionRow(const DspKernels &form, const BenchInputs &in, long
             bestSad = 134217727;
         }
         const size_t first = static_cast<size_t>((20 + dy) * kBenchStride + 203 - 16);
-        const MotionRow row{block, kBenchStride, &in.smoothPlane[first], in.smoothPlane.data() + in.smoothPlane.size(),
-                            blockRowSums, &in.smoothRowSums[first], 32, 16};
+        const MotionRow row{block,
+                            kBenchStride,
+                            &in.smoothPlane[first],
+                            in.smoothPlane.data() + in.smoothPlane.size(),
+                            blockRowSums,
+                            &in.smoothRowSums[first],
+                            32,
+                            16};
         sink += static_cast<uint32_t>(form.searchMotionRow(row, &bestSad));
     }
     return sink + bestSad;
 }
 
-uint64_t TimeChooseRunPattern(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeChooseRunPattern(const DspKernels &form, const BenchInputs &in, long calls) {
     const RunPatternTables &tables = FormatRunPatterns();
     uint64_t sink = 0;
     for (long call = 0; call < calls; ++call) {
@@ -1087,8 +1035,7 @@ uint64_t TimeChooseRunPattern(const DspKernels &form, const BenchInputs &in, lon
     return sink;
 }
 
-uint64_t TimeRunCostOfRepeats(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeRunCostOfRepeats(const DspKernels &form, const BenchInputs &in, long calls) {
     const RunPrices prices{896 + 256, 1500};
     uint64_t sink = 0;
     for (long call = 0; call < calls; ++call) {
@@ -1098,8 +1045,7 @@ uint64_t TimeRunCostOfRepeats(const DspKernels &form, const BenchInputs &in, lon
     return sink;
 }
 
-uint64_t TimeStartRunThresholdWalk(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeStartRunThresholdWalk(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     RunThresholdWalk walk;
     for (long call = 0; call < calls; ++call) {
@@ -1112,8 +1058,7 @@ uint64_t TimeStartRunThresholdWalk(const DspKernels &form, const BenchInputs &in
 // One step a call, along each bench block's whole series of thresholds as
 // the run analysis walks it; the next block's walk starts (with the form's
 // start, which the time includes) when one ends.
-uint64_t TimeStepRunThresholdWalk(const DspKernels &form, const BenchInputs &in, long calls)
-{
+uint64_t TimeStepRunThresholdWalk(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     RunThresholdWalk walk;
     long block = 0;
@@ -1134,8 +1079,7 @@ uint64_t TimeStepRunThresholdWalk(const DspKernels &form, const BenchInputs &in,
 // ---------------------------------------------------------------------------
 
 template <auto member>
-bool SameForm(const DspKernels &a, const DspKernels &b)
-{
+bool SameForm(const DspKernels &a, const DspKernels &b) {
     return a.*member == b.*member;
 }
 
@@ -1174,15 +1118,11 @@ constexpr Member kMembers[] = {
 static_assert(std::size(kMembers) * sizeof(void (*)()) == sizeof(DspKernels),
               "every member of DspKernels has its check");
 
-DspLevel LevelAt(int level)
-{
-    return static_cast<DspLevel>(level);
-}
+DspLevel LevelAt(int level) { return static_cast<DspLevel>(level); }
 
 // The level Dsp() must be at: the one QUARV_CPU names, at most the highest;
 // the highest when it is unset or names no level.
-DspLevel ExpectedChosenLevel(const char *wanted)
-{
+DspLevel ExpectedChosenLevel(const char *wanted) {
     const DspLevel highest = HighestDspLevel();
     if (wanted == nullptr) {
         return highest;
@@ -1195,8 +1135,7 @@ DspLevel ExpectedChosenLevel(const char *wanted)
     return highest;
 }
 
-bool CheckChosenTable()
-{
+bool CheckChosenTable() {
     const char *wanted = getenv("QUARV_CPU");
     const std::string setting = wanted == nullptr ? "QUARV_CPU unset" : "QUARV_CPU=" + std::string(wanted);
     const DspLevel level = ExpectedChosenLevel(wanted);
@@ -1214,8 +1153,7 @@ bool CheckChosenTable()
     return same;
 }
 
-int CheckEveryForm()
-{
+int CheckEveryForm() {
     const DspKernels plain = DspKernelsFor(DSP_PLAIN);
     int passed = 0, failed = 0;
     for (const Member &member : kMembers) {
@@ -1240,8 +1178,7 @@ int CheckEveryForm()
 }
 
 // Nanoseconds per call of one member of form, over about 50 ms of calls.
-double NanosecondsPerCall(const Member &member, const DspKernels &form, const BenchInputs &in, uint64_t *sink)
-{
+double NanosecondsPerCall(const Member &member, const DspKernels &form, const BenchInputs &in, uint64_t *sink) {
     using Clock = std::chrono::steady_clock;
     constexpr double kSeconds = 0.05;
     long calls = 1000;
@@ -1257,8 +1194,7 @@ double NanosecondsPerCall(const Member &member, const DspKernels &form, const Be
     }
 }
 
-int TimeEveryForm()
-{
+int TimeEveryForm() {
     const BenchInputs in = MakeBenchInputs();
     uint64_t sink = 0;
     printf("ns per call, one call at a time through the table; levels up to %s\n", DspLevelName(HighestDspLevel()));
@@ -1280,16 +1216,16 @@ int TimeEveryForm()
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     if (argc == 1) {
         return CheckEveryForm();
     }
     if (argc == 2 && strcmp(argv[1], "--bench") == 0) {
         return TimeEveryForm();
     }
-    fprintf(stderr, "usage: quarv_dsp_check [--bench]\n"
-                    "  checks every form of every kernel of the table against the plain form;\n"
-                    "  --bench times them instead\n");
+    fprintf(stderr,
+            "usage: quarv_dsp_check [--bench]\n"
+            "  checks every form of every kernel of the table against the plain form;\n"
+            "  --bench times them instead\n");
     return 2;
 }

@@ -27,7 +27,8 @@ TEST(FlushThread, FlushWhileFramesAreHandedIn) {
         for (uint32_t i = 0; i < w * h; ++i) pixels[i] = (i + f * 3) * 0x010203u;
         QuarvMakePutVideo(e, 2000, 8000, 0, pixels.data());
     }
-    for (int wait = 0; wait < 5000 && flushes.load() == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int wait = 0; wait < 5000 && flushes.load() == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     done = true;
     flusher.join();
     EXPECT_GT(flushes.load(), 0);

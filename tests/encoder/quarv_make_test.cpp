@@ -41,8 +41,8 @@ struct QuarvMakeTest : ::testing::Test {
     }
     void TearDown() override { OsSetFaultPlan(OsFaultPlan{}); }
     EncoderInstance *Make(const Params &p, const std::string &name) {
-        return QuarvMake(name.c_str(), static_cast<int32_t>(p.width * 4), p.width, p.height, p.total,
-                         p.keyInterval, p.format, p.num, p.den, static_cast<uint32_t>(p.tracks.size()),
+        return QuarvMake(name.c_str(), static_cast<int32_t>(p.width * 4), p.width, p.height, p.total, p.keyInterval,
+                         p.format, p.num, p.den, static_cast<uint32_t>(p.tracks.size()),
                          p.tracks.empty() ? nullptr : p.tracks.data(), p.lookAhead, Record);
     }
     EncoderInstance *Make(const Params &p) { return Make(p, out); }
@@ -195,8 +195,8 @@ TEST_F(QuarvMakeTest, ASecondCompressionToTheSameNameIsRefusedWhileTheFirstRuns)
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(Make(Params{}), nullptr);
     ASSERT_EQ(gMessages.size(), 1u);
-    EXPECT_EQ(gMessages[0].text, "Couldn't create temporary file: another run is writing '" + temp +
-                                     "' (the same output name).");
+    EXPECT_EQ(gMessages[0].text,
+              "Couldn't create temporary file: another run is writing '" + temp + "' (the same output name).");
     std::vector<uint32_t> pixels(16 * 16, 0xFF808080u);
     for (int f = 0; f < 3; ++f) QuarvMakePutVideo(first, 200, 800, 0, pixels.data());
     EXPECT_GT(QuarvMakeClose(first, 0), 0u);
@@ -231,8 +231,8 @@ TEST_F(QuarvMakeTest, OldOutputThatCannotBeDeletedKeepsTheTemporaryName) {
     EXPECT_GT(QuarvMakeClose(e, 0), 0u);
     EXPECT_TRUE(FileExists(temp));
     ASSERT_EQ(gMessages.size(), 1u);
-    EXPECT_EQ(gMessages[0].text, "Quarv couldn't overwrite, '" + out + "', so the new Quarv file is called: '" +
-                                     temp + "'.");
+    EXPECT_EQ(gMessages[0].text,
+              "Quarv couldn't overwrite, '" + out + "', so the new Quarv file is called: '" + temp + "'.");
 }
 
 TEST_F(QuarvMakeTest, ExistingOutputIsReplacedOnlyWhenTheNewOneIsComplete) {

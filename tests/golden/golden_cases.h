@@ -87,9 +87,8 @@ inline std::vector<uint8_t> EncodeGoldenCase(const GoldenCase &g, const char *pa
     AudioTrackDesc track{3, 22050, 16, 2, g.audioSetting, &phase, GoldenToneSource};
     bool audio = g.audioSetting != 0;
     int32_t before = QuarvMakeSetMaxCPUs(g.threads);
-    EncoderInstance *e = QuarvMake(path, static_cast<int32_t>(c.width * 4), c.width, c.height, c.frames,
-                                   g.keyInterval, g.formatCode, 30, 1, audio ? 1 : 0, audio ? &track : nullptr, 4,
-                                   nullptr);
+    EncoderInstance *e = QuarvMake(path, static_cast<int32_t>(c.width * 4), c.width, c.height, c.frames, g.keyInterval,
+                                   g.formatCode, 30, 1, audio ? 1 : 0, audio ? &track : nullptr, 4, nullptr);
     std::vector<uint8_t> bytes;
     if (e) {
         for (uint32_t f = 0; f < c.frames; ++f) {

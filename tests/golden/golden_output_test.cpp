@@ -28,6 +28,8 @@ TEST_P(GoldenOutput, FileHashIsPinned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenOutput, ::testing::ValuesIn(kGoldenCases),
-                         [](const ::testing::TestParamInfo<GoldenCase> &param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<GoldenCase> &param) {
+                             return std::string(param.param.name);
+                         });
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -24,9 +24,9 @@
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
-#include "encoder/video/bitstream/plane_cost_model.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/run_pattern_choice.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 #include "encoder/video/bitstream/run_segmentation.h"
 #include "format/video/run_patterns.h"
 
@@ -37,8 +37,7 @@ constexpr int kSequenceKinds = 6;
 // Sequences of one kind: 0 random, 1 smooth ramps with small noise, 2 a few
 // flat levels, 3 extremes 0 and 255, 4 long flat stretches of two close
 // values, 5 values from a three-letter alphabet.
-void MakeSequence(std::mt19937 &rng, int kind, uint8_t sequence[kRunSequenceLength])
-{
+void MakeSequence(std::mt19937 &rng, int kind, uint8_t sequence[kRunSequenceLength]) {
     int level = static_cast<int>(rng() & 0xFF);
     for (int k = 0; k < kRunSequenceLength; ++k) {
         const int r = static_cast<int>(rng() & 0xFF);
@@ -61,8 +60,7 @@ void MakeSequence(std::mt19937 &rng, int kind, uint8_t sequence[kRunSequenceLeng
     }
 }
 
-uint64_t RepeatsOf(const uint8_t values[kRunSequenceLength])
-{
+uint64_t RepeatsOf(const uint8_t values[kRunSequenceLength]) {
     uint64_t repeats = 0;
     for (int k = 0; k + 1 < kRunSequenceLength; ++k) {
         if (values[k] == values[k + 1]) {
@@ -75,8 +73,7 @@ uint64_t RepeatsOf(const uint8_t values[kRunSequenceLength])
 // Checks one step of a walk against a fresh segmentation and against the
 // values of the step before.
 void ExpectStepMatches(const RunThresholdWalk &walk, int next, const uint8_t sequence[kRunSequenceLength],
-                       int threshold, const uint8_t before[kRunSequenceLength], bool first)
-{
+                       int threshold, const uint8_t before[kRunSequenceLength], bool first) {
     uint8_t fresh[kRunSequenceLength];
     ASSERT_EQ(next, SegmentRunSequence(sequence, threshold, fresh, nullptr)) << "threshold " << threshold;
     uint8_t smoothed[kRunSequenceLength];
@@ -107,8 +104,7 @@ void ExpectStepMatches(const RunThresholdWalk &walk, int next, const uint8_t seq
 
 // The distinct forms of the walk in the tables of the levels this processor
 // runs, the plain one first: each is held to a fresh segmentation.
-std::vector<std::pair<DspLevel, DspKernels>> WalkForms()
-{
+std::vector<std::pair<DspLevel, DspKernels>> WalkForms() {
     std::vector<std::pair<DspLevel, DspKernels>> forms;
     for (int level = DSP_PLAIN; level <= HighestDspLevel(); ++level) {
         const DspKernels kernels = DspKernelsFor(static_cast<DspLevel>(level));
@@ -124,8 +120,7 @@ std::vector<std::pair<DspLevel, DspKernels>> WalkForms()
 // the series of thresholds the walk returns or through rising thresholds
 // that skip some of it from a start of 0..7, and holds every step to a fresh
 // segmentation.
-void ExpectEveryFormMatches(uint32_t seed, int trials, bool series)
-{
+void ExpectEveryFormMatches(uint32_t seed, int trials, bool series) {
     for (const auto &[level, form] : WalkForms()) {
         SCOPED_TRACE(DspLevelName(level));
         std::mt19937 rng(seed);
@@ -150,15 +145,11 @@ void ExpectEveryFormMatches(uint32_t seed, int trials, bool series)
     }
 }
 
-TEST(RunThresholdWalk, EveryThresholdOfTheSeriesMatchesAFreshSegmentation)
-{
-    ExpectEveryFormMatches(5150, 3000, true);
-}
+TEST(RunThresholdWalk, EveryThresholdOfTheSeriesMatchesAFreshSegmentation) { ExpectEveryFormMatches(5150, 3000, true); }
 
 // Thresholds that skip some of the series's steps, or start above 0, still
 // give the segmentation of each threshold.
-TEST(RunThresholdWalk, RisingThresholdsOffTheSeriesMatchAFreshSegmentation)
-{
+TEST(RunThresholdWalk, RisingThresholdsOffTheSeriesMatchAFreshSegmentation) {
     ExpectEveryFormMatches(8086, 2000, false);
 }
 
@@ -167,8 +158,7 @@ TEST(RunThresholdWalk, RisingThresholdsOffTheSeriesMatchAFreshSegmentation)
 // windows of every sequence kind (0/255 extremes and flat runs included),
 // the prefix count at every threshold, and insertion of up to 16 values
 // into rows of every fill.
-TEST(RunPieceRow, Sse2FormsEqualThePlainForms)
-{
+TEST(RunPieceRow, Sse2FormsEqualThePlainForms) {
     std::mt19937 rng(6502);
     for (int trial = 0; trial < 20000; ++trial) {
         uint8_t sequence[kRunSequenceLength];
@@ -210,8 +200,7 @@ TEST(RunPieceRow, Sse2FormsEqualThePlainForms)
 // The break row scans and the equal-neighbour scan in SSE2 against their
 // plain forms, over rows of every sequence kind and rows of 255 with a few
 // low bytes, at limits that hit the extremes.
-TEST(ByteRow64, Sse2FormsEqualThePlainForms)
-{
+TEST(ByteRow64, Sse2FormsEqualThePlainForms) {
     std::mt19937 rng(6809);
     for (int trial = 0; trial < 20000; ++trial) {
         uint8_t row[kByteRowLength];
@@ -234,16 +223,14 @@ TEST(ByteRow64, Sse2FormsEqualThePlainForms)
 #endif
 
 // Colour and run prices of the order the cost model gives.
-PlaneCostModel RunTestModel()
-{
+PlaneCostModel RunTestModel() {
     PlaneCostModel model{};
     model.colorCost = 1500;
     model.runCost = 896;
     return model;
 }
 
-TEST(BitScan64, SetBitCountCountsEveryBit)
-{
+TEST(BitScan64, SetBitCountCountsEveryBit) {
     std::mt19937_64 rng(8086);
     for (int trial = 0; trial < 5000; ++trial) {
         uint64_t bits = rng();
@@ -257,8 +244,7 @@ TEST(BitScan64, SetBitCountCountsEveryBit)
     }
 }
 
-TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
-{
+TEST(RunCostOfRepeats, EqualsRunCostOfTheValues) {
     const PlaneCostModel model = RunTestModel();
     std::mt19937 rng(1701);
     for (int trial = 0; trial < 20000; ++trial) {
@@ -271,7 +257,8 @@ TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
             memset(values + from, values[from], static_cast<size_t>(to - from));
         }
         ASSERT_EQ(RunCostOfRepeats(RepeatsOf(values), model), RunCost(values, model)) << "trial " << trial;
-        ASSERT_EQ(RunCostOfRepeatsPlain(RepeatsOf(values), RunPricesOf(model)), RunCost(values, model)) << "trial " << trial;
+        ASSERT_EQ(RunCostOfRepeatsPlain(RepeatsOf(values), RunPricesOf(model)), RunCost(values, model))
+            << "trial " << trial;
     }
     // Stretches of equal and of distinct values around the longest run, 16
     // (17 equal values leave one for a literal), and a lone last element.
@@ -297,8 +284,7 @@ TEST(RunCostOfRepeats, EqualsRunCostOfTheValues)
 
 // A SAD the run family does not recognise, so it measures its smoothings
 // put back in raster order.
-uint32_t RasterSad(const uint8_t reconstruction[64], const void *source)
-{
+uint32_t RasterSad(const uint8_t reconstruction[64], const void *source) {
     const uint8_t *s = static_cast<const uint8_t *>(source);
     uint32_t sum = 0;
     for (int k = 0; k < 64; ++k) {
@@ -310,8 +296,7 @@ uint32_t RasterSad(const uint8_t reconstruction[64], const void *source)
 // The block SAD is taken in the run pattern's order against the source read
 // the same way; it must give every candidate the error of the raster
 // reconstruction, for a source that is the block and for one that is not.
-TEST(RunCandidates, SadInPatternOrderEqualsTheRasterSad)
-{
+TEST(RunCandidates, SadInPatternOrderEqualsTheRasterSad) {
     const PlaneCostModel model = RunTestModel();
     std::mt19937 rng(4004);
     for (int trial = 0; trial < 3000; ++trial) {
@@ -331,8 +316,7 @@ TEST(RunCandidates, SadInPatternOrderEqualsTheRasterSad)
 }
 
 // The pattern choice the plain way: each pattern's steps summed along it.
-int PlainRunPattern(const uint8_t block[64])
-{
+int PlainRunPattern(const uint8_t block[64]) {
     int best = 0, bestScore = 0;
     for (int p = 0; p < kRunPatternCount; ++p) {
         int score = 1;
@@ -352,8 +336,7 @@ int PlainRunPattern(const uint8_t block[64])
 // flat, extreme and tied blocks all occur), or for kind 6 and 7 every
 // pixel 0 or 255 (steps of 255, whose size and change count must not
 // overflow a byte) and a few values apart.
-void MakePatternBlock(std::mt19937 &rng, int kind, uint8_t block[64])
-{
+void MakePatternBlock(std::mt19937 &rng, int kind, uint8_t block[64]) {
     if (kind < kSequenceKinds) {
         MakeSequence(rng, kind, block);
         return;
@@ -363,8 +346,7 @@ void MakePatternBlock(std::mt19937 &rng, int kind, uint8_t block[64])
     }
 }
 
-TEST(ChooseRunPattern, EqualsThePlainSumAlongEveryPattern)
-{
+TEST(ChooseRunPattern, EqualsThePlainSumAlongEveryPattern) {
     // Every form this processor runs.
     const RunPatternTables &tables = RunPatternTablesOfTheFormat();
     std::vector<std::function<int(const uint8_t *)>> forms;
@@ -414,8 +396,7 @@ constexpr int kListKinds = 6;
 // families like a block's (runs of falling error at rising or falling
 // cost), some entries repeated, 4 convex curves sampled twice, 5 errors
 // beyond what the shortcuts take (negative or above 2^22).
-int MakeCandidateList(std::mt19937 &rng, int kind, Candidate *list)
-{
+int MakeCandidateList(std::mt19937 &rng, int kind, Candidate *list) {
     const int n = 1 + static_cast<int>(rng() % 200);
     auto below = [&rng](int limit) { return static_cast<int32_t>(rng() % static_cast<unsigned>(limit)); };
     int32_t cost = below(5000), error = below(20000);
@@ -461,8 +442,7 @@ int MakeCandidateList(std::mt19937 &rng, int kind, Candidate *list)
 // rules decide which entry is kept; both reductions take the entries that
 // the step-by-step forms, which follow the rule literally, take, in their
 // order.
-TEST(CandidateReductions, ChooseTheEntriesTheStepByStepFormsChoose)
-{
+TEST(CandidateReductions, ChooseTheEntriesTheStepByStepFormsChoose) {
     std::mt19937 rng(4005);
     for (int trial = 0; trial < 30000; ++trial) {
         Candidate list[kCandidateCapacity];

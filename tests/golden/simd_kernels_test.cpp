@@ -16,8 +16,7 @@
 namespace {
 
 // The tables of every level this processor runs, plain first.
-std::vector<DspKernels> EveryLevel()
-{
+std::vector<DspKernels> EveryLevel() {
     std::vector<DspKernels> tables;
     for (int level = DSP_PLAIN; level <= HighestDspLevel(); ++level) {
         tables.push_back(DspKernelsFor(static_cast<DspLevel>(level)));
@@ -26,8 +25,7 @@ std::vector<DspKernels> EveryLevel()
 }
 
 // Samples of one kind: 0 random, 1 all 0, 2 all 255, 3 random extremes.
-std::vector<uint8_t> Samples(std::mt19937 &rng, size_t count, int kind)
-{
+std::vector<uint8_t> Samples(std::mt19937 &rng, size_t count, int kind) {
     std::vector<uint8_t> v(count);
     for (auto &s : v) {
         const uint32_t r = rng();
@@ -36,8 +34,7 @@ std::vector<uint8_t> Samples(std::mt19937 &rng, size_t count, int kind)
     return v;
 }
 
-TEST(SimdKernels, SadFormsMatchTheirReferences)
-{
+TEST(SimdKernels, SadFormsMatchTheirReferences) {
     std::mt19937 rng(20261215);
     const std::vector<DspKernels> levels = EveryLevel();
     for (int trial = 0; trial < 4000 * static_cast<int>(levels.size()); ++trial) {
@@ -56,8 +53,7 @@ TEST(SimdKernels, SadFormsMatchTheirReferences)
     }
 }
 
-TEST(SimdKernels, UpscaleErrorMatchesItsReference)
-{
+TEST(SimdKernels, UpscaleErrorMatchesItsReference) {
     std::mt19937 rng(77);
     for (int trial = 0; trial < 4000; ++trial) {
         auto b8 = Samples(rng, 64, trial % 4);
@@ -74,8 +70,7 @@ TEST(SimdKernels, UpscaleErrorMatchesItsReference)
 
 // The bound must equal its reference and never exceed the SAD it stands in
 // for, or the motion search would skip an offset that wins.
-TEST(SimdKernels, RowSumBoundsMatchTheirReferenceAndStayBelowTheSad)
-{
+TEST(SimdKernels, RowSumBoundsMatchTheirReferenceAndStayBelowTheSad) {
     std::mt19937 rng(31);
     constexpr int kWidth = 48;
     for (int trial = 0; trial < 2000; ++trial) {
@@ -115,10 +110,9 @@ TEST(SimdKernels, RowSumBoundsMatchTheirReferenceAndStayBelowTheSad)
 // Every count of positions, against the plain SAD of each, in a reference
 // buffer that ends right after the last block read, so that a load past it
 // shows under the address sanitizer.
-TEST(SimdKernels, MotionSadRowsMatchThePlainSad)
-{
-    using MotionSadRow = uint32_t (*)(const uint8_t *, ptrdiff_t, const uint8_t *, ptrdiff_t, const uint8_t *, int,
-                                      uint16_t *);
+TEST(SimdKernels, MotionSadRowsMatchThePlainSad) {
+    using MotionSadRow =
+        uint32_t (*)(const uint8_t *, ptrdiff_t, const uint8_t *, ptrdiff_t, const uint8_t *, int, uint16_t *);
     std::vector<std::pair<int, MotionSadRow>> rowForms;
 #if defined(QUARV_X86_KERNELS)
     if (HighestDspLevel() >= DSP_SSE41) {
@@ -142,8 +136,8 @@ TEST(SimdKernels, MotionSadRowsMatchThePlainSad)
             // Rows 0..6 are whole; the last row ends with the last block.
             auto reference = Samples(rng, static_cast<size_t>(stride * 7 + count + 7), (trial / 4) % 4);
             uint16_t sads[32];
-            const uint32_t smallest = sadRow(block.data(), 8, reference.data(), stride,
-                                             reference.data() + reference.size(), count, sads);
+            const uint32_t smallest =
+                sadRow(block.data(), 8, reference.data(), stride, reference.data() + reference.size(), count, sads);
             uint32_t plainSmallest = 0xFFFFFFFFu;
             for (int i = 0; i < count; ++i) {
                 const uint32_t plain = Sad8x8Plain(block.data(), 8, reference.data() + i, stride);

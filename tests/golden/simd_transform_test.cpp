@@ -13,34 +13,35 @@
 #include <utility>
 #include <vector>
 
+#include "dsp/block_difference.h"
 #include "dsp/block_sad.h"
 #include "dsp/dsp_kernels.h"
 #include "dsp/forward_transform_8x8.h"
 #include "dsp/inverse_transform_8x8.h"
 #include "dsp/quantise_row.h"
 #include "dsp/reconstruction_sad.h"
+#include "encoder/video/bitstream/forward_transform.h"
+#include "encoder/video/bitstream/quantise.h"
 #include "format/bits/bit_writer.h"
 #include "format/video/coefficient_coder.h"
 #include "format/video/coefficient_groups.h"
-#include "encoder/video/bitstream/forward_transform.h"
 #include "format/video/inverse_transform.h"
 #include "format/video/quant_tables.h"
-#include "encoder/video/bitstream/quantise.h"
-#include "dsp/block_difference.h"
 
 namespace {
 
 // Pixel blocks of one kind: 0 noise, 1 gradient with a little noise, 2 flat,
 // 3 noise of the extremes 0 and 255.
-void PixelBlock(std::mt19937 &rng, int kind, uint8_t pixels[64])
-{
+void PixelBlock(std::mt19937 &rng, int kind, uint8_t pixels[64]) {
     const int base = static_cast<int>(rng() % 256);
     const int dx = static_cast<int>(rng() % 9) - 4, dy = static_cast<int>(rng() % 9) - 4;
     for (int i = 0; i < 64; ++i) {
         const uint32_t r = rng();
         const int gradient = base + dx * (i % 8) + dy * (i / 8) + static_cast<int>(r % 8);
-        const int value = kind == 0 ? static_cast<int>(r & 255)
-                          : kind == 1 ? (gradient < 0 ? 0 : gradient > 255 ? 255 : gradient)
+        const int value = kind == 0   ? static_cast<int>(r & 255)
+                          : kind == 1 ? (gradient < 0     ? 0
+                                         : gradient > 255 ? 255
+                                                          : gradient)
                           : kind == 2 ? base
                                       : static_cast<int>(r & 1) * 255;
         pixels[i] = static_cast<uint8_t>(value);
@@ -50,8 +51,7 @@ void PixelBlock(std::mt19937 &rng, int kind, uint8_t pixels[64])
 // Quantised blocks of one kind: 0 quantiser output of a pixel block, 1 sparse
 // random values of any length up to 14 bits, 2 every entry at the code's
 // extremes, 3 any 16-bit pattern (beyond what a quantiser gives).
-void QuantisedBlock(std::mt19937 &rng, int kind, int16_t quantised[64])
-{
+void QuantisedBlock(std::mt19937 &rng, int kind, int16_t quantised[64]) {
     if (kind == 0) {
         uint8_t pixels[64];
         PixelBlock(rng, static_cast<int>(rng() % 4), pixels);
@@ -76,8 +76,7 @@ void QuantisedBlock(std::mt19937 &rng, int kind, int16_t quantised[64])
 // The forms of a kernel above its plain one, one per level this processor
 // runs that replaces it, named by the level for failure messages.
 template <typename Kernel>
-std::vector<std::pair<const char *, Kernel>> VectorForms(Kernel DspKernels::*member)
-{
+std::vector<std::pair<const char *, Kernel>> VectorForms(Kernel DspKernels::*member) {
     std::vector<std::pair<const char *, Kernel>> forms;
     Kernel below = DspKernelsFor(DSP_PLAIN).*member;
     for (int level = DSP_SSE2; level <= HighestDspLevel(); ++level) {
@@ -90,8 +89,7 @@ std::vector<std::pair<const char *, Kernel>> VectorForms(Kernel DspKernels::*mem
     return forms;
 }
 
-int WrittenCoefficientBits(const int16_t quantised[64])
-{
+int WrittenCoefficientBits(const int16_t quantised[64]) {
     uint8_t buffer[kMaxCoefficientBits / 8 + 8];
     BitWriter writer;
     BitWriterInit(&writer, buffer, sizeof buffer);
@@ -99,8 +97,7 @@ int WrittenCoefficientBits(const int16_t quantised[64])
     return static_cast<int>(BitWriterPosition(&writer));
 }
 
-TEST(SimdTransform, CoefficientGroupScanMatchesItsReference)
-{
+TEST(SimdTransform, CoefficientGroupScanMatchesItsReference) {
     const auto forms = VectorForms(&DspKernels::gatherCoefficientGroups);
     std::mt19937 rng(31337);
     for (int trial = 0; trial < 20000; ++trial) {
@@ -129,8 +126,7 @@ TEST(SimdTransform, CoefficientGroupScanMatchesItsReference)
     }
 }
 
-TEST(SimdTransform, GroupBitCountMatchesItsReference)
-{
+TEST(SimdTransform, GroupBitCountMatchesItsReference) {
     std::mt19937 rng(8128);
     for (int trial = 0; trial < 20000; ++trial) {
         CoefficientGroups groups;
@@ -153,8 +149,7 @@ TEST(SimdTransform, GroupBitCountMatchesItsReference)
     }
 }
 
-TEST(SimdTransform, CoefficientBitCountEqualsTheWrittenCode)
-{
+TEST(SimdTransform, CoefficientBitCountEqualsTheWrittenCode) {
     std::mt19937 rng(2718);
     for (int trial = 0; trial < 30000; ++trial) {
         int16_t quantised[64];
@@ -176,8 +171,7 @@ TEST(SimdTransform, CoefficientBitCountEqualsTheWrittenCode)
 // A dequantisation row of one kind: 0 and 1 the intra and inter rows of a
 // random quantiser, 2 random 32-bit words (a damaged or foreign table), 3 the
 // 32-bit extremes.
-void DequantRow(std::mt19937 &rng, int kind, int32_t row[64])
-{
+void DequantRow(std::mt19937 &rng, int kind, int32_t row[64]) {
     const int q = static_cast<int>(rng() % kQuantiserCount);
     for (int i = 0; i < 64; ++i) {
         const uint32_t r = rng();
@@ -188,8 +182,7 @@ void DequantRow(std::mt19937 &rng, int kind, int32_t row[64])
     }
 }
 
-TEST(SimdTransform, EveryKernelHasItsPlainForm)
-{
+TEST(SimdTransform, EveryKernelHasItsPlainForm) {
     const DspKernels plain = DspKernelsFor(DSP_PLAIN);
     EXPECT_EQ(plain.inverseTransform, &InverseTransformPlain);
     EXPECT_EQ(plain.quantiseRow, &QuantiseRowPlain);
@@ -198,8 +191,7 @@ TEST(SimdTransform, EveryKernelHasItsPlainForm)
     EXPECT_EQ(plain.transformRowsAndColumns, &TransformRowsAndColumnsPlain);
 }
 
-TEST(SimdTransform, InverseTransformMatchesItsReferenceForEveryInput)
-{
+TEST(SimdTransform, InverseTransformMatchesItsReferenceForEveryInput) {
     const auto forms = VectorForms(&DspKernels::inverseTransform);
     std::mt19937 rng(1618);
     for (int trial = 0; trial < 40000; ++trial) {
@@ -223,8 +215,7 @@ TEST(SimdTransform, InverseTransformMatchesItsReferenceForEveryInput)
     }
 }
 
-TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient)
-{
+TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient) {
     // The vector form relies on the tables' entries being positive.
     for (int q = 0; q < kQuantiserCount; ++q) {
         for (int i = 0; i < 64; ++i) {
@@ -260,8 +251,8 @@ TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient)
             int16_t fast[64];
             form.second(row, coefficients, fast);
             for (int i = 0; i < 64; ++i) {
-                ASSERT_EQ(fast[i], plain[i]) << form.first << " " << trial << " " << i << ": " << coefficients[i]
-                                             << " x " << row[i];
+                ASSERT_EQ(fast[i], plain[i])
+                    << form.first << " " << trial << " " << i << ": " << coefficients[i] << " x " << row[i];
             }
         }
     }
@@ -280,8 +271,7 @@ TEST(SimdTransform, QuantiserMatchesItsReferenceForEveryCoefficient)
     }
 }
 
-TEST(SimdTransform, ForwardTransformMatchesItsReference)
-{
+TEST(SimdTransform, ForwardTransformMatchesItsReference) {
     const auto forms = VectorForms(&DspKernels::transformRowsAndColumns);
     std::mt19937 rng(1729);
     for (int trial = 0; trial < 20000; ++trial) {
@@ -291,7 +281,8 @@ TEST(SimdTransform, ForwardTransformMatchesItsReference)
         PixelBlock(rng, trial % 4, samples);
         if (trial % 50 == 0) {
             for (int i = 0; i < 64; ++i) {
-                samples[i] = static_cast<uint8_t>((((i >> (trial / 50 % 3)) ^ (i >> 3)) & 1) * (trial % 100 ? 255 : 128));
+                samples[i] =
+                    static_cast<uint8_t>((((i >> (trial / 50 % 3)) ^ (i >> 3)) & 1) * (trial % 100 ? 255 : 128));
             }
         }
         int32_t plain[64];
@@ -312,8 +303,7 @@ TEST(SimdTransform, ForwardTransformMatchesItsReference)
     }
 }
 
-TEST(SimdTransform, ReconstructionSadMatchesTheReconstruction)
-{
+TEST(SimdTransform, ReconstructionSadMatchesTheReconstruction) {
     std::mt19937 rng(5040);
     for (int trial = 0; trial < 20000; ++trial) {
         uint8_t current[64], prediction[64], difference[64];

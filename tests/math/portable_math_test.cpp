@@ -36,7 +36,7 @@ TEST(PortableMath, QuarterTurnsAreExact) {
         uint64_t numerator, denominator;
         double sine, cosine;
     } cases[] = {
-        {0, 7, 0.0, 1.0}, {1, 4, 1.0, 0.0}, {2, 4, 0.0, -1.0}, {3, 4, -1.0, 0.0},
+        {0, 7, 0.0, 1.0}, {1, 4, 1.0, 0.0},      {2, 4, 0.0, -1.0}, {3, 4, -1.0, 0.0},
         {5, 4, 1.0, 0.0}, {256, 1024, 1.0, 0.0}, {1, 2, 0.0, -1.0},
     };
     for (const Case &c : cases) {
@@ -71,10 +71,15 @@ TEST(PortableMath, RandomArgumentsStayWithinAFewUnitsInTheLastPlace) {
         }
 
         double e = unit() * 400 - 200;
-        ASSERT_LT(std::fabs((PortableExp2(e) - std::exp2(static_cast<long double>(e))) / std::exp2(static_cast<long double>(e))), 8e-16L) << e;
+        ASSERT_LT(std::fabs((PortableExp2(e) - std::exp2(static_cast<long double>(e))) /
+                            std::exp2(static_cast<long double>(e))),
+                  8e-16L)
+            << e;
 
         double y = unit() * 8 - 4, z = unit() * 8 - 4;
-        ASSERT_LT(std::fabs(PortableAtan2(y, z) - std::atan2(static_cast<long double>(y), static_cast<long double>(z))), 1e-15L) << y << ", " << z;
+        ASSERT_LT(std::fabs(PortableAtan2(y, z) - std::atan2(static_cast<long double>(y), static_cast<long double>(z))),
+                  1e-15L)
+            << y << ", " << z;
 
         uint64_t denominator = 1 + random() % 1000000, numerator = random() % (3 * denominator);
         double s, c;
@@ -96,7 +101,9 @@ TEST(PortableMath, FloatFormsAreCorrectlyRounded) {
         ASSERT_EQ(PortableExpf(e), static_cast<float>(std::exp(static_cast<long double>(e)))) << e;
         ASSERT_EQ(PortableLogf(r), static_cast<float>(std::log(static_cast<long double>(r)))) << r;
         ASSERT_EQ(PortableLog10f(p), static_cast<float>(std::log10(static_cast<long double>(p)))) << p;
-        ASSERT_EQ(PortablePowf(r, -0.8f), static_cast<float>(std::pow(static_cast<long double>(r), static_cast<long double>(-0.8f)))) << r;
+        ASSERT_EQ(PortablePowf(r, -0.8f),
+                  static_cast<float>(std::pow(static_cast<long double>(r), static_cast<long double>(-0.8f))))
+            << r;
         ASSERT_EQ(PortableAtan2f(r - 0.5f, e), static_cast<float>(std::atan2(static_cast<long double>(r - 0.5f), e)))
             << r << ", " << e;
     }

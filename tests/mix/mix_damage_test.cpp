@@ -15,8 +15,8 @@
 #include "encoder/platform/platform.h"
 #include "mix_test_support.h"
 #include "quarvmake.h"
-#include "support/temp_dir.h"
 #include "support/opaque_qvx.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -65,7 +65,8 @@ struct DamageCase {
     std::string message;
 };
 
-const std::string kTruncated = "Input Quarv file is damaged: it ends before the data its header and frame index describe.";
+const std::string kTruncated =
+    "Input Quarv file is damaged: it ends before the data its header and frame index describe.";
 
 const DamageCase kDamageCases[] = {
     {"magic of a later revision", [](std::vector<uint8_t> &f) { f[3] = 'j'; }, "Input file isn't a Quarv file."},
@@ -126,7 +127,8 @@ TEST_F(MixDamageTest, InputThatIsMissingOrNotThere) {
     for (uint32_t offset : {size, size + 5, 0xFFFFFFFFu}) {
         gMix = MixRecorder{};
         EXPECT_EQ(Mix(offset), 0u);
-        ExpectRefused("Input file holds no Quarv file at the given offset: the offset lies beyond the end of the file.");
+        ExpectRefused(
+            "Input file holds no Quarv file at the given offset: the offset lies beyond the end of the file.");
     }
     gMix = MixRecorder{};
     in = dir.File("missing.qvx");

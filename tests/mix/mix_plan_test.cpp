@@ -21,23 +21,27 @@ struct PlanCase {
     const char *name;
     std::vector<uint32_t> inputIds;
     std::vector<Descriptor> descriptors;
-    std::vector<MixTrackRole> roles;          // per slot
-    std::vector<uint32_t> descriptorOf;       // per slot, only where a descriptor decided
+    std::vector<MixTrackRole> roles;     // per slot
+    std::vector<uint32_t> descriptorOf;  // per slot, only where a descriptor decided
     uint32_t outputCount;
     int32_t firstChanged;
 };
 
 const PlanCase kPlanCases[] = {
-    {"remove 1, add 3", {1, 2}, {{1, false}, {3, true}}, {MIX_TRACK_REMOVE, MIX_TRACK_KEEP, MIX_TRACK_NEW},
-     {0, 0, 1}, 2, 0},
+    {"remove 1, add 3",
+     {1, 2},
+     {{1, false}, {3, true}},
+     {MIX_TRACK_REMOVE, MIX_TRACK_KEEP, MIX_TRACK_NEW},
+     {0, 0, 1},
+     2,
+     0},
     {"absent removal is ignored", {1, 2}, {{7, false}}, {MIX_TRACK_KEEP, MIX_TRACK_KEEP}, {0, 0}, 2, -1},
     {"replace the second", {1, 2}, {{2, true}}, {MIX_TRACK_KEEP, MIX_TRACK_REPLACE}, {0, 0}, 2, 1},
     {"new tracks in descriptor order", {}, {{9, true}, {4, true}}, {MIX_TRACK_NEW, MIX_TRACK_NEW}, {0, 1}, 2, 0},
     // Only the first descriptor of an id meets the input track; the second
     // one of the same id is left over and becomes a new track.
     {"repeated id", {5}, {{5, true}, {5, true}}, {MIX_TRACK_REPLACE, MIX_TRACK_NEW}, {0, 1}, 2, 0},
-    {"first input track with a repeated id", {3, 3}, {{3, false}}, {MIX_TRACK_REMOVE, MIX_TRACK_KEEP}, {0, 0}, 1,
-     0},
+    {"first input track with a repeated id", {3, 3}, {{3, false}}, {MIX_TRACK_REMOVE, MIX_TRACK_KEEP}, {0, 0}, 1, 0},
     {"remove everything", {1, 2}, {{2, false}, {1, false}}, {MIX_TRACK_REMOVE, MIX_TRACK_REMOVE}, {1, 0}, 0, 0},
 };
 
@@ -53,9 +57,9 @@ TEST(MixPlan, OutputTrackListFollowsInputThenDescriptors) {
         std::vector<uint8_t> used(descriptors.size());
         std::vector<TrackEntry> inputs;
         for (uint32_t id : c.inputIds) inputs.push_back(TrackEntry{0, 0, id});
-        MixTrackPlan plan = PlanMixTracks(inputs.data(), static_cast<uint32_t>(inputs.size()),
-                                          descriptors.data(), static_cast<uint32_t>(descriptors.size()),
-                                          roles.data(), descriptorOf.data(), used.data());
+        MixTrackPlan plan =
+            PlanMixTracks(inputs.data(), static_cast<uint32_t>(inputs.size()), descriptors.data(),
+                          static_cast<uint32_t>(descriptors.size()), roles.data(), descriptorOf.data(), used.data());
         ASSERT_EQ(plan.slots, c.roles.size());
         EXPECT_EQ(plan.outputCount, c.outputCount);
         EXPECT_EQ(plan.firstChanged, c.firstChanged);
@@ -76,12 +80,12 @@ struct SilenceCase {
 
 const SilenceCase kSilenceCases[] = {
     {0, 176400, 30, 1, 0},
-    {1, 176400, 30, 1, 0},             // frame 1 is the first: no silence
-    {31, 176400, 30, 1, 176400},       // thirty frames at 30 fps: one second
-    {-500, 176400, 30, 1, 88200},      // half a second
-    {2, 44100, 30000, 1001, 1468},     // 1471.47 rounded down to whole words
-    {-1, 22050, 25, 1, 20},            // 22.05 bytes down to a word
-    {31, 176400, 0, 1, 0},             // no rate: no frames to count
+    {1, 176400, 30, 1, 0},                            // frame 1 is the first: no silence
+    {31, 176400, 30, 1, 176400},                      // thirty frames at 30 fps: one second
+    {-500, 176400, 30, 1, 88200},                     // half a second
+    {2, 44100, 30000, 1001, 1468},                    // 1471.47 rounded down to whole words
+    {-1, 22050, 25, 1, 20},                           // 22.05 bytes down to a word
+    {31, 176400, 0, 1, 0},                            // no rate: no frames to count
     {0x7FFFFFFF, 262140, 1, 0xFFFFFFFF, 0xFFFFFFFC},  // beyond 32 bits: held at the largest word count
     {INT32_MIN, 262140, 30, 1, 0xFFFFFFFC},
 };

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "support/audio_test_signals.h"
 #include "encoder/audio/audio_track.h"
 #include "encoder/platform/platform.h"
 #include "mix_test_support.h"
 #include "quarvdec.h"
 #include "quarvmake.h"
-#include "support/temp_dir.h"
+#include "support/audio_test_signals.h"
 #include "support/opaque_qvx.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -302,8 +302,8 @@ TEST_F(QuarvMixTest, ATemporaryNameThatIsTheInputIsRefused) {
         }
         EXPECT_EQ(Mix({Removal(1)}), 0u) << c.what;
         ASSERT_EQ(MixErrors().size(), 1u) << c.what;
-        EXPECT_EQ(MixErrors()[0], "Quarv can't mix into '" + out +
-                                      "': its temporary file would overwrite the input '" + in + "'.")
+        EXPECT_EQ(MixErrors()[0],
+                  "Quarv can't mix into '" + out + "': its temporary file would overwrite the input '" + in + "'.")
             << c.what;
         EXPECT_EQ(ReadWholeFile(in), original) << c.what;
     }
@@ -340,14 +340,15 @@ TEST_F(QuarvMixTest, EncodedVideoDecodesIdenticallyAfterMixing) {
     std::vector<uint8_t> pcm = PcmBytes(signal);
     BufferSource first{pcm.data(), static_cast<uint32_t>(pcm.size()), 0, 0};
     AudioTrackDesc track = Sound(1, &first, 22050, 1, 20);
-    EncoderInstance *e = QuarvMake(in.c_str(), static_cast<int32_t>(w * 4), w, h, frames, 5, 0, 30, 1, 1, &track, 4,
-                                   nullptr);
+    EncoderInstance *e =
+        QuarvMake(in.c_str(), static_cast<int32_t>(w * 4), w, h, frames, 5, 0, 30, 1, 1, &track, 4, nullptr);
     ASSERT_NE(e, nullptr);
     std::vector<uint32_t> pixels(w * h);
     for (uint32_t f = 0; f < frames; ++f) {
         for (uint32_t y = 0; y < h; ++y)
             for (uint32_t x = 0; x < w; ++x)
-                pixels[y * w + x] = 0xFF000000u | ((x * 3 + f * 4) & 0xFF) << 16 | ((x ^ y) & 0xFF) << 8 | (y * 2 & 0xFF);
+                pixels[y * w + x] =
+                    0xFF000000u | ((x * 3 + f * 4) & 0xFF) << 16 | ((x ^ y) & 0xFF) << 8 | (y * 2 & 0xFF);
         QuarvMakePutVideo(e, 3000, 12000, 0, pixels.data());
     }
     ASSERT_GT(QuarvMakeClose(e, 0), 0u);

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "support/temp_dir.h"
 #include "support/opaque_qvx.h"
-#include "tools/quarvmix/mix_command_line.h"
+#include "support/temp_dir.h"
 #include "tools/common/pcm_convert.h"
 #include "tools/common/wav_reader.h"
+#include "tools/quarvmix/mix_command_line.h"
 
 namespace {
 
@@ -49,18 +49,22 @@ const std::vector<CommandCase> &CommandCases() {
              c.bits = 8;
              c.channels = 1;
          })},
-        {{"v.qvx", "s.wav", "o.qvx", "/f12.5"}, "", Expect([](MixCommand &c) { c.rateNum = 25; c.rateDen = 2; })},
-        {{"v.qvx", "s.wav", "o.qvx", "/f60:2"}, "", Expect([](MixCommand &c) { c.rateNum = 30; c.rateDen = 1; })},
-        {{"v.qvx|4096", "s.wav", "o.qvx", "/f30000/1001", "/n31", "/L104"}, "",
-         Expect([](MixCommand &c) {
+        {{"v.qvx", "s.wav", "o.qvx", "/f12.5"}, "", Expect([](MixCommand &c) {
+             c.rateNum = 25;
+             c.rateDen = 2;
+         })},
+        {{"v.qvx", "s.wav", "o.qvx", "/f60:2"}, "", Expect([](MixCommand &c) {
+             c.rateNum = 30;
+             c.rateDen = 1;
+         })},
+        {{"v.qvx|4096", "s.wav", "o.qvx", "/f30000/1001", "/n31", "/L104"}, "", Expect([](MixCommand &c) {
              c.videoOffset = 4096;
              c.rateNum = 30000;
              c.rateDen = 1001;
              c.audioStart = 31;
              c.compression = 104;
          })},
-        {{"/tmp/v.qvx", "-", "/tmp/o.qvx"}, "",
-         Expect([](MixCommand &c) {
+        {{"/tmp/v.qvx", "-", "/tmp/o.qvx"}, "", Expect([](MixCommand &c) {
              c.video = "/tmp/v.qvx";
              c.sound = "-";
              c.output = "/tmp/o.qvx";
@@ -135,8 +139,13 @@ TEST(QuarvmixTool, VideoInsideAnotherFile) {
 std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits,
                          const std::vector<uint8_t> &data, bool listChunkFirst = false, int dataLengthDelta = 0) {
     std::vector<uint8_t> w = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
-    auto word = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i))); };
-    auto half = [&](uint16_t v) { w.push_back(static_cast<uint8_t>(v)); w.push_back(static_cast<uint8_t>(v >> 8)); };
+    auto word = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    auto half = [&](uint16_t v) {
+        w.push_back(static_cast<uint8_t>(v));
+        w.push_back(static_cast<uint8_t>(v >> 8));
+    };
     if (listChunkFirst) {
         w.insert(w.end(), {'L', 'I', 'S', 'T'});
         word(3);
@@ -170,17 +179,40 @@ TEST(QuarvmixTool, WavFiles) {
         {"8-bit mono", Wav(1, 1, 8000, 8, {0, 128, 255}), nullptr, 8000, 1, 8, {-32768, 0, 32512}},
         {"24-bit keeps the top 16 bits", Wav(1, 1, 48000, 24, {0xAA, 0x34, 0x12}), nullptr, 48000, 1, 24, {0x1234}},
         {"chunk before fmt, odd padding", Wav(1, 1, 22050, 16, {5, 0}, true), nullptr, 22050, 1, 16, {5}},
-        {"data length past the end", Wav(1, 2, 11025, 16, pcm16, false, 1000), nullptr, 11025, 2, 16,
+        {"data length past the end",
+         Wav(1, 2, 11025, 16, pcm16, false, 1000),
+         nullptr,
+         11025,
+         2,
+         16,
          {1, -1, -32768, 32767}},
         {"half a sample frame dropped", Wav(1, 2, 11025, 16, {1, 0, 2, 0, 3, 0}), nullptr, 11025, 2, 16, {1, 2}},
-        {"extensible without its sub-format", Wav(0xFFFE, 1, 8000, 16, {7, 0}), "the WAV file isn't integer PCM", 0, 0, 0, {}},
+        {"extensible without its sub-format",
+         Wav(0xFFFE, 1, 8000, 16, {7, 0}),
+         "the WAV file isn't integer PCM",
+         0,
+         0,
+         0,
+         {}},
         {"floating point", Wav(3, 1, 8000, 32, {0, 0, 0, 0}), "the WAV file isn't integer PCM", 0, 0, 0, {}},
         {"three channels", Wav(1, 3, 8000, 16, {}), "the WAV file must have 1 or 2 channels", 0, 0, 0, {}},
         {"12 bits", Wav(1, 1, 8000, 12, {}), "the WAV file must have 8, 16, 24 or 32 bits", 0, 0, 0, {}},
         {"rate 0", Wav(1, 1, 0, 16, {}), "the WAV file's sample rate is 0", 0, 0, 0, {}},
-        {"not RIFF", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "the sound file isn't a WAV file", 0, 0, 0, {}},
+        {"not RIFF",
+         {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'},
+         "the sound file isn't a WAV file",
+         0,
+         0,
+         0,
+         {}},
         {"too short", {'R', 'I'}, "the sound file isn't a WAV file", 0, 0, 0, {}},
-        {"no chunks", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, "the WAV file has no format chunk", 0, 0, 0, {}},
+        {"no chunks",
+         {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'},
+         "the WAV file has no format chunk",
+         0,
+         0,
+         0,
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -259,8 +291,8 @@ TEST(QuarvmixTool, AnOutputThatCannotBeReplacedFailsAndNamesTheNewFile) {
     WriteWholeFile(video, BuildQvx(MakeTestQvx(3, {1}, 2)));
     ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
     WriteWholeFile(out + "/inside", {1});
-    std::string command = TOOL_RUNNER QUARVMIX_PROGRAM " " + video + " - " + out + " /t1 /o >/dev/null 2>" +
-                          dir.File("err.txt");
+    std::string command =
+        TOOL_RUNNER QUARVMIX_PROGRAM " " + video + " - " + out + " /t1 /o >/dev/null 2>" + dir.File("err.txt");
     EXPECT_NE(system(command.c_str()), 0);
     std::vector<uint8_t> err = ReadWholeFile(dir.File("err.txt"));
     EXPECT_NE(std::string(err.begin(), err.end()).find("it was left as '" + out + ".tmp'"), std::string::npos)

@@ -35,9 +35,9 @@ std::vector<int> Choices(const std::vector<BlockRecord> &records) {
 }
 
 std::vector<BlockRecord> ThreeRecords() {
-    return {Record({{100, 900}, {2148, 500}, {6244, 100}}),   // slopes 400/2048, 400/4096
-            Record({{200, 800}, {4296, 100}}),                // 700/4096
-            Record({{300, 50}})};                             // never promoted
+    return {Record({{100, 900}, {2148, 500}, {6244, 100}}),  // slopes 400/2048, 400/4096
+            Record({{200, 800}, {4296, 100}}),               // 700/4096
+            Record({{300, 50}})};                            // never promoted
 }
 
 TEST(AllocateBandwidth, BudgetEdges) {

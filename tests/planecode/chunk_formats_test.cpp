@@ -21,8 +21,7 @@ struct FilledStream {
     ScratchArena arena;
     ValueStream stream;
 
-    FilledStream(StreamId id, const std::vector<int32_t> &values)
-    {
+    FilledStream(StreamId id, const std::vector<int32_t> &values) {
         ScratchArenaInit(&arena, area.data(), area.size());
         InitValueStream(&stream, id, kWidth, &arena);
         for (int32_t v : values) {
@@ -34,8 +33,7 @@ struct FilledStream {
 
 // Every stream uses table 10 under a shuffled map, so codes differ from
 // plain 4-bit values.
-PlaneCodes TestCodes()
-{
+PlaneCodes TestCodes() {
     const uint8_t map[16] = {3, 0, 7, 12, 1, 15, 2, 4, 5, 6, 8, 9, 10, 11, 13, 14};
     SymbolCodes codes;
     BuildSymbolCodes(10, map, &codes);
@@ -49,8 +47,7 @@ PlaneCodes TestCodes()
     return plane;
 }
 
-std::vector<int> Body(StreamId id, const std::vector<int32_t> &values)
-{
+std::vector<int> Body(StreamId id, const std::vector<int32_t> &values) {
     FilledStream filled(id, values);
     PlaneCodes codes = TestCodes();
     TestBitString bits;
@@ -63,21 +60,18 @@ struct Expect {
     TestBitString bits;
     PlaneCodes codes = TestCodes();
 
-    Expect &Bits(uint32_t value, int count)
-    {
+    Expect &Bits(uint32_t value, int count) {
         PutBits(&bits.writer, value, count);
         return *this;
     }
-    Expect &Code(int symbol)
-    {
+    Expect &Code(int symbol) {
         PutSymbol(&bits.writer, codes.blockTypes, symbol);
         return *this;
     }
     std::vector<int> Done() { return bits.Finish(); }
 };
 
-TEST(ChunkFormats, BlockTypesHoldBackRepetitions)
-{
+TEST(ChunkFormats, BlockTypesHoldBackRepetitions) {
     EXPECT_EQ(Body(STREAM_BLOCK_TYPES, {0, 0, 0, 0, 0, 0, 5}),
               Expect().Bits(0, 1).Code(12).Code(0).Code(0).Code(5).Done());
     std::vector<int32_t> sevens(41, 7);
@@ -90,18 +84,15 @@ TEST(ChunkFormats, BlockTypesHoldBackRepetitions)
     EXPECT_EQ(Body(STREAM_BLOCK_TYPES, std::vector<int32_t>(300, 0)), Expect().Bits(1, 1).Bits(0, 4).Done());
 }
 
-TEST(ChunkFormats, OffsetsAndRuns)
-{
+TEST(ChunkFormats, OffsetsAndRuns) {
     EXPECT_EQ(Body(STREAM_X_OFFSETS, {-3, 0, 0}), Expect().Bits(0, 1).Code(3).Bits(1, 1).Code(0).Code(0).Done());
-    EXPECT_EQ(Body(STREAM_Y_OFFSETS, {15, -15}),
-              Expect().Bits(0, 1).Code(15).Bits(0, 1).Code(15).Bits(1, 1).Done());
+    EXPECT_EQ(Body(STREAM_Y_OFFSETS, {15, -15}), Expect().Bits(0, 1).Code(15).Bits(0, 1).Code(15).Bits(1, 1).Done());
     EXPECT_EQ(Body(STREAM_Y_OFFSETS, {0, 0}), Expect().Bits(1, 1).Bits(0, 4).Done());
     EXPECT_EQ(Body(STREAM_RUNS, {0, 15, 4}), Expect().Bits(0, 1).Code(0).Code(15).Code(4).Done());
     EXPECT_EQ(Body(STREAM_PATTERNS, {0x3c, 0x01}), Expect().Code(12).Code(3).Code(1).Code(0).Done());
 }
 
-TEST(ChunkFormats, DcChunks)
-{
+TEST(ChunkFormats, DcChunks) {
     EXPECT_EQ(Body(STREAM_INTER_DC, {0, 0, 0}), Expect().Bits(0, 10).Bits(0, 4).Done());
     EXPECT_EQ(Body(STREAM_INTRA_DC, {100, 104, 96}),
               Expect().Bits(100, 11).Bits(4, 4).Bits(4, 4).Bits(0, 1).Bits(8, 4).Bits(1, 1).Done());
@@ -111,8 +102,7 @@ TEST(ChunkFormats, DcChunks)
               Expect().Bits(5, 11).Bits(0, 4).Bits(1, 4).Bits(1, 1).Bits(0, 1).Done());
 }
 
-TEST(ChunkFormats, ColoursCarryTheirContext)
-{
+TEST(ChunkFormats, ColoursCarryTheirContext) {
     // All alike: flag 1, then the colour as always (high nibble in context
     // 0, low nibble); the context becomes its high nibble.
     FilledStream alike(STREAM_COLORS, {0x5a, 0x5a, 0x5a});
@@ -136,8 +126,7 @@ TEST(ChunkFormats, ColoursCarryTheirContext)
     EXPECT_EQ(bits.Finish(), expect.Finish());
 }
 
-std::vector<int32_t> RandomValues(StreamId id, std::mt19937 &rng, size_t count)
-{
+std::vector<int32_t> RandomValues(StreamId id, std::mt19937 &rng, size_t count) {
     std::vector<int32_t> values(count);
     const bool sparse = rng() % 2 == 0;
     int32_t walk = 1000;
@@ -148,30 +137,21 @@ std::vector<int32_t> RandomValues(StreamId id, std::mt19937 &rng, size_t count)
             v = sparse ? (rng() % 8 == 0 ? static_cast<int32_t>(rng() % 10) : 0) : static_cast<int32_t>(rng() % 10);
             break;
         case STREAM_COLORS:
-        case STREAM_PATTERNS:
-            v = static_cast<int32_t>(sparse ? rng() % 3 + 100 : rng() % 256);
-            break;
+        case STREAM_PATTERNS: v = static_cast<int32_t>(sparse ? rng() % 3 + 100 : rng() % 256); break;
         case STREAM_X_OFFSETS:
-        case STREAM_Y_OFFSETS:
-            v = sparse ? 0 : static_cast<int32_t>(rng() % 31) - 15;
-            break;
+        case STREAM_Y_OFFSETS: v = sparse ? 0 : static_cast<int32_t>(rng() % 31) - 15; break;
         case STREAM_INTRA_DC:
             walk = std::max(0, std::min(2047, walk + static_cast<int32_t>(rng() % 401) - 200));
             v = sparse ? walk : static_cast<int32_t>(rng() % 2048);
             break;
-        case STREAM_INTER_DC:
-            v = sparse ? 0 : static_cast<int32_t>(rng() % 2047) - 1023;
-            break;
-        case STREAM_RUNS:
-            v = sparse ? 0 : static_cast<int32_t>(rng() % 16);
-            break;
+        case STREAM_INTER_DC: v = sparse ? 0 : static_cast<int32_t>(rng() % 2047) - 1023; break;
+        case STREAM_RUNS: v = sparse ? 0 : static_cast<int32_t>(rng() % 16); break;
         }
     }
     return values;
 }
 
-std::vector<PrefixDecodeTable> DecodeTablesOf(const PlaneCodes &codes, PlaneDecodeTables *tables)
-{
+std::vector<PrefixDecodeTable> DecodeTablesOf(const PlaneCodes &codes, PlaneDecodeTables *tables) {
     BuildPrefixDecodeTable(codes.blockTypes, &tables->blockTypes);
     BuildPrefixDecodeTable(codes.subBlockTypes, &tables->subBlockTypes);
     for (int c = 0; c < kColorContexts; ++c) {
@@ -186,8 +166,7 @@ std::vector<PrefixDecodeTable> DecodeTablesOf(const PlaneCodes &codes, PlaneDeco
     return {};
 }
 
-TEST(ChunkFormats, EveryFormatReadsBack)
-{
+TEST(ChunkFormats, EveryFormatReadsBack) {
     std::mt19937 rng(11);
     for (int trial = 0; trial < 300; ++trial) {
         const StreamId id = static_cast<StreamId>(trial % kStreamCount);
@@ -223,8 +202,7 @@ TEST(ChunkFormats, EveryFormatReadsBack)
     }
 }
 
-TEST(ChunkFormats, GarbageStaysInsideTheValueBuffer)
-{
+TEST(ChunkFormats, GarbageStaysInsideTheValueBuffer) {
     std::mt19937 rng(12);
     PlaneDecodeTables tables;
     DecodeTablesOf(TestCodes(), &tables);
@@ -240,19 +218,17 @@ TEST(ChunkFormats, GarbageStaysInsideTheValueBuffer)
     }
 }
 
-TEST(ValueStreams, CountFieldWidthsOfA640PixelPlane)
-{
+TEST(ValueStreams, CountFieldWidthsOfA640PixelPlane) {
     const int expected[kStreamCount] = {10, 10, 13, 11, 10, 10, 10, 10, 13};
     for (int id = 0; id < kStreamCount; ++id) {
         EXPECT_EQ(CountFieldBits(static_cast<StreamId>(id), 640), expected[id]) << id;
     }
     EXPECT_EQ(CountFieldBits(STREAM_COLORS, 4032), 15);
     EXPECT_EQ(CountFieldBits(STREAM_SUB_BLOCK_TYPES, 24), 10);  // 511 + 1
-    EXPECT_EQ(CountFieldBits(STREAM_SUB_BLOCK_TYPES, 8), 9);   // no area fits
+    EXPECT_EQ(CountFieldBits(STREAM_SUB_BLOCK_TYPES, 8), 9);    // no area fits
 }
 
-TEST(ValueStreams, ChunksCloseAtTheFirstRowEndWith512Values)
-{
+TEST(ValueStreams, ChunksCloseAtTheFirstRowEndWith512Values) {
     std::vector<uint8_t> area(1 << 16);
     ScratchArena arena;
     ScratchArenaInit(&arena, area.data(), area.size());
@@ -274,8 +250,7 @@ TEST(ValueStreams, ChunksCloseAtTheFirstRowEndWith512Values)
     EXPECT_EQ(NextChunkValue(&values), (64 + 0) % 31 - 15);  // wraps through the bias
 }
 
-TEST(ValueStreams, ArenaThatIsTooSmallFailsCleanly)
-{
+TEST(ValueStreams, ArenaThatIsTooSmallFailsCleanly) {
     std::vector<uint8_t> area(64);
     ScratchArena arena;
     ScratchArenaInit(&arena, area.data(), area.size());

@@ -12,8 +12,7 @@
 
 namespace {
 
-TEST(CodeTableChoice, EmptyHistogramTakesTableZeroWithOnlyItsIndex)
-{
+TEST(CodeTableChoice, EmptyHistogramTakesTableZeroWithOnlyItsIndex) {
     const uint32_t histogram[16] = {};
     TestBitString bits;
     SymbolCodes codes;
@@ -25,8 +24,7 @@ TEST(CodeTableChoice, EmptyHistogramTakesTableZeroWithOnlyItsIndex)
     }
 }
 
-TEST(CodeTableChoice, OneSymbolHundredTimes)
-{
+TEST(CodeTableChoice, OneSymbolHundredTimes) {
     uint32_t histogram[16] = {};
     histogram[3] = 100;
     EXPECT_EQ(PriceCodeTable(0, histogram).cost, 400u);
@@ -49,24 +47,15 @@ TEST(CodeTableChoice, OneSymbolHundredTimes)
     EXPECT_EQ(codes.length[0], 4);
 }
 
-std::vector<uint32_t> SkewedHistogram(std::mt19937 &rng)
-{
+std::vector<uint32_t> SkewedHistogram(std::mt19937 &rng) {
     std::vector<uint32_t> histogram(16);
     const int shape = static_cast<int>(rng() % 4);
     for (int s = 0; s < 16; ++s) {
         switch (shape) {
-        case 0:
-            histogram[static_cast<size_t>(s)] = rng() % 50;
-            break;
-        case 1:
-            histogram[static_cast<size_t>(s)] = (rng() % 3 == 0) ? rng() % 1000 : 0;
-            break;
-        case 2:
-            histogram[static_cast<size_t>(s)] = 4000u >> (s + static_cast<int>(rng() % 3));
-            break;
-        default:
-            histogram[static_cast<size_t>(s)] = rng() % 4 == 0 ? 1 : 0;
-            break;
+        case 0: histogram[static_cast<size_t>(s)] = rng() % 50; break;
+        case 1: histogram[static_cast<size_t>(s)] = (rng() % 3 == 0) ? rng() % 1000 : 0; break;
+        case 2: histogram[static_cast<size_t>(s)] = 4000u >> (s + static_cast<int>(rng() % 3)); break;
+        default: histogram[static_cast<size_t>(s)] = rng() % 4 == 0 ? 1 : 0; break;
         }
     }
     return histogram;
@@ -74,8 +63,7 @@ std::vector<uint32_t> SkewedHistogram(std::mt19937 &rng)
 
 // The price compared is the data bits plus the header less one bit (less
 // the 4-bit index); the chosen table is no dearer than any other.
-TEST(CodeTableChoice, PriceMatchesTheWrittenHeaderAndCodes)
-{
+TEST(CodeTableChoice, PriceMatchesTheWrittenHeaderAndCodes) {
     std::mt19937 rng(5);
     for (int trial = 0; trial < 400; ++trial) {
         const std::vector<uint32_t> histogram = SkewedHistogram(rng);
@@ -96,8 +84,7 @@ TEST(CodeTableChoice, PriceMatchesTheWrittenHeaderAndCodes)
     }
 }
 
-TEST(CodeTableChoice, HeadersReadBackToTheSameCodes)
-{
+TEST(CodeTableChoice, HeadersReadBackToTheSameCodes) {
     std::mt19937 rng(6);
     for (int trial = 0; trial < 400; ++trial) {
         const std::vector<uint32_t> histogram = SkewedHistogram(rng);
@@ -120,8 +107,7 @@ TEST(CodeTableChoice, HeadersReadBackToTheSameCodes)
 
 // At full depth the merge order gives every symbol the length of its rank;
 // with counts this large a shallower depth wins only with the same data.
-TEST(CodeTableChoice, FullMergeGivesRankLengths)
-{
+TEST(CodeTableChoice, FullMergeGivesRankLengths) {
     uint32_t histogram[16] = {5, 90, 0, 7, 7, 300, 1, 0, 12, 12, 12, 40, 3, 0, 0, 2};
     for (uint32_t &count : histogram) {
         count *= 1000;
@@ -143,8 +129,7 @@ TEST(CodeTableChoice, FullMergeGivesRankLengths)
     }
 }
 
-TEST(CodeTableChoice, ExplicitListWithARepeatedSymbolIsRejected)
-{
+TEST(CodeTableChoice, ExplicitListWithARepeatedSymbolIsRejected) {
     TestBitString bits;
     PutBits(&bits.writer, 2, 4);
     PutBit(&bits.writer, 1);

@@ -6,8 +6,7 @@
 
 namespace {
 
-TEST(CodeTables, EveryTableIsACompletePrefixCode)
-{
+TEST(CodeTables, EveryTableIsACompletePrefixCode) {
     for (int t = 0; t < kCodeTableCount; ++t) {
         uint32_t kraft = 0;  // in units of 2^-7
         for (int k = 0; k < kCodeSymbolCount; ++k) {
@@ -32,8 +31,7 @@ TEST(CodeTables, EveryTableIsACompletePrefixCode)
     }
 }
 
-TEST(CodeTables, TellingValues)
-{
+TEST(CodeTables, TellingValues) {
     for (int k = 0; k < kCodeSymbolCount; ++k) {
         EXPECT_EQ(kCodeLengths[0][k], 4);
         EXPECT_EQ(kCodeWords[0][k], k);

@@ -9,8 +9,7 @@
 namespace {
 
 // A block whose first nearA pixels (raster order) are 10, the rest 200.
-std::vector<uint8_t> Split(int nearA)
-{
+std::vector<uint8_t> Split(int nearA) {
     std::vector<uint8_t> block(64, 200);
     for (int i = 0; i < nearA; ++i) {
         block[static_cast<size_t>(i)] = 10;
@@ -18,8 +17,7 @@ std::vector<uint8_t> Split(int nearA)
     return block;
 }
 
-TEST(PatternBlock, HalfTheBlockNearerToAKeepsAFirst)
-{
+TEST(PatternBlock, HalfTheBlockNearerToAKeepsAFirst) {
     const uint32_t param = 20 | 190 << 8;  // A = 20, B = 190
     uint8_t reconstruction[64];
     PatternBlockCode code;
@@ -42,8 +40,7 @@ TEST(PatternBlock, HalfTheBlockNearerToAKeepsAFirst)
     EXPECT_EQ(reconstruction[31], 190);
 }
 
-TEST(PatternBlock, HalfwayBecomesB)
-{
+TEST(PatternBlock, HalfwayBecomesB) {
     std::vector<uint8_t> block(64, 100);  // halfway between 50 and 150
     uint8_t reconstruction[64];
     PatternBlockCode code;

@@ -18,8 +18,7 @@ struct Sample {
     EncodedPlane encoded;
 };
 
-std::vector<Sample> Samples()
-{
+std::vector<Sample> Samples() {
     std::vector<Sample> samples;
     std::mt19937 rng(21);
     const int sizes[][2] = {{24, 16}, {48, 40}, {72, 8}};
@@ -34,8 +33,7 @@ std::vector<Sample> Samples()
     return samples;
 }
 
-TEST(PlaneDamage, EveryTruncationIsReported)
-{
+TEST(PlaneDamage, EveryTruncationIsReported) {
     for (const Sample &sample : Samples()) {
         const std::vector<uint8_t> &payload = sample.encoded.payload;
         for (size_t length = 0; length < payload.size(); ++length) {
@@ -49,8 +47,7 @@ TEST(PlaneDamage, EveryTruncationIsReported)
     }
 }
 
-TEST(PlaneDamage, FlippedBitsNeverEscapeTheBuffers)
-{
+TEST(PlaneDamage, FlippedBitsNeverEscapeTheBuffers) {
     std::mt19937 rng(22);
     int failures = 0, decodes = 0;
     for (const Sample &sample : Samples()) {
@@ -73,8 +70,7 @@ TEST(PlaneDamage, FlippedBitsNeverEscapeTheBuffers)
     EXPECT_GT(failures, decodes / 2);
 }
 
-TEST(PlaneDamage, TrailingBytesAreNotConsumed)
-{
+TEST(PlaneDamage, TrailingBytesAreNotConsumed) {
     for (const Sample &sample : Samples()) {
         std::vector<uint8_t> longer = sample.encoded.payload;
         longer.insert(longer.end(), 12, 0xa5);
@@ -84,8 +80,7 @@ TEST(PlaneDamage, TrailingBytesAreNotConsumed)
     }
 }
 
-TEST(PlaneDamage, BadArguments)
-{
+TEST(PlaneDamage, BadArguments) {
     const TestPlane plane(16, 16);
     std::vector<uint8_t> payload(64), work(PlaneDecoderWorkBytes(16)), out(256);
     EXPECT_EQ(DecodePlane(payload.data(), payload.size(), plane.samples.data(), 16, 16, out.data(), work.data(),
@@ -106,8 +101,7 @@ TEST(PlaneDamage, BadArguments)
 // Records a careless analysis might leave: any type value, scaled records
 // anywhere, offsets pointing out of the plane. The encoder still writes a
 // payload our decoder follows to the same pixels.
-TEST(PlaneRecords, RuleBreakingRecordsStillGiveADecodablePlane)
-{
+TEST(PlaneRecords, RuleBreakingRecordsStillGiveADecodablePlane) {
     std::mt19937 rng(23);
     for (int trial = 0; trial < 60; ++trial) {
         const int width = 8 * (1 + static_cast<int>(rng() % 9)), height = 8 * (1 + static_cast<int>(rng() % 7));
@@ -129,8 +123,7 @@ TEST(PlaneRecords, RuleBreakingRecordsStillGiveADecodablePlane)
     }
 }
 
-TEST(PlaneRecords, BuffersTooSmallGiveZero)
-{
+TEST(PlaneRecords, BuffersTooSmallGiveZero) {
     std::mt19937 rng(24);
     const TestPlane reference = MixedContentPlane(48, 32, rng);
     const TestPlane source = MixedContentPlane(48, 32, rng);
@@ -155,9 +148,9 @@ TEST(PlaneRecords, BuffersTooSmallGiveZero)
     bool succeeded = false;
     for (size_t workBytes = 0; workBytes <= 16384; workBytes += 52) {
         std::vector<uint8_t> work(workBytes);
-        const size_t bytes = EncodePlane(bigOutput.data(), bigOutput.size(), work.data(), work.size(),
-                                         records.data(), reference.samples.data(), 48, 32, nullptr,
-                                         source.samples.data(), reconstruction.data());
+        const size_t bytes =
+            EncodePlane(bigOutput.data(), bigOutput.size(), work.data(), work.size(), records.data(),
+                        reference.samples.data(), 48, 32, nullptr, source.samples.data(), reconstruction.data());
         if (bytes == 0) {
             EXPECT_FALSE(succeeded) << workBytes;
             continue;

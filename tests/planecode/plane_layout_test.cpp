@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "encoder/video/bitstream/stream_cost_samples.h"
 #include "dsp/block_scale.h"
+#include "encoder/video/bitstream/stream_cost_samples.h"
 #include "support/plane_test_support.h"
 
 namespace {
@@ -18,8 +18,7 @@ struct Chunk {
     bool operator==(const Chunk &other) const { return row == other.row && count == other.count; }
 };
 
-std::ostream &operator<<(std::ostream &out, const Chunk &chunk)
-{
+std::ostream &operator<<(std::ostream &out, const Chunk &chunk) {
     return out << "(row " << chunk.row << ", " << chunk.count << ")";
 }
 
@@ -31,8 +30,7 @@ struct TracedPlane {
 };
 
 TracedPlane EncodeAndTrace(const std::vector<BlockRecord> &records, const TestPlane &reference,
-                           const TestPlane &source)
-{
+                           const TestPlane &source) {
     std::vector<PlaneChunkEvent> events(4096);
     PlaneChunkTrace trace{events.data(), events.size(), 0};
     TracedPlane traced{{}, {{}, TestPlane(8, 8)}, Encode(records, reference, source)};
@@ -43,8 +41,7 @@ TracedPlane EncodeAndTrace(const std::vector<BlockRecord> &records, const TestPl
     return traced;
 }
 
-TEST(PlaneLayout, FirstChunkOf512AtRowZeroAndTheNextAtRow64)
-{
+TEST(PlaneLayout, FirstChunkOf512AtRowZeroAndTheNextAtRow64) {
     // 64 pixels wide: 8 block types and (fill blocks) 8 colours per row.
     const TestPlane plane(64, 66 * 8, 17);
     const TracedPlane traced = EncodeAndTrace(UniformRecords(64, 66 * 8, BLOCK_FILL, 17), plane, plane);
@@ -53,14 +50,13 @@ TEST(PlaneLayout, FirstChunkOf512AtRowZeroAndTheNextAtRow64)
     EXPECT_EQ(traced.streams[STREAM_BLOCK_TYPES], expected);
     EXPECT_EQ(traced.streams[STREAM_COLORS], expected);
     // Unused streams say 0 at row 0 and nothing more.
-    for (StreamId id : {STREAM_SUB_BLOCK_TYPES, STREAM_PATTERNS, STREAM_X_OFFSETS, STREAM_Y_OFFSETS,
-                        STREAM_INTRA_DC, STREAM_INTER_DC, STREAM_RUNS}) {
+    for (StreamId id : {STREAM_SUB_BLOCK_TYPES, STREAM_PATTERNS, STREAM_X_OFFSETS, STREAM_Y_OFFSETS, STREAM_INTRA_DC,
+                        STREAM_INTER_DC, STREAM_RUNS}) {
         EXPECT_EQ(traced.streams[id], (std::vector<Chunk>{{0, 0}})) << id;
     }
 }
 
-TEST(PlaneLayout, ChunkClosedAtTheLastRowLeavesNoCountOfZero)
-{
+TEST(PlaneLayout, ChunkClosedAtTheLastRowLeavesNoCountOfZero) {
     const TestPlane plane(64, 64 * 8, 17);
     const TracedPlane traced = EncodeAndTrace(UniformRecords(64, 64 * 8, BLOCK_SKIP, 0), plane, plane);
     ASSERT_EQ(traced.decoded.result.status, PLANE_DECODE_OK);
@@ -74,8 +70,7 @@ TEST(PlaneLayout, ChunkClosedAtTheLastRowLeavesNoCountOfZero)
     EXPECT_EQ(closes.streams[STREAM_BLOCK_TYPES], (std::vector<Chunk>{{0, 512}, {64, 16}}));
 }
 
-TEST(PlaneLayout, CountOfZeroAfterTheLastValuesAreUsed)
-{
+TEST(PlaneLayout, CountOfZeroAfterTheLastValuesAreUsed) {
     // Motion only in the first block row of a four-row plane: the offset
     // chunk of 8 goes out at row 0, its closing 0 at row 1.
     std::mt19937 rng(4);
@@ -91,8 +86,7 @@ TEST(PlaneLayout, CountOfZeroAfterTheLastValuesAreUsed)
     EXPECT_EQ(traced.streams[STREAM_BLOCK_TYPES], (std::vector<Chunk>{{0, 32}}));
 }
 
-TEST(PlaneLayout, ScaledFillAreaOfColour200)
-{
+TEST(PlaneLayout, ScaledFillAreaOfColour200) {
     const TestPlane source(16, 16, 90);
     std::vector<BlockRecord> records = UniformRecords(16, 16, BLOCK_SCALED, 200);
     records[1].chosenType = BLOCK_FILL;
@@ -106,8 +100,7 @@ TEST(PlaneLayout, ScaledFillAreaOfColour200)
     EXPECT_EQ(traced.streams[STREAM_COLORS], (std::vector<Chunk>{{0, 1}, {1, 0}}));
 }
 
-TEST(PlaneLayout, ScaledAreasUseTheMiddleOfEachCell)
-{
+TEST(PlaneLayout, ScaledAreasUseTheMiddleOfEachCell) {
     TestPlane source(16, 16, 0);
     source.at(0, 0) = 10;
     source.at(1, 0) = 200;
@@ -126,8 +119,7 @@ TEST(PlaneLayout, ScaledAreasUseTheMiddleOfEachCell)
     EXPECT_EQ(traced.streams[STREAM_COLORS], (std::vector<Chunk>{{0, 64}, {1, 0}}));
 }
 
-TEST(PlaneLayout, FlatDifferenceOfMinus128StaysInStep)
-{
+TEST(PlaneLayout, FlatDifferenceOfMinus128StaysInStep) {
     // Source 128 below the reference everywhere: at quantiser 0 the inter DC
     // would be -1024, which the stream cannot carry; it is held at -1023 and
     // the reconstruction follows the value written.
@@ -142,15 +134,14 @@ TEST(PlaneLayout, FlatDifferenceOfMinus128StaysInStep)
     }
 }
 
-TEST(PlaneCostSamples, ItemsAndTheTenItemRule)
-{
+TEST(PlaneCostSamples, ItemsAndTheTenItemRule) {
     PlaneCostModel model;
     InitPlaneCostModel(&model);
     StreamTotals totals[kStreamCount] = {};
     totals[STREAM_BLOCK_TYPES] = {11, 40};
     totals[STREAM_SUB_BLOCK_TYPES] = {10, 30};  // too few: unchanged
     totals[STREAM_COLORS] = {300, 1500};
-    totals[STREAM_PATTERNS] = {88, 600};        // 11 blocks
+    totals[STREAM_PATTERNS] = {88, 600};  // 11 blocks
     totals[STREAM_X_OFFSETS] = {12, 50};
     totals[STREAM_Y_OFFSETS] = {12, 45};
     totals[STREAM_INTRA_DC] = {0, 0};
@@ -173,8 +164,7 @@ TEST(PlaneCostSamples, ItemsAndTheTenItemRule)
     EXPECT_EQ(model.blockTypeWindow.bits[1], 17u);  // older samples untouched
 }
 
-TEST(PlaneCostSamples, EncodePlaneFeedsItsStreams)
-{
+TEST(PlaneCostSamples, EncodePlaneFeedsItsStreams) {
     // Four raw blocks: 256 colours, 4 block types (too few to count).
     std::mt19937 rng(8);
     const TestPlane source = MixedContentPlane(16, 16, rng);

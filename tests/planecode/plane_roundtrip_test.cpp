@@ -18,12 +18,11 @@ struct PlaneSize {
 // Widths that are and are not multiples of 16, single-row planes, odd block
 // row counts (scaled areas cannot reach the last row), one wide plane and
 // one tall enough for several chunks in every stream.
-const PlaneSize kSizes[] = {{8, 8},   {16, 16},  {24, 8},   {40, 24},  {64, 64},
-                            {72, 40}, {104, 56}, {160, 120}, {328, 8}, {1000, 16}, {320, 240}};
+const PlaneSize kSizes[] = {{8, 8},    {16, 16},   {24, 8},  {40, 24},   {64, 64},  {72, 40},
+                            {104, 56}, {160, 120}, {328, 8}, {1000, 16}, {320, 240}};
 
 // Encodes frames in a chain and checks every decode against the encoder.
-void CheckChain(const PlaneSize &size, uint32_t seed, int frames, bool allowScaled, bool allowMotion)
-{
+void CheckChain(const PlaneSize &size, uint32_t seed, int frames, bool allowScaled, bool allowMotion) {
     std::mt19937 rng(seed);
     TestPlane encoderReference = MixedContentPlane(size.width, size.height, rng);
     TestPlane decoderReference = encoderReference;
@@ -45,8 +44,7 @@ void CheckChain(const PlaneSize &size, uint32_t seed, int frames, bool allowScal
     }
 }
 
-TEST(PlaneRoundTrip, DecoderEqualsReconstructionOverFrameChains)
-{
+TEST(PlaneRoundTrip, DecoderEqualsReconstructionOverFrameChains) {
     uint32_t seed = 1;
     for (const PlaneSize &size : kSizes) {
         for (int trial = 0; trial < 6; ++trial) {
@@ -55,8 +53,7 @@ TEST(PlaneRoundTrip, DecoderEqualsReconstructionOverFrameChains)
     }
 }
 
-TEST(PlaneRoundTrip, FamiliesAlone)
-{
+TEST(PlaneRoundTrip, FamiliesAlone) {
     // Key-frame-like planes without motion, and planes without scaled areas.
     uint32_t seed = 1000;
     for (const PlaneSize &size : kSizes) {
@@ -65,8 +62,7 @@ TEST(PlaneRoundTrip, FamiliesAlone)
     }
 }
 
-TEST(PlaneRoundTrip, EverySingleTypeAndSubType)
-{
+TEST(PlaneRoundTrip, EverySingleTypeAndSubType) {
     std::mt19937 rng(77);
     const TestPlane reference = MixedContentPlane(48, 32, rng);
     const TestPlane source = MixedContentPlane(48, 32, rng);

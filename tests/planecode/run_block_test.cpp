@@ -5,15 +5,14 @@
 #include <random>
 #include <vector>
 
-#include "encoder/video/bitstream/run_segmentation.h"
 #include "encoder/video/bitstream/run_block.h"
+#include "encoder/video/bitstream/run_segmentation.h"
 #include "format/video/run_patterns.h"
 
 namespace {
 
 // A source block whose sequence along pattern is sequence.
-std::vector<uint8_t> BlockAlong(int pattern, const std::vector<int> &sequence)
-{
+std::vector<uint8_t> BlockAlong(int pattern, const std::vector<int> &sequence) {
     std::vector<uint8_t> block(64);
     for (int k = 0; k < 64; ++k) {
         block[kRunPatterns[pattern][k]] = static_cast<uint8_t>(sequence[static_cast<size_t>(k)]);
@@ -29,8 +28,7 @@ struct RunCase {
     int colorCount;
 };
 
-std::vector<int> Distinct()
-{
+std::vector<int> Distinct() {
     std::vector<int> s(64);
     for (int k = 0; k < 64; ++k) {
         s[static_cast<size_t>(k)] = 3 * k;
@@ -38,8 +36,7 @@ std::vector<int> Distinct()
     return s;
 }
 
-std::vector<RunCase> Cases()
-{
+std::vector<RunCase> Cases() {
     std::vector<RunCase> cases;
     cases.push_back({"one colour", std::vector<int>(64, 90), {15, 15, 15, 15}, {1, 1, 1, 1}, 4});
     cases.push_back({"all different", Distinct(), {15, 15, 15, 15}, {0, 0, 0, 0}, 64});
@@ -52,8 +49,7 @@ std::vector<RunCase> Cases()
     return cases;
 }
 
-TEST(RunBlock, RunsOfThePinnedSequences)
-{
+TEST(RunBlock, RunsOfThePinnedSequences) {
     for (const RunCase &c : Cases()) {
         for (int pattern : {0, 7, 15}) {
             const std::vector<uint8_t> source = BlockAlong(pattern, c.sequence);
@@ -69,8 +65,7 @@ TEST(RunBlock, RunsOfThePinnedSequences)
     }
 }
 
-TEST(RunBlock, InlineBitsArePatternThenFlags)
-{
+TEST(RunBlock, InlineBitsArePatternThenFlags) {
     const std::vector<uint8_t> source = BlockAlong(9, std::vector<int>(64, 1));
     uint8_t reconstruction[64];
     RunBlockCode code;
@@ -84,8 +79,7 @@ TEST(RunBlock, InlineBitsArePatternThenFlags)
     EXPECT_EQ(buffer[0], 0x9 | 0xf << 4);
 }
 
-TEST(RunSegmentation, PiecesWithinTheThresholdBecomeTheirMedian)
-{
+TEST(RunSegmentation, PiecesWithinTheThresholdBecomeTheirMedian) {
     std::vector<uint8_t> sequence(64, 50);
     const uint8_t start[] = {10, 12, 11, 40, 41, 100};
     std::copy(start, start + 6, sequence.begin());
@@ -101,8 +95,7 @@ TEST(RunSegmentation, PiecesWithinTheThresholdBecomeTheirMedian)
     EXPECT_EQ(SegmentRunSequence(flat.data(), 0, smoothed, nullptr), kNoNextThreshold);
 }
 
-TEST(RunSegmentation, CachedMediansGiveTheSameSmoothing)
-{
+TEST(RunSegmentation, CachedMediansGiveTheSameSmoothing) {
     std::mt19937 rng(3);
     for (int trial = 0; trial < 50; ++trial) {
         uint8_t sequence[64];

@@ -34,9 +34,9 @@ EncodeJob CrashJob() {
 }
 
 struct ChildRun {
-    bool finished;          // the encode ran to its end before the kill
-    bool created;           // QuarvMake had returned
-    uint32_t lastCovered;   // frames of the last finished checkpoint
+    bool finished;         // the encode ran to its end before the kill
+    bool created;          // QuarvMake had returned
+    uint32_t lastCovered;  // frames of the last finished checkpoint
 };
 
 // Runs the encode in a child, killed after delayUs (never when negative).

@@ -15,8 +15,14 @@ struct FaultKind {
 };
 
 const FaultKind kWriteFaults[] = {
-    {"write transfers nothing", [](uint32_t n) { return OsFaultPlan{n, 0, 0, 0}; }},
-    {"write falls short", [](uint32_t n) { return OsFaultPlan{n, 5, 0, 0}; }},
+    {"write transfers nothing",
+     [](uint32_t n) {
+         return OsFaultPlan{n, 0, 0, 0};
+     }},
+    {"write falls short",
+     [](uint32_t n) {
+         return OsFaultPlan{n, 5, 0, 0};
+     }},
 };
 
 struct FaultRun : ::testing::Test {
@@ -68,8 +74,8 @@ void ExpectMessagesAmong(std::initializer_list<const char *> texts) {
 // that fails must keep the old output and leave no temporary file; one that
 // succeeds is handed to harmless. Returns the runs that failed.
 template <typename Run, typename Harmless>
-uint32_t FailEach(const std::string &output, const char *what, uint32_t calls, OsFaultPlan (*plan)(uint32_t),
-                  Run run, Harmless harmless) {
+uint32_t FailEach(const std::string &output, const char *what, uint32_t calls, OsFaultPlan (*plan)(uint32_t), Run run,
+                  Harmless harmless) {
     uint32_t failed = 0;
     for (uint32_t n = 1; n <= calls; ++n) {
         SCOPED_TRACE(testing::Message() << what << " " << n << " of " << calls);

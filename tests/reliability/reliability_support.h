@@ -75,10 +75,9 @@ inline uint64_t RunEncodeJob(const std::string &name, const EncodeJob &job) {
     ToneState tone;
     tone.total = 8000 * job.clip.frames / 25 + 1000;  // runs out before the last frame: a short source
     AudioTrackDesc track{1, 8000, 16, 1, 30, &tone, ToneSource};
-    EncoderInstance *e =
-        QuarvMake(name.c_str(), static_cast<int32_t>(job.clip.width * 4), job.clip.width, job.clip.height,
-                  job.clip.frames, job.keyInterval, job.formatCode, 25, 1, job.audio ? 1 : 0, job.audio ? &track : nullptr,
-                  job.lookAhead, RecordMessage);
+    EncoderInstance *e = QuarvMake(name.c_str(), static_cast<int32_t>(job.clip.width * 4), job.clip.width,
+                                   job.clip.height, job.clip.frames, job.keyInterval, job.formatCode, 25, 1,
+                                   job.audio ? 1 : 0, job.audio ? &track : nullptr, job.lookAhead, RecordMessage);
     if (!e) return 0;
     if (job.observer) job.observer(job.observerContext, 0);
     for (uint32_t f = 0; f < job.clip.frames; ++f) {
@@ -94,8 +93,7 @@ inline uint64_t RunEncodeJob(const std::string &name, const EncodeJob &job) {
 inline uint32_t RunMixJob(const std::string &input, const std::string &output) {
     ToneState replaced, added;
     replaced.total = added.total = 100000;
-    AudioTrackDesc tracks[2] = {{1, 8000, 16, 1, 60, &replaced, ToneSource},
-                                {5, 11025, 8, 2, 120, &added, ToneSource}};
+    AudioTrackDesc tracks[2] = {{1, 8000, 16, 1, 60, &replaced, ToneSource}, {5, 11025, 8, 2, 120, &added, ToneSource}};
     return QuarvMix(input.c_str(), output.c_str(), 0, 0, 0, 3, 2, tracks, RecordMessage);
 }
 

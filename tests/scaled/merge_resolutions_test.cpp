@@ -27,8 +27,7 @@ struct FrameRecords {
     uint32_t nY16, nC16;
 };
 
-void SetOption(BlockRecord *r, int i, int type, int param, int32_t cost, int32_t error)
-{
+void SetOption(BlockRecord *r, int i, int type, int param, int32_t cost, int32_t error) {
     r->optionType[i] = static_cast<uint8_t>(type);
     r->optionParam[i] = static_cast<uint16_t>(param);
     r->optionCost[i] = cost;
@@ -37,8 +36,7 @@ void SetOption(BlockRecord *r, int i, int type, int param, int32_t cost, int32_t
 
 // Every block chose an intra option of the same cost and error; every area
 // offers one scaled fill, cheaper than its four blocks but less accurate.
-FrameRecords MakeFrame(uint32_t w, uint32_t h, uint32_t wc, uint32_t hc, uint32_t flags)
-{
+FrameRecords MakeFrame(uint32_t w, uint32_t h, uint32_t wc, uint32_t hc, uint32_t flags) {
     FrameRecords f{w, h, wc, hc, flags, {}, {}, {}, (w / 16) * (h / 16), (wc / 16) * (hc / 16)};
     auto add = [&](uint32_t pw, uint32_t ph) {
         f.planes.push_back(PlaneDims{pw, ph, f.blocks.size(), f.areas.size()});
@@ -69,21 +67,16 @@ FrameRecords MakeFrame(uint32_t w, uint32_t h, uint32_t wc, uint32_t hc, uint32_
     return f;
 }
 
-void Merge(FrameRecords *f, uint32_t budgetBytes)
-{
-    MergeResolutions(f->blocks.data(), f->areas.data(), f->lumaWidth, f->lumaHeight, f->chromaWidth,
-                     f->chromaHeight, f->nY16, f->nC16, f->flags, budgetBytes);
+void Merge(FrameRecords *f, uint32_t budgetBytes) {
+    MergeResolutions(f->blocks.data(), f->areas.data(), f->lumaWidth, f->lumaHeight, f->chromaWidth, f->chromaHeight,
+                     f->nY16, f->nC16, f->flags, budgetBytes);
 }
 
-bool SameRecord(const BlockRecord &a, const BlockRecord &b)
-{
-    return memcmp(&a, &b, sizeof a) == 0;
-}
+bool SameRecord(const BlockRecord &a, const BlockRecord &b) { return memcmp(&a, &b, sizeof a) == 0; }
 
 // After the merge: the four blocks of each area either kept as they were, or
 // laid out as a scaled block with the area's choice; blocks in no area kept.
-void ExpectMerged(const FrameRecords &before, const FrameRecords &after)
-{
+void ExpectMerged(const FrameRecords &before, const FrameRecords &after) {
     std::vector<bool> inArea(before.blocks.size(), false);
     for (size_t p = 0; p < before.planes.size(); ++p) {
         const PlaneDims &d = before.planes[p];
@@ -119,15 +112,13 @@ void ExpectMerged(const FrameRecords &before, const FrameRecords &after)
     }
 }
 
-int CountScaled(const FrameRecords &f)
-{
+int CountScaled(const FrameRecords &f) {
     int scaled = 0;
     for (const BlockRecord &area : f.areas) scaled += area.chosenType != BLOCK_KEEP_FOUR;
     return scaled;
 }
 
-TEST(MergeResolutions, FourBlockOptionJoinsTheHullOfEachArea)
-{
+TEST(MergeResolutions, FourBlockOptionJoinsTheHullOfEachArea) {
     FrameRecords f = MakeFrame(32, 16, 16, 8, FLAG_GRAYSCALE);
     BlockRecord &both = f.areas[0];  // the fill and the four blocks are both on the hull
     BlockRecord &dominated = f.areas[1];
@@ -146,8 +137,7 @@ TEST(MergeResolutions, FourBlockOptionJoinsTheHullOfEachArea)
 
 // A list already holding 32 options (the scaled analysis never leaves one)
 // is thinned rather than overrun.
-TEST(MergeResolutions, AFullListStillTakesTheFourBlockOption)
-{
+TEST(MergeResolutions, AFullListStillTakesTheFourBlockOption) {
     FrameRecords f = MakeFrame(16, 16, 8, 8, FLAG_GRAYSCALE);
     BlockRecord &area = f.areas[0];
     area.optionCount = kMaxBlockOptions;
@@ -158,11 +148,10 @@ TEST(MergeResolutions, AFullListStillTakesTheFourBlockOption)
     EXPECT_EQ(area.optionType[0], BLOCK_RUN);
 }
 
-TEST(MergeResolutions, WritesScaledAreasInTheEncodersLayout)
-{
+TEST(MergeResolutions, WritesScaledAreasInTheEncodersLayout) {
     const FrameRecords before = MakeFrame(48, 32, 24, 16, 0);
     FrameRecords after = before;
-    after.areas[1].optionCount = 0;  // no scaled options: keeps its blocks
+    after.areas[1].optionCount = 0;                             // no scaled options: keeps its blocks
     SetOption(&after.areas[4], 0, BLOCK_RUN, 0x305, 5000, 30);  // dominates its four blocks
     Merge(&after, 0);
     EXPECT_EQ(after.areas[1].chosenType, BLOCK_KEEP_FOUR);
@@ -173,8 +162,7 @@ TEST(MergeResolutions, WritesScaledAreasInTheEncodersLayout)
     ExpectMerged(before, after);
 }
 
-TEST(MergeResolutions, AmpleBudgetBuysTheMostAccurateOption)
-{
+TEST(MergeResolutions, AmpleBudgetBuysTheMostAccurateOption) {
     const FrameRecords before = MakeFrame(48, 32, 24, 16, FLAG_ALPHA);
     FrameRecords after = before;
     Merge(&after, 1000000);
@@ -184,14 +172,13 @@ TEST(MergeResolutions, AmpleBudgetBuysTheMostAccurateOption)
 
 // Grey-scale frames merge luma and alpha only; colour frames every plane, in
 // the order Y, Cr, Cb, alpha, alpha with the luma geometry.
-TEST(MergeResolutions, EveryCodedPlaneTakesPart)
-{
+TEST(MergeResolutions, EveryCodedPlaneTakesPart) {
     struct Case {
         uint32_t flags;
         size_t areas;
     };
-    for (const Case c : {Case{FLAG_GRAYSCALE | FLAG_ALPHA, 8}, Case{FLAG_ALPHA, 10}, Case{FLAG_GRAYSCALE, 4},
-                         Case{0, 6}}) {
+    for (const Case c :
+         {Case{FLAG_GRAYSCALE | FLAG_ALPHA, 8}, Case{FLAG_ALPHA, 10}, Case{FLAG_GRAYSCALE, 4}, Case{0, 6}}) {
         SCOPED_TRACE(testing::Message() << "flags " << c.flags);
         FrameRecords before = MakeFrame(32, 32 + 8, 16, 16 + 8, c.flags);
         ASSERT_EQ(before.areas.size(), c.areas);
@@ -216,8 +203,7 @@ TEST(MergeResolutions, EveryCodedPlaneTakesPart)
 // equal to the budget the areas get nothing and keep the fill; about two
 // bytes fewer per area leave enough to promote every area to its four
 // blocks.
-TEST(MergeResolutions, BlocksInNoAreaShrinkTheAreaBudget)
-{
+TEST(MergeResolutions, BlocksInNoAreaShrinkTheAreaBudget) {
     struct Case {
         const char *what;
         uint32_t width, height;
@@ -259,8 +245,7 @@ TEST(MergeResolutions, BlocksInNoAreaShrinkTheAreaBudget)
     }
 }
 
-TEST(MergeResolutions, LeftoverBeyondTheBudgetLeavesTheAreasNone)
-{
+TEST(MergeResolutions, LeftoverBeyondTheBudgetLeavesTheAreasNone) {
     FrameRecords before = MakeFrame(24, 16, 16, 8, FLAG_GRAYSCALE);
     before.blocks[2].chosenCost = 100 * 2048;
     FrameRecords after = before;

@@ -6,39 +6,31 @@
 #include <random>
 #include <vector>
 
-#include "encoder/video/analysis/analyze_scaled_plane.h"
 #include "dsp/dsp_kernels.h"
+#include "encoder/video/analysis/analyze_scaled_plane.h"
 #include "encoder/video/analysis/upscale_error.h"
 #include "format/video/coefficient_coder.h"
 #include "scaled_planes.h"
 
 namespace {
 
-int32_t TypeCosts(const PlaneCostModel &m)
-{
-    return 2 * m.blockTypeCost + m.subBlockTypeCost;
-}
+int32_t TypeCosts(const PlaneCostModel &m) { return 2 * m.blockTypeCost + m.subBlockTypeCost; }
 
-std::vector<BlockRecord> AnalyzeAreas(const Plane &input, const Plane *reference, int width, int height,
-                                      bool keyFrame, const PlaneCostModel &model, int spare = 0)
-{
+std::vector<BlockRecord> AnalyzeAreas(const Plane &input, const Plane *reference, int width, int height, bool keyFrame,
+                                      const PlaneCostModel &model, int spare = 0) {
     std::vector<BlockRecord> records(static_cast<size_t>((width / 16) * (height / 16) + spare));
     memset(records.data(), 0x5a, records.size() * sizeof(BlockRecord));
-    AnalyzeScaledPlane(records.data(), input.data(), reference ? reference->data() : nullptr, width, height,
-                       keyFrame, model);
+    AnalyzeScaledPlane(records.data(), input.data(), reference ? reference->data() : nullptr, width, height, keyFrame,
+                       model);
     return records;
 }
 
 // The cost an option of this type and parameter must carry.
-int32_t ExpectedCost(const uint8_t area[256], int type, int param, const PlaneCostModel &m)
-{
+int32_t ExpectedCost(const uint8_t area[256], int type, int param, const PlaneCostModel &m) {
     switch (type) {
-    case BLOCK_FILL:
-        return m.colorCost;
-    case BLOCK_PATTERN:
-        return m.patternCost + 2 * m.colorCost;
-    case BLOCK_RAW:
-        return 64 * m.colorCost;
+    case BLOCK_FILL: return m.colorCost;
+    case BLOCK_PATTERN: return m.patternCost + 2 * m.colorCost;
+    case BLOCK_RAW: return 64 * m.colorCost;
     case BLOCK_INTRA: {
         uint8_t half[64];
         int32_t coefficients[64];
@@ -48,13 +40,11 @@ int32_t ExpectedCost(const uint8_t area[256], int type, int param, const PlaneCo
         QuantiseIntra(param, coefficients, quantised);
         return (CountCoefficientBits(quantised) + 4) * 256 + m.dcIntraCost;
     }
-    default:
-        return -1;  // runs: priced by RunCost, checked by the block analysis tests
+    default: return -1;  // runs: priced by RunCost, checked by the block analysis tests
     }
 }
 
-TEST(UpscaleError, IsTheSadOfTheDoubledBlock)
-{
+TEST(UpscaleError, IsTheSadOfTheDoubledBlock) {
     std::mt19937 rng(3);
     for (int trial = 0; trial < 50; ++trial) {
         uint8_t half[64];
@@ -76,8 +66,7 @@ class ScaledOptionsTest : public ::testing::TestWithParam<bool> {};
 
 // Every option reconstructs what its error says, is priced as its type says,
 // and the list is a staircase of at most 31 options led by the fill.
-TEST_P(ScaledOptionsTest, OptionsMatchTheirReconstructions)
-{
+TEST_P(ScaledOptionsTest, OptionsMatchTheirReconstructions) {
     const bool keyFrame = GetParam();
     constexpr int kWidth = 104;  // 8 more than a multiple of 16, as is the height
     constexpr int kHeight = 72;
@@ -85,8 +74,8 @@ TEST_P(ScaledOptionsTest, OptionsMatchTheirReconstructions)
     const PlaneCostModel model = TestModel();
     for (int content = 0; content < 3; ++content) {
         const Plane reference = content == 0 ? TexturedPlane(rng, kWidth, kHeight) : SmoothPlane(rng, kWidth, kHeight);
-        const Plane input = content == 2 ? RandomPlane(rng, kWidth, kHeight)
-                                         : NextFrame(rng, reference, kWidth, kHeight, 3, 2);
+        const Plane input =
+            content == 2 ? RandomPlane(rng, kWidth, kHeight) : NextFrame(rng, reference, kWidth, kHeight, 3, 2);
         const std::vector<BlockRecord> records =
             AnalyzeAreas(input, keyFrame ? nullptr : &reference, kWidth, kHeight, keyFrame, model);
         for (size_t a = 0; a < records.size(); ++a) {
@@ -119,8 +108,7 @@ TEST_P(ScaledOptionsTest, OptionsMatchTheirReconstructions)
 
 INSTANTIATE_TEST_SUITE_P(KeyAndInter, ScaledOptionsTest, ::testing::Bool());
 
-TEST(AnalyzeScaledPlane, AFlatAreaHasTheSingleExactFill)
-{
+TEST(AnalyzeScaledPlane, AFlatAreaHasTheSingleExactFill) {
     Plane input(32 * 16, 123);
     for (int y = 0; y < 16; ++y) {
         for (int x = 16; x < 32; ++x) input[static_cast<size_t>(y * 32 + x)] = static_cast<uint8_t>(x * 7 + y);
@@ -138,8 +126,7 @@ TEST(AnalyzeScaledPlane, AFlatAreaHasTheSingleExactFill)
 // A reference that already holds the doubled half-resolution image leaves
 // nothing for a scaled block to add, except on a key frame, which does not
 // look at the reference at all.
-TEST(AnalyzeScaledPlane, ReferenceShortcutOnlyOffKeyFrames)
-{
+TEST(AnalyzeScaledPlane, ReferenceShortcutOnlyOffKeyFrames) {
     constexpr int kWidth = 48;
     constexpr int kHeight = 32;
     std::mt19937 rng(5);
@@ -162,8 +149,7 @@ TEST(AnalyzeScaledPlane, ReferenceShortcutOnlyOffKeyFrames)
 }
 
 // Width 24: one area per area row, and the third block column is no area's.
-TEST(AnalyzeScaledPlane, Width24HasOneAreaPerRow)
-{
+TEST(AnalyzeScaledPlane, Width24HasOneAreaPerRow) {
     constexpr int kWidth = 24;
     constexpr int kHeight = 40;
     std::mt19937 rng(9);
@@ -191,8 +177,7 @@ TEST(AnalyzeScaledPlane, Width24HasOneAreaPerRow)
 
 // Cheap colours make long staircases of runs and transforms; the thinning
 // keeps a slot free for the four-block option in every one of them.
-TEST(AnalyzeScaledPlane, ListsNeverExceedThirtyOne)
-{
+TEST(AnalyzeScaledPlane, ListsNeverExceedThirtyOne) {
     constexpr int kWidth = 128;
     constexpr int kHeight = 64;
     std::mt19937 rng(23);

@@ -16,8 +16,7 @@ struct ScaledAreas {
 
 // Decodes the file through the counting decoder, compares every plane with
 // the encoder's reconstruction, and returns the scaled areas met.
-ScaledAreas DecodeAndCompare(const std::string &name, const EncodeResult &encoded, uint32_t frames, uint32_t flags)
-{
+ScaledAreas DecodeAndCompare(const std::string &name, const EncodeResult &encoded, uint32_t frames, uint32_t flags) {
     ScaledAreas met;
     int status = 0;
     QvxDecoder *d = QvxOpenFile(name.c_str(), &status);
@@ -60,8 +59,7 @@ struct FileCase {
     uint32_t width, height, frames, formatCode, flags, target;
 };
 
-TEST(ScaledFiles, DecoderReproducesFilesWithScaledAreas)
-{
+TEST(ScaledFiles, DecoderReproducesFilesWithScaledAreas) {
     const FileCase cases[] = {
         // Luma 104x72 and chroma 56x40: a trailing block column and row in
         // every plane.
@@ -89,22 +87,19 @@ TEST(ScaledFiles, DecoderReproducesFilesWithScaledAreas)
     }
 }
 
-std::vector<std::string> &StageTexts()
-{
+std::vector<std::string> &StageTexts() {
     static std::vector<std::string> texts;
     return texts;
 }
 
-int QUARV_CALL KeepStageText(int code, void *, const char *text)
-{
+int QUARV_CALL KeepStageText(int code, void *, const char *text) {
     if (code == MSG_PROGRESS) StageTexts().push_back(text);
     return 0;
 }
 
 // The high-plane stages come after the block analysis of every plane (Cb
 // under the Cr text), the merge between allocation and encoding.
-TEST(ScaledFiles, StagesAreReportedInPipelineOrder)
-{
+TEST(ScaledFiles, StagesAreReportedInPipelineOrder) {
     TempDir dir;
     EncodeOptions o;
     o.formatCode = 1000;
@@ -112,12 +107,19 @@ TEST(ScaledFiles, StagesAreReportedInPipelineOrder)
     o.progress = KeepStageText;
     StageTexts().clear();
     ASSERT_GT(EncodeSmoothClip(dir.File("stages.qvx"), 48, 32, 1, o).size, 0u);
-    const std::vector<std::string> expected = {
-        "Compressing Y plane",      "Compressing Cr plane",         "Compressing Cb plane",
-        "Compressing alpha plane",  "Compressing Y high-plane",     "Compressing Cr high-plane",
-        "Compressing alpha high-plane", "Allocating bandwidth",     "Merging multi-resolution planes",
-        "Encoding Y plane",         "Encoding Cr plane",            "Encoding Cb plane",
-        "Encoding alpha plane"};
+    const std::vector<std::string> expected = {"Compressing Y plane",
+                                               "Compressing Cr plane",
+                                               "Compressing Cb plane",
+                                               "Compressing alpha plane",
+                                               "Compressing Y high-plane",
+                                               "Compressing Cr high-plane",
+                                               "Compressing alpha high-plane",
+                                               "Allocating bandwidth",
+                                               "Merging multi-resolution planes",
+                                               "Encoding Y plane",
+                                               "Encoding Cr plane",
+                                               "Encoding Cb plane",
+                                               "Encoding alpha plane"};
     std::vector<std::string> stages;
     for (const std::string &t : StageTexts()) {
         if (t.find(" plane") != std::string::npos || t.find("high-plane") != std::string::npos ||

@@ -23,8 +23,7 @@ protected:
 };
 
 std::vector<BlockRecord> AnalyzeAreas(const Plane &input, const Plane &reference, int width, int height,
-                                      bool keyFrame)
-{
+                                      bool keyFrame) {
     // A record the analysis forgot shows up as a difference between runs.
     std::vector<BlockRecord> records(static_cast<size_t>((width / 16) * (height / 16)));
     memset(records.data(), 0x5a, records.size() * sizeof(BlockRecord));
@@ -32,14 +31,12 @@ std::vector<BlockRecord> AnalyzeAreas(const Plane &input, const Plane &reference
     return records;
 }
 
-std::vector<char> FileBytes(const std::string &name)
-{
+std::vector<char> FileBytes(const std::string &name) {
     std::ifstream in(name, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST_F(ScaledThreadsTest, AreaRecordsDoNotDependOnTheThreadLimit)
-{
+TEST_F(ScaledThreadsTest, AreaRecordsDoNotDependOnTheThreadLimit) {
     constexpr int kWidth = 216;
     constexpr int kHeight = 120;
     std::mt19937 rng(61);
@@ -57,8 +54,7 @@ TEST_F(ScaledThreadsTest, AreaRecordsDoNotDependOnTheThreadLimit)
     }
 }
 
-TEST_F(ScaledThreadsTest, FilesWithScaledAreasDoNotDependOnTheThreadLimit)
-{
+TEST_F(ScaledThreadsTest, FilesWithScaledAreasDoNotDependOnTheThreadLimit) {
     TempDir dir;
     EncodeOptions o;
     o.formatCode = 1000;  // colour with alpha: every plane kind has areas

@@ -14,8 +14,7 @@
 
 // Soft shading with a drifting blob and faint grain; the alpha channel a
 // slow ramp with one hard edge.
-inline std::vector<uint32_t> SmoothClipFrame(uint32_t width, uint32_t height, uint32_t f)
-{
+inline std::vector<uint32_t> SmoothClipFrame(uint32_t width, uint32_t height, uint32_t f) {
     std::vector<uint32_t> px(size_t{width} * height);
     uint32_t seed = 99 + f * 13;
     for (uint32_t y = 0; y < height; ++y) {
@@ -24,8 +23,8 @@ inline std::vector<uint32_t> SmoothClipFrame(uint32_t width, uint32_t height, ui
             const double by = double(y) - height / 2.0;
             const int blob = static_cast<int>(60.0 * std::exp(-(bx * bx + by * by) / 300.0));
             seed = seed * 1103515245 + 12345;
-            const int base = 50 + static_cast<int>(x * 80 / width + y * 50 / height) + blob +
-                             static_cast<int>((seed >> 16) % 3) - 1;
+            const int base =
+                50 + static_cast<int>(x * 80 / width + y * 50 / height) + blob + static_cast<int>((seed >> 16) % 3) - 1;
             const uint32_t r = static_cast<uint32_t>(base + 40);
             const uint32_t g = static_cast<uint32_t>(base);
             const uint32_t b = static_cast<uint32_t>(220 - base / 2);
@@ -37,11 +36,10 @@ inline std::vector<uint32_t> SmoothClipFrame(uint32_t width, uint32_t height, ui
 }
 
 inline EncodeResult EncodeSmoothClip(const std::string &name, uint32_t width, uint32_t height, uint32_t frames,
-                                     const EncodeOptions &o)
-{
+                                     const EncodeOptions &o) {
     EncodeResult result;
-    EncoderInstance *e = QuarvMake(name.c_str(), static_cast<int32_t>(width * 4), width, height, frames,
-                                   o.keyInterval, o.formatCode, 25, 1, 0, nullptr, o.lookAhead, o.progress);
+    EncoderInstance *e = QuarvMake(name.c_str(), static_cast<int32_t>(width * 4), width, height, frames, o.keyInterval,
+                                   o.formatCode, 25, 1, 0, nullptr, o.lookAhead, o.progress);
     if (!e) return result;
     SetFrameObserver(e, KeepReconstruction, &result);
     for (uint32_t f = 0; f < frames; ++f) {
@@ -56,14 +54,12 @@ inline EncodeResult EncodeSmoothClip(const std::string &name, uint32_t width, ui
 
 // Scaled areas per plane call of the frame decoder, in its call order (alpha,
 // Y, Cr, Cb of each frame): each scaled area reads one sub-type value.
-inline std::vector<uint32_t> &ScaledAreasPerCall()
-{
+inline std::vector<uint32_t> &ScaledAreasPerCall() {
     static std::vector<uint32_t> calls;
     return calls;
 }
 
-inline size_t DecodeCountingScaledAreas(const PlaneDecodeCall &call)
-{
+inline size_t DecodeCountingScaledAreas(const PlaneDecodeCall &call) {
     std::vector<PlaneChunkEvent> events(16384);
     PlaneChunkTrace trace{events.data(), events.size(), 0};
     const PlaneDecodeResult result =

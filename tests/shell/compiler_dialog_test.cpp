@@ -50,7 +50,8 @@ TEST_F(CompilerTest, DrovelDosStubAndItsList) {
     OpenCompiler(&shell, 5151, "\"intro.drl\"", "", false);
     ASSERT_EQ(port.commands.size(), 2u);
     EXPECT_EQ(port.commands[0], "C:\\Ozm\\DrovPly /? /#5151");
-    EXPECT_EQ(port.commands[1], "C:\\Ozm\\OZM2EXE.EXE \"C:\\Ozm\\DrovPly.exe\" \"intro.scr\" \"\" /o /#5151 \"intro.drl\"");
+    EXPECT_EQ(port.commands[1],
+              "C:\\Ozm\\OZM2EXE.EXE \"C:\\Ozm\\DrovPly.exe\" \"intro.scr\" \"\" /o /#5151 \"intro.drl\"");
 }
 
 TEST_F(CompilerTest, RefusesAnEmptyOutput) {
@@ -67,5 +68,6 @@ TEST_F(CompilerTest, RefusesAnEmptyOutput) {
     ASSERT_EQ(port.boxes.size(), 1u);
     EXPECT_EQ(port.boxes[0].text, "No input video filename and/or output EXE filename chosen.");
     ASSERT_EQ(port.commands.size(), 1u);
-    EXPECT_EQ(port.commands[0], "C:\\Ozm\\OZM2EXE.EXE \"C:\\Ozm\\DrovPlw.exe\" \"show.exe\" \"/s\"  /#5151 \"show.exe\"");
+    EXPECT_EQ(port.commands[0],
+              "C:\\Ozm\\OZM2EXE.EXE \"C:\\Ozm\\DrovPlw.exe\" \"show.exe\" \"/s\"  /#5151 \"show.exe\"");
 }

@@ -34,7 +34,7 @@ TEST_F(CompressorTest, SavedSwitchesComeBackInTheSaveOrder) {
         {" /m2.5", " /d400000 /m2.5 /l4 /p8"},
         {" /l-1", " /d400000 /m3.0 /l-1 /p8"},
         {" /;8", " /d400000 /m3.0 /l4 /p8 /;8"},
-        {" /i7", kDefaults},  // no such scaling mode: none
+        {" /i7", kDefaults},       // no such scaling mode: none
         {" /b32 /c2", kDefaults},  // no such sound format: none
         {" /c2", " /d400000 /m3.0 /l4 /p8 /b8 /c2"},
         {" /r22050 /e9 /s1 /)240 /(320 /h100 /w200 /y4 /x2 /i101 /z1100 /k30 /j50 /a25 /f30 /;10 /~1 /:20 /]1.2 "
@@ -56,34 +56,20 @@ TEST_F(CompressorTest, LoadRulesFillTheControls) {
         const char *text;  // null: look at the tick instead
         bool checked, enabled;
     } cases[] = {
-        {"", IDE_CMP_RATE_BYTES, "400000", false, true},
-        {"", IDE_CMP_RATE_PERCENT, "", false, false},
-        {"", IDO_CMP_RATE_BYTES, nullptr, true, true},
-        {"", IDE_CMP_PEAK_MULTIPLE, "3.0", false, true},
-        {"", IDE_CMP_PEAK_BYTES, "", false, false},
-        {"", IDX_CMP_AUDIO, nullptr, true, true},
-        {"", IDE_CMP_AUDIO_LEVEL, "4", false, true},
-        {"", IDE_CMP_PREVIEW, "8", false, true},
-        {"", IDE_CMP_OUTPUT, "clip.qvx", false, true},
-        {" /d75", IDE_CMP_RATE_PERCENT, "75", false, true},
-        {" /d75", IDO_CMP_RATE_PERCENT, nullptr, true, true},
-        {" /d75", IDE_CMP_RATE_BYTES, "", false, false},
-        {" /m12", IDE_CMP_PEAK_BYTES, "12", false, true},
-        {" /m12", IDO_CMP_PEAK_BYTES, nullptr, true, true},
-        {" /m12", IDE_CMP_PEAK_MULTIPLE, "", false, false},
-        {" /m2.5", IDE_CMP_PEAK_MULTIPLE, "2.5", false, true},
-        {" /l-1", IDX_CMP_AUDIO, nullptr, false, true},
-        {" /l-1", IDE_CMP_AUDIO_LEVEL, "", false, false},
-        {" /l-1", IDS_CMP_SOUND_FORMAT, "", false, false},
-        {" /l-1", IDO_CMP_16_STEREO, nullptr, false, false},
-        {" /;8", IDO_EVEN_LINES, nullptr, false, true},
-        {" /;8", IDO_ODD_LINES, nullptr, false, true},
-        {" /;8", IDX_BLENDED, nullptr, true, true},
-        {" /;9", IDO_EVEN_LINES, nullptr, true, true},
-        {" /i102", IDX_CMP_GRAYSCALE, nullptr, true, true},
-        {" /z1000", IDX_CMP_ALPHA, nullptr, true, true},
-        {" /~1", IDX_DENOISE, nullptr, true, true},
-        {" /b16 /c2", IDO_CMP_16_STEREO, nullptr, true, true},
+        {"", IDE_CMP_RATE_BYTES, "400000", false, true},      {"", IDE_CMP_RATE_PERCENT, "", false, false},
+        {"", IDO_CMP_RATE_BYTES, nullptr, true, true},        {"", IDE_CMP_PEAK_MULTIPLE, "3.0", false, true},
+        {"", IDE_CMP_PEAK_BYTES, "", false, false},           {"", IDX_CMP_AUDIO, nullptr, true, true},
+        {"", IDE_CMP_AUDIO_LEVEL, "4", false, true},          {"", IDE_CMP_PREVIEW, "8", false, true},
+        {"", IDE_CMP_OUTPUT, "clip.qvx", false, true},        {" /d75", IDE_CMP_RATE_PERCENT, "75", false, true},
+        {" /d75", IDO_CMP_RATE_PERCENT, nullptr, true, true}, {" /d75", IDE_CMP_RATE_BYTES, "", false, false},
+        {" /m12", IDE_CMP_PEAK_BYTES, "12", false, true},     {" /m12", IDO_CMP_PEAK_BYTES, nullptr, true, true},
+        {" /m12", IDE_CMP_PEAK_MULTIPLE, "", false, false},   {" /m2.5", IDE_CMP_PEAK_MULTIPLE, "2.5", false, true},
+        {" /l-1", IDX_CMP_AUDIO, nullptr, false, true},       {" /l-1", IDE_CMP_AUDIO_LEVEL, "", false, false},
+        {" /l-1", IDS_CMP_SOUND_FORMAT, "", false, false},    {" /l-1", IDO_CMP_16_STEREO, nullptr, false, false},
+        {" /;8", IDO_EVEN_LINES, nullptr, false, true},       {" /;8", IDO_ODD_LINES, nullptr, false, true},
+        {" /;8", IDX_BLENDED, nullptr, true, true},           {" /;9", IDO_EVEN_LINES, nullptr, true, true},
+        {" /i102", IDX_CMP_GRAYSCALE, nullptr, true, true},   {" /z1000", IDX_CMP_ALPHA, nullptr, true, true},
+        {" /~1", IDX_DENOISE, nullptr, true, true},           {" /b16 /c2", IDO_CMP_16_STEREO, nullptr, true, true},
         {" /b8", IDO_CMP_8_MONO, nullptr, true, true},
     };
     for (const Case &c : cases) {
@@ -175,8 +161,8 @@ TEST_F(CompressorTest, HintsGoToATemporaryFileForTheCompressor) {
     OpenCompressor(&shell);
     std::string hintFile = folder + "\\tmp0001.tmp";
     ASSERT_EQ(port.commands.size(), 1u);
-    EXPECT_EQ(port.commands[0], "C:\\Ozm\\Quarv.EXE clip.avi clip.qvx  /d400000 /m3.0 /l4 /p8 /@\"*" + hintFile +
-                                    "\" /#4242");
+    EXPECT_EQ(port.commands[0],
+              "C:\\Ozm\\Quarv.EXE clip.avi clip.qvx  /d400000 /m3.0 /l4 /p8 /@\"*" + hintFile + "\" /#4242");
     char bytes[64] = {};
     EXPECT_EQ(ReadBytesAt(hintFile, 0, bytes, sizeof bytes - 1), 26);
     EXPECT_STREQ(bytes, "0,9,50000,2.0,1\r\n10,19,,,1");
@@ -270,8 +256,8 @@ TEST_F(CompressorTest, BatchOfOneFileSendsTheSingleJob) {
         d.Click(IDB_SEND_BATCH);
     });
     OpenCompressor(&shell);
-    EXPECT_EQ(SentJobs(), (std::vector<std::string>{"cd " + folder,
-                                                    "Quarv clip.avi \"out file.qvx\"  /d400000 /m3.0 /l4 /p8"}));
+    EXPECT_EQ(SentJobs(),
+              (std::vector<std::string>{"cd " + folder, "Quarv clip.avi \"out file.qvx\"  /d400000 /m3.0 /l4 /p8"}));
 }
 
 TEST_F(CompressorTest, BrowseProposesTheQuarvNameOrAFolder) {

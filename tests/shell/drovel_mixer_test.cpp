@@ -57,7 +57,8 @@ TEST_F(DrovelMixerTest, RefusedSelectionsAndBatch) {
     shell.selection = "clip.qvx";
     OpenDrovelMixer(&shell);
     ASSERT_EQ(port.boxes.size(), 2u);
-    EXPECT_EQ(port.boxes[0].text, "You have selected too many files - highlight just a Drovel file and/or a sound file.");
+    EXPECT_EQ(port.boxes[0].text,
+              "You have selected too many files - highlight just a Drovel file and/or a sound file.");
     EXPECT_EQ(port.boxes[1].text, "You didn't select a Drovel file to mix from.");
     WhileOpen([](FakeDialog &d) {
         d.Type(IDE_MIX_SOUND, "my song.wav");
@@ -66,5 +67,6 @@ TEST_F(DrovelMixerTest, RefusedSelectionsAndBatch) {
     shell.selection = "old.drl";
     shell.settings.drovMix = "/l104";
     OpenDrovelMixer(&shell);
-    EXPECT_EQ(SentJobs(), (std::vector<std::string>{"cd " + folder, "DrovMix old.drl \"my song.wav\" New_old.drl  /l104"}));
+    EXPECT_EQ(SentJobs(),
+              (std::vector<std::string>{"cd " + folder, "DrovMix old.drl \"my song.wav\" New_old.drl  /l104"}));
 }

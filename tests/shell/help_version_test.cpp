@@ -24,8 +24,8 @@ const char kButtonQuestion[] =
 class VersionTest : public ShellTest {
 protected:
     int DateWrites() const {
-        return static_cast<int>(std::count(port.profileWrites.begin(), port.profileWrites.end(),
-                                           std::string("LastVersionCheckDate")));
+        return static_cast<int>(
+            std::count(port.profileWrites.begin(), port.profileWrites.end(), std::string("LastVersionCheckDate")));
     }
     std::string Site(const char *path) const { return std::string(kWebSiteBase) + path; }
 };
@@ -72,11 +72,9 @@ TEST(VersionDates, TwoMonthsAndOneWeekBefore) {
         CalendarDate today;
         const char *twoMonths, *oneWeek;
     } cases[] = {
-        {{2006, 1, 5}, "2005-11-05", "2005-12-28"},
-        {{2006, 2, 28}, "2005-12-28", "2006-02-21"},
+        {{2006, 1, 5}, "2005-11-05", "2005-12-28"}, {{2006, 2, 28}, "2005-12-28", "2006-02-21"},
         {{2006, 3, 7}, "2006-01-07", "2006-02-30"},  // 30-day months: only compared as text
-        {{2006, 3, 8}, "2006-01-08", "2006-03-01"},
-        {{2005, 12, 1}, "2005-10-01", "2005-11-24"},
+        {{2006, 3, 8}, "2006-01-08", "2006-03-01"}, {{2005, 12, 1}, "2005-10-01", "2005-11-24"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(FormatDate(TwoMonthsBefore(c.today)), c.twoMonths) << FormatDate(c.today);

@@ -118,9 +118,9 @@ TEST_F(LaunchTest, FileAndSystemInformation) {
     port.selection = "\"a.qvx\" \"b c.wav\"";
     ShowFileInformation(&shell);
     ShowSystemInformation(shell);
-    EXPECT_EQ(port.commands, (std::vector<std::string>{"C:\\Ozm\\OzmInfo.EXE /#4242 \"a.qvx\"",
-                                                       "C:\\Ozm\\OzmInfo.EXE /#4242 \"b c.wav\"",
-                                                       "C:\\Ozm\\OzmSIw.EXE /#4242"}));
+    EXPECT_EQ(port.commands,
+              (std::vector<std::string>{"C:\\Ozm\\OzmInfo.EXE /#4242 \"a.qvx\"",
+                                        "C:\\Ozm\\OzmInfo.EXE /#4242 \"b c.wav\"", "C:\\Ozm\\OzmSIw.EXE /#4242"}));
     port.commands.clear();
     port.failingPrograms = {"OzmInfo.EXE"};
     ShowFileInformation(&shell);
@@ -142,8 +142,7 @@ TEST_F(LaunchTest, BatchEditorIsFoundByItsAnswer) {
 
 TEST_F(LaunchTest, BatchEditorIsStartedOnceAndGivenUpAfterASecond) {
     EXPECT_EQ(FindBatchEditor(shell), 0);
-    EXPECT_EQ(port.commands,
-              std::vector<std::string>{"C:\\Ozm\\OzmBatch.EXE \"C:\\Ozm\\Default.olst\" /#4242 /D"});
+    EXPECT_EQ(port.commands, std::vector<std::string>{"C:\\Ozm\\OzmBatch.EXE \"C:\\Ozm\\Default.olst\" /#4242 /D"});
     EXPECT_GE(port.clock, kBatchWaitMs);
     port.commands.clear();
     port.failingPrograms = {"OzmBatch.EXE"};

@@ -136,8 +136,8 @@ TEST_F(ListEditorTest, ListFileLoadsEditsAndSavesItsBytes) {
     EXPECT_EQ(port.boxes[0].caption, "Save?");
     EXPECT_EQ(port.boxes[0].style, unsigned(BOX_YES_NO_CANCEL | BOX_ICON_QUESTION));
     EXPECT_EQ(port.boxes[0].owner, kEditorWindow);
-    EXPECT_EQ(ReadFile("movies.LIST"), "D:\\other\\y.bmp\r\n" + f + "clip.avi /S10 /E200\r\n" + f +
-                                           "clip.avi /S10 /E200\r\n" + f + "x.bmp\r\n");
+    EXPECT_EQ(ReadFile("movies.LIST"),
+              "D:\\other\\y.bmp\r\n" + f + "clip.avi /S10 /E200\r\n" + f + "clip.avi /S10 /E200\r\n" + f + "x.bmp\r\n");
     EXPECT_FALSE(editor.modified);
 }
 

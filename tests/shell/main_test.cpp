@@ -26,8 +26,7 @@ TEST_F(MainTest, SettingsDefaultsRoundTripAndWriteOrder) {
     loaded.h = 480;
     SaveSettings(shell.port, loaded);
     EXPECT_EQ(port.profileWrites, (std::vector<std::string>{"Path", "QuarvComp", "QuarvMix", "DrovComp", "DrovMix",
-                                                            "QuarvPlay", "DrovPlay", "QuarvConv", "X", "Y", "W",
-                                                            "H"}));
+                                                            "QuarvPlay", "DrovPlay", "QuarvConv", "X", "Y", "W", "H"}));
     EXPECT_EQ(port.profile["Ozm Video Tools|X"], "-8");
     ShellSettings again;
     LoadSettings(shell.port, &again);

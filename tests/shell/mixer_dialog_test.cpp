@@ -1,6 +1,6 @@
+#include "shell/dialogs/mixer_dialog.h"
 #include "shell/dialogs/dialog_entries.h"
 #include "shell/dialogs/drovel_mixer_dialog.h"
-#include "shell/dialogs/mixer_dialog.h"
 #include "tests/shell/dialog_fixture.h"
 
 using MixerTest = DialogTest;
@@ -72,8 +72,9 @@ TEST_F(MixerTest, RefusedSelections) {
         const char *selection, *error;
     } cases[] = {
         {"", "You haven't highlighted a file."},
-        {"\"clip.qvx\" \"a.wav\" \"b.wav\"", "You have selected too many files - highlight just a Quarv file and/or a "
-                                             "sound file."},
+        {"\"clip.qvx\" \"a.wav\" \"b.wav\"",
+         "You have selected too many files - highlight just a Quarv file and/or a "
+         "sound file."},
         {"\"a.wav\" \"b.wav\"", "You didn't select a Quarv or Drovel file to mix."},
     };
     for (const Case &c : cases) {

@@ -1,6 +1,6 @@
+#include "shell/dialogs/player_dialog.h"
 #include "shell/dialogs/compiler_dialog.h"
 #include "shell/dialogs/dialog_entries.h"
-#include "shell/dialogs/player_dialog.h"
 #include "tests/shell/dialog_fixture.h"
 
 using PlayerTest = DialogTest;
@@ -96,8 +96,8 @@ TEST(PlayerForm, DrovelBlittingExample) {
     FillDrovelPlayerCombos(c);
     LoadDrovelPlayerControls("", c);
     form.controls[IDX_DPLAY_NO_ACCELERATION].checked = true;
-    form.controls[IDC_DPLAY_ZOOM].selected = 1;  // "Interlaced pixels"
-    form.controls[IDC_PLAY_BLIT].selected = 4;   // "DIBSection or WinG"
+    form.controls[IDC_DPLAY_ZOOM].selected = 1;        // "Interlaced pixels"
+    form.controls[IDC_PLAY_BLIT].selected = 4;         // "DIBSection or WinG"
     EXPECT_EQ(SaveDrovelPlayerSwitches(c), " /v388");  // 4 + 384
     LoadDrovelPlayerControls(SaveDrovelPlayerSwitches(c), c);
     EXPECT_TRUE(form.controls[IDX_DPLAY_NO_ACCELERATION].checked);

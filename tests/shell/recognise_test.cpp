@@ -16,13 +16,13 @@ void Put(std::string *image, size_t at, uint32_t value, int size) {
 // string-table block when units are given.
 std::string SmallExecutable(unsigned block, const std::vector<uint16_t> &units) {
     std::string image(0x200, '\0');  // headers and section table
-    Put(&image, 0, 0x5A4D, 2);    // "MZ"
-    Put(&image, 60, 0x40, 4);     // e_lfanew
-    Put(&image, 0x40, 0x4550, 4);  // "PE\0\0"
-    Put(&image, 0x44, 0x14C, 2);  // i386
-    Put(&image, 0x46, 1, 2);      // one section
-    Put(&image, 0x54, 224, 2);    // optional header size
-    Put(&image, 0x58, 0x10B, 2);  // PE32
+    Put(&image, 0, 0x5A4D, 2);       // "MZ"
+    Put(&image, 60, 0x40, 4);        // e_lfanew
+    Put(&image, 0x40, 0x4550, 4);    // "PE\0\0"
+    Put(&image, 0x44, 0x14C, 2);     // i386
+    Put(&image, 0x46, 1, 2);         // one section
+    Put(&image, 0x54, 224, 2);       // optional header size
+    Put(&image, 0x58, 0x10B, 2);     // PE32
     const uint32_t rva = 0x1000, raw = 0x200, data = 0x58;
     uint32_t dataSize = static_cast<uint32_t>(units.size() * 2);
     if (!units.empty()) {
@@ -66,9 +66,9 @@ TEST_F(ShellTest, RecognisesEachMagic) {
         const char *bytes;
         VideoKind kind;
     } cases[] = {
-        {"QVXf....", VIDEO_QUARV}, {"QVXg", VIDEO_QUARV},  {"QVXh", VIDEO_QUARV},      {"QVXi", VIDEO_QUARV},
-        {"DRL2", VIDEO_DROVEL},    {"DRL4", VIDEO_DROVEL}, {"DRL3", VIDEO_NONE},       {"RIFF....WAVE", VIDEO_NONE},
-        {"QVX", VIDEO_NONE},       {"", VIDEO_NONE},       {"QVXe", VIDEO_OLD_QUARV},  {"QVXj", VIDEO_OLD_QUARV},
+        {"QVXf....", VIDEO_QUARV}, {"QVXg", VIDEO_QUARV},  {"QVXh", VIDEO_QUARV},     {"QVXi", VIDEO_QUARV},
+        {"DRL2", VIDEO_DROVEL},    {"DRL4", VIDEO_DROVEL}, {"DRL3", VIDEO_NONE},      {"RIFF....WAVE", VIDEO_NONE},
+        {"QVX", VIDEO_NONE},       {"", VIDEO_NONE},       {"QVXe", VIDEO_OLD_QUARV}, {"QVXj", VIDEO_OLD_QUARV},
     };
     for (const Case &c : cases) {
         MakeFile("clip.qvx", c.bytes);

@@ -29,9 +29,8 @@ TEST(SequenceFill, RightAlignedWithOverflowAtTheLeft) {
         uint64_t number;
         const char *expected;
     } cases[] = {
-        {"frame00??.bmp", 1, "frame0001.bmp"}, {"f?.bmp", 12, "f12.bmp"},
-        {"f???.bmp", 7, "f007.bmp"},           {"take?_????.bmp", 20010, "take2_0010.bmp"},
-        {"x??y", 12345, "x12345y"},            {"none.bmp", 3, "none.bmp"},
+        {"frame00??.bmp", 1, "frame0001.bmp"},       {"f?.bmp", 12, "f12.bmp"},  {"f???.bmp", 7, "f007.bmp"},
+        {"take?_????.bmp", 20010, "take2_0010.bmp"}, {"x??y", 12345, "x12345y"}, {"none.bmp", 3, "none.bmp"},
     };
     for (const Case &c : cases) EXPECT_EQ(FillPlaceholders(c.templ, c.number), c.expected) << c.templ;
 }
@@ -109,7 +108,10 @@ TEST_F(SequenceTest, ListSearchMarksAndBlanksTheRun) {
     port.boxAnswers = {ANSWER_NO};
     AskSequenceInList(shell, &name, &remaining);
     EXPECT_EQ(name, "f002.bmp");
-    EXPECT_EQ(remaining, "\"\xFF" "f001.bmp\" \"other.wav\" \"\xFF" "f003.bmp\"");
+    EXPECT_EQ(remaining,
+              "\"\xFF"
+              "f001.bmp\" \"other.wav\" \"\xFF"
+              "f003.bmp\"");
 
     name = "f002.bmp";
     remaining = "\"f001.bmp\" \"other.wav\" \"f003.bmp\"";

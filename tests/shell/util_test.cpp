@@ -10,8 +10,10 @@ TEST(Switches, NumbersMatchLettersWithoutCase) {
         char letter;
         int expected;
     } cases[] = {
-        {" /l-1", 'L', -1}, {" /d400000 /m3.0", 'D', 400000}, {" /D75", 'd', 75}, {" /o", 'O', 0},
-        {" /d400000", 'L', 4}, {"/p8", 'P', 8}, {" x/p8", 'P', 4},  // a slash inside a value is no switch
+        {" /l-1", 'L', -1},    {" /d400000 /m3.0", 'D', 400000},
+        {" /D75", 'd', 75},    {" /o", 'O', 0},
+        {" /d400000", 'L', 4}, {"/p8", 'P', 8},
+        {" x/p8", 'P', 4},  // a slash inside a value is no switch
     };
     for (const Case &c : cases) EXPECT_EQ(GetSwitchNum(c.text, c.letter, 4), c.expected) << c.text;
     EXPECT_TRUE(GetSwitch(" /d1 /o", 'O'));

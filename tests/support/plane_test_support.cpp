@@ -4,32 +4,23 @@
 
 namespace {
 
-int RandomIn(std::mt19937 &rng, int low, int high)
-{
+int RandomIn(std::mt19937 &rng, int low, int high) {
     return low + static_cast<int>(rng() % static_cast<uint32_t>(high - low + 1));
 }
 
-int32_t RandomParam(std::mt19937 &rng, int type)
-{
+int32_t RandomParam(std::mt19937 &rng, int type) {
     switch (type) {
-    case BLOCK_RUN:
-        return static_cast<int32_t>(rng() % 64 | (rng() % 16) << 8);
-    case BLOCK_RESIDUE:
-        return RandomIn(rng, 0, 127);
+    case BLOCK_RUN: return static_cast<int32_t>(rng() % 64 | (rng() % 16) << 8);
+    case BLOCK_RESIDUE: return RandomIn(rng, 0, 127);
     case BLOCK_INTRA:
-    case BLOCK_INTER:
-        return RandomIn(rng, 0, 15);
-    case BLOCK_FILL:
-        return RandomIn(rng, 0, 255);
-    case BLOCK_PATTERN:
-        return static_cast<int32_t>(rng() & 0xffff);
-    default:
-        return 0;
+    case BLOCK_INTER: return RandomIn(rng, 0, 15);
+    case BLOCK_FILL: return RandomIn(rng, 0, 255);
+    case BLOCK_PATTERN: return static_cast<int32_t>(rng() & 0xffff);
+    default: return 0;
     }
 }
 
-void SetMotion(BlockRecord *record, std::mt19937 &rng, int x, int y, int width, int height)
-{
+void SetMotion(BlockRecord *record, std::mt19937 &rng, int x, int y, int width, int height) {
     const int lowX = x > 15 ? -15 : -x, highX = width - 8 - x < 15 ? width - 8 - x : 15;
     const int lowY = y > 15 ? -15 : -y, highY = height - 8 - y < 15 ? height - 8 - y : 15;
     record->motionX = static_cast<int8_t>(RandomIn(rng, lowX, highX));
@@ -38,8 +29,7 @@ void SetMotion(BlockRecord *record, std::mt19937 &rng, int x, int y, int width, 
 
 }  // namespace
 
-TestPlane MixedContentPlane(int width, int height, std::mt19937 &rng)
-{
+TestPlane MixedContentPlane(int width, int height, std::mt19937 &rng) {
     TestPlane plane(width, height);
     const int base = RandomIn(rng, 0, 255);
     for (int y = 0; y < height; ++y) {
@@ -60,9 +50,8 @@ TestPlane MixedContentPlane(int width, int height, std::mt19937 &rng)
 }
 
 std::vector<BlockRecord> RandomValidRecords(int width, int height, std::mt19937 &rng, bool allowScaled,
-                                            bool allowMotion)
-{
-    static const int kFullTypes[] = {BLOCK_SKIP, BLOCK_MOTION, BLOCK_RUN,   BLOCK_RESIDUE, BLOCK_INTRA,
+                                            bool allowMotion) {
+    static const int kFullTypes[] = {BLOCK_SKIP, BLOCK_MOTION, BLOCK_RUN,     BLOCK_RESIDUE, BLOCK_INTRA,
                                      BLOCK_FILL, BLOCK_INTER,  BLOCK_PATTERN, BLOCK_RAW};
     static const int kSubTypes[] = {BLOCK_RUN, BLOCK_INTRA, BLOCK_FILL, BLOCK_PATTERN, BLOCK_RAW};
     const int columns = width / 8, rows = height / 8;
@@ -99,8 +88,7 @@ std::vector<BlockRecord> RandomValidRecords(int width, int height, std::mt19937 
     return records;
 }
 
-std::vector<BlockRecord> UniformRecords(int width, int height, int type, int32_t param)
-{
+std::vector<BlockRecord> UniformRecords(int width, int height, int type, int32_t param) {
     BlockRecord record{};
     record.chosenType = type;
     record.chosenParam = param;
@@ -108,21 +96,19 @@ std::vector<BlockRecord> UniformRecords(int width, int height, int type, int32_t
 }
 
 EncodedPlane Encode(const std::vector<BlockRecord> &records, const TestPlane &reference, const TestPlane &source,
-                    PlaneCostModel *model)
-{
+                    PlaneCostModel *model) {
     const size_t samples = source.samples.size();
     std::vector<uint8_t> output(samples * 4 + 65536);
     std::vector<uint8_t> work(samples * 8 + (1 << 20));
     EncodedPlane encoded{{}, TestPlane(source.width, source.height), 0};
-    encoded.returned = EncodePlane(output.data(), output.size(), work.data(), work.size(), records.data(),
-                                   reference.samples.data(), source.width, source.height, model,
-                                   source.samples.data(), encoded.reconstruction.samples.data());
+    encoded.returned =
+        EncodePlane(output.data(), output.size(), work.data(), work.size(), records.data(), reference.samples.data(),
+                    source.width, source.height, model, source.samples.data(), encoded.reconstruction.samples.data());
     encoded.payload.assign(output.begin(), output.begin() + static_cast<ptrdiff_t>(encoded.returned));
     return encoded;
 }
 
-DecodedPlane Decode(const uint8_t *payload, size_t bytes, const TestPlane &reference, PlaneChunkTrace *trace)
-{
+DecodedPlane Decode(const uint8_t *payload, size_t bytes, const TestPlane &reference, PlaneChunkTrace *trace) {
     std::vector<uint8_t> work(PlaneDecoderWorkBytes(reference.width));
     DecodedPlane decoded{{}, TestPlane(reference.width, reference.height, 0)};
     decoded.result = DecodePlane(payload, bytes, reference.samples.data(), reference.width, reference.height,

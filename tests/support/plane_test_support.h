@@ -47,5 +47,4 @@ struct DecodedPlane {
     TestPlane plane;
 };
 
-DecodedPlane Decode(const uint8_t *payload, size_t bytes, const TestPlane &reference,
-                    PlaneChunkTrace *trace = nullptr);
+DecodedPlane Decode(const uint8_t *payload, size_t bytes, const TestPlane &reference, PlaneChunkTrace *trace = nullptr);

@@ -34,8 +34,17 @@ std::vector<uint8_t> BuildQuarvFile(const QuarvFileParts &parts) {
         if (size > largest) largest = size;
     }
     index[frames] = offset;
-    const ContainerHeader h{{'Q', 'V', 'X', parts.revision}, offset - 8, frames, largest, capacity,
-                            parts.width, parts.height, parts.rateNum, parts.rateDen, parts.videoFlags, tracks};
+    const ContainerHeader h{{'Q', 'V', 'X', parts.revision},
+                            offset - 8,
+                            frames,
+                            largest,
+                            capacity,
+                            parts.width,
+                            parts.height,
+                            parts.rateNum,
+                            parts.rateDen,
+                            parts.videoFlags,
+                            tracks};
     std::vector<uint8_t> out(kHeaderBytes);
     SerializeHeader(h, out.data());
     for (uint32_t array = 0; array < kTrackTableArrays; ++array)

@@ -29,7 +29,7 @@ inline std::vector<uint32_t> RenderClipFrame(const ClipSpec &c, uint32_t f) {
                 g = (200 - y) & 0xFF;
                 b = (x * 3 + f * 5) & 0xFF;
             }
-            if (x < c.width / 4) r = g = b = 90;  // a flat strip
+            if (x < c.width / 4) r = g = b = 90;              // a flat strip
             if (y >= c.height * 3 / 4 && x >= c.width / 2) {  // a noisy corner
                 seed = seed * 1103515245 + 12345;
                 r = g = b = (seed >> 16) & 0xFF;

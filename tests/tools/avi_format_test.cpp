@@ -19,8 +19,8 @@ std::vector<uint8_t> Bytes(std::initializer_list<uint32_t> words) {
 
 // A BITMAPINFOHEADER from its fields.
 std::vector<uint8_t> Bitmap(int32_t width, int32_t height, uint32_t bits, uint32_t compression) {
-    return Bytes({40, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1 | bits << 16, compression, 0, 0,
-                  0, 0, 0});
+    return Bytes(
+        {40, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1 | bits << 16, compression, 0, 0, 0, 0, 0});
 }
 
 // A WAVEFORMATEX (with cbSize and, for the extensible form, its sub-format).
@@ -175,9 +175,21 @@ TEST(AviFormat, WholeFilesInEveryLayout) {
     } cases[] = {
         {"plain", [](AviTestSpec *) {}},
         {"rec lists", [](AviTestSpec *s) { s->recLists = true; }},
-        {"top-down RGB32", [](AviTestSpec *s) { s->bits = 32; s->topDown = true; }},
-        {"AVIX continuation", [](AviTestSpec *s) { s->continuation = true; s->frames = 5; }},
-        {"odd width", [](AviTestSpec *s) { s->width = 5; s->height = 3; }},
+        {"top-down RGB32",
+         [](AviTestSpec *s) {
+             s->bits = 32;
+             s->topDown = true;
+         }},
+        {"AVIX continuation",
+         [](AviTestSpec *s) {
+             s->continuation = true;
+             s->frames = 5;
+         }},
+        {"odd width",
+         [](AviTestSpec *s) {
+             s->width = 5;
+             s->height = 3;
+         }},
         {"two sounds", [](AviTestSpec *s) { s->sounds.push_back(Sound(8000, 1, 8, 1001)); }},
     };
     for (const Case &c : cases) {
@@ -203,7 +215,8 @@ TEST(AviFormat, WholeFilesInEveryLayout) {
             AviFrameToBgra(o.avi.video, frame.data(), pixels.data());
             for (uint32_t y = 0; y < avi.height; ++y)
                 for (uint32_t x = 0; x < avi.width; ++x)
-                    ASSERT_EQ(pixels[y * avi.width + x], AviTestPixel(x, y, f) | 0xFF000000u) << x << "," << y << " " << f;
+                    ASSERT_EQ(pixels[y * avi.width + x], AviTestPixel(x, y, f) | 0xFF000000u)
+                        << x << "," << y << " " << f;
         }
         ASSERT_EQ(o.avi.audio.size(), avi.sounds.size());
         for (size_t k = 0; k < avi.sounds.size(); ++k) {
@@ -268,7 +281,8 @@ TEST(AviFormat, HeaderListsEndingInAnyChunkLength) {
         {"odd stream name without pad", Unpadded("strn", name), none},
         {"odd header chunk without pad", none, Unpadded("JUNK", {1, 2, 3})},
         {"both without pad", Unpadded("strn", name), Unpadded("JUNK", {1})},
-        {"odd stream list without pad", none, Joined({RiffChunkHeader("LIST", 15), Bytes({RiffTag("strl")}), Unpadded("strn", {7, 7, 7})})},
+        {"odd stream list without pad", none,
+         Joined({RiffChunkHeader("LIST", 15), Bytes({RiffTag("strl")}), Unpadded("strn", {7, 7, 7})})},
         {"zero lengths", RiffChunkHeader("strn", 0), RiffChunkHeader("JUNK", 0)},
         {"lengths past the end", Joined({RiffChunkHeader("strn", 100), {1, 2}}), RiffChunkHeader("JUNK", 1001)},
         {"largest lengths", RiffChunkHeader("strn", UINT32_MAX), RiffChunkHeader("JUNK", UINT32_MAX)},
@@ -312,7 +326,9 @@ TEST(AviFormat, RefusalsAndNotes) {
     EXPECT_NE(notAvi.error.find("not an AVI"), std::string::npos);
 
     std::vector<uint8_t> soundOnly = RiffListBytes(
-        "AVI ", RiffListBytes("hdrl", RiffListBytes("strl", RiffChunkBytes("strh", Bytes({RiffTag("auds"), 0, 0, 0, 0, 1, 8000})))),
+        "AVI ",
+        RiffListBytes("hdrl",
+                      RiffListBytes("strl", RiffChunkBytes("strh", Bytes({RiffTag("auds"), 0, 0, 0, 0, 1, 8000})))),
         "RIFF");
     OpenedAvi noVideo;
     Open(soundOnly, &noVideo);

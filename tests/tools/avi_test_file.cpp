@@ -6,17 +6,19 @@ void Put(std::vector<uint8_t> *out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out->push_back(i < 4 ? static_cast<uint8_t>(value >> (8 * i)) : 0);
 }
 
-void Append(std::vector<uint8_t> *out, const std::vector<uint8_t> &more) { out->insert(out->end(), more.begin(), more.end()); }
+void Append(std::vector<uint8_t> *out, const std::vector<uint8_t> &more) {
+    out->insert(out->end(), more.begin(), more.end());
+}
 
 std::vector<uint8_t> StreamHeader(const char *type, uint32_t scale, uint32_t rate, uint32_t length) {
     std::vector<uint8_t> h(type, type + 4);
-    Put(&h, 0, 4);   // handler
-    Put(&h, 0, 4);   // flags
-    Put(&h, 0, 4);   // priority, language
-    Put(&h, 0, 4);   // initial frames
+    Put(&h, 0, 4);  // handler
+    Put(&h, 0, 4);  // flags
+    Put(&h, 0, 4);  // priority, language
+    Put(&h, 0, 4);  // initial frames
     Put(&h, scale, 4);
     Put(&h, rate, 4);
-    Put(&h, 0, 4);   // start
+    Put(&h, 0, 4);  // start
     Put(&h, length, 4);
     Put(&h, 0, 16);  // buffer size, quality, sample size, frame rectangle (first half)
     Put(&h, 0, 4);
@@ -54,7 +56,8 @@ std::vector<uint8_t> FrameBytes(const AviTestSpec &s, uint32_t f) {
     for (uint32_t y = 0; y < s.height; ++y) {
         uint8_t *row = bytes.data() + size_t{stride} * (s.topDown ? y : s.height - 1 - y);
         for (uint32_t x = 0; x < s.width; ++x)
-            for (uint32_t b = 0; b < step; ++b) row[x * step + b] = static_cast<uint8_t>(AviTestPixel(x, y, f) >> (8 * b));
+            for (uint32_t b = 0; b < step; ++b)
+                row[x * step + b] = static_cast<uint8_t>(AviTestPixel(x, y, f) >> (8 * b));
     }
     return bytes;
 }
@@ -66,8 +69,10 @@ std::vector<uint8_t> SoundBytes(const AviTestSpec &s, const AviTestSound &a, uin
     std::vector<uint8_t> bytes;
     for (size_t i = first * a.channels; i < last * a.channels; ++i) {
         auto v = static_cast<uint16_t>(a.samples[i]);
-        if (a.bits == 8) bytes.push_back(static_cast<uint8_t>((v >> 8) + 128));
-        else Put(&bytes, v, 2);
+        if (a.bits == 8)
+            bytes.push_back(static_cast<uint8_t>((v >> 8) + 128));
+        else
+            Put(&bytes, v, 2);
     }
     return bytes;
 }
@@ -133,6 +138,7 @@ std::vector<uint8_t> MakeAviFile(const AviTestSpec &s) {
     Append(&body, RiffListBytes("movi", MovieChunks(s, 0, split)));
     Append(&body, RiffChunkBytes("idx1", std::vector<uint8_t>(16, 0)));
     std::vector<uint8_t> file = RiffListBytes("AVI ", body, "RIFF");
-    if (s.continuation) Append(&file, RiffListBytes("AVIX", RiffListBytes("movi", MovieChunks(s, split, s.frames)), "RIFF"));
+    if (s.continuation)
+        Append(&file, RiffListBytes("AVIX", RiffListBytes("movi", MovieChunks(s, split, s.frames)), "RIFF"));
     return file;
 }

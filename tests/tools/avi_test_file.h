@@ -18,7 +18,7 @@ struct AviTestSpec {
     bool topDown = false;
     uint32_t rate = 25, scale = 1;
     std::vector<AviTestSound> sounds;
-    bool recLists = false;    // each frame's chunks inside a LIST "rec "
+    bool recLists = false;      // each frame's chunks inside a LIST "rec "
     int32_t droppedFrame = -1;  // this frame's chunk is empty
     bool continuation = false;  // the second half of the frames in a RIFF "AVIX"
     // Bytes put as they are at the end of every stream list and of the

@@ -8,9 +8,9 @@
 #include "tools/common/bmp_format.h"
 #include "tools/common/frame_source.h"
 #include "tools/common/picture_halving.h"
+#include "tools/common/picture_writers.h"
 #include "tools/common/sequence_pattern.h"
 #include "tools/common/y4m_format.h"
-#include "tools/common/picture_writers.h"
 
 namespace {
 TEST(SequencePattern, FillingRule) {
@@ -19,10 +19,14 @@ TEST(SequencePattern, FillingRule) {
         uint64_t number;
         const char *file;
     } cases[] = {
-        {"frame00??.bmp", 1, "frame0001.bmp"}, {"frame00??.bmp", 12, "frame0012.bmp"},
-        {"f?.bmp", 12, "f12.bmp"},             {"f?.bmp", 7, "f7.bmp"},
-        {"img_1??.tga", 18, "img_118.tga"},    {"a???b", 12345, "a12345b"},
-        {"plain.bmp", 3, "plain.bmp"},         {"??", 0, "00"},
+        {"frame00??.bmp", 1, "frame0001.bmp"},
+        {"frame00??.bmp", 12, "frame0012.bmp"},
+        {"f?.bmp", 12, "f12.bmp"},
+        {"f?.bmp", 7, "f7.bmp"},
+        {"img_1??.tga", 18, "img_118.tga"},
+        {"a???b", 12345, "a12345b"},
+        {"plain.bmp", 3, "plain.bmp"},
+        {"??", 0, "00"},
     };
     for (const Case &c : cases) EXPECT_EQ(SequenceFileName(c.name, c.number), c.file) << c.name << " " << c.number;
 }
@@ -118,7 +122,9 @@ void WriteText(const std::string &name, const std::string &text) {
 TEST(FrameSource, Y4mFramesAreCountedAndReadByNumber) {
     TempDir dir;
     std::string clip = "YUV4MPEG2 W2 H2 F25:1 C444\n";
-    for (int f = 0; f < 3; ++f) clip += std::string(f == 1 ? "FRAME Ixyz\n" : "FRAME\n") + std::string(4, char(16 + 100 * f)) + std::string(8, char(128));
+    for (int f = 0; f < 3; ++f)
+        clip += std::string(f == 1 ? "FRAME Ixyz\n" : "FRAME\n") + std::string(4, char(16 + 100 * f)) +
+                std::string(8, char(128));
     clip += "FRAME\n12345";  // a last frame cut short
     WriteText(dir.File("c.y4m"), clip);
     FrameSource s;
@@ -209,16 +215,18 @@ TEST(Bmp, DamagedAndUnsupportedAreRefused) {
         uint32_t word;
         const char *says;
     } cases[] = {
-        {30, 1, "not supported"},          // RLE8
-        {28, 16, "not supported"},         // 16 bits per pixel
-        {18, 0, "damaged"},                // width 0
-        {10, 0xFFFFFF00u, "cut short"},    // pixel data beyond the file
-        {18, 0x7FFFFFFF, "cut short"},     // width that no file holds
+        {30, 1, "not supported"},        // RLE8
+        {28, 16, "not supported"},       // 16 bits per pixel
+        {18, 0, "damaged"},              // width 0
+        {10, 0xFFFFFF00u, "cut short"},  // pixel data beyond the file
+        {18, 0x7FFFFFFF, "cut short"},   // width that no file holds
     };
     for (const Case &c : cases) {
         std::vector<uint8_t> bytes = whole;
-        if (c.offset == 28) bytes[28] = static_cast<uint8_t>(c.word), bytes[29] = 0;
-        else StoreLe32(&bytes[c.offset], c.word);
+        if (c.offset == 28)
+            bytes[28] = static_cast<uint8_t>(c.word), bytes[29] = 0;
+        else
+            StoreLe32(&bytes[c.offset], c.word);
         BmpPicture p;
         std::string error;
         EXPECT_FALSE(ParseBmp(bytes.data(), bytes.size(), &p, &error)) << c.says;

@@ -12,14 +12,14 @@ TEST(RatePlan, TargetsAndMaxima) {
         uint32_t num, den;
         uint32_t target, maximum;
     } cases[] = {
-        {400000, 3.0, 230400, 25, 1, 16000, 48000},      // bytes per second, multiple
-        {300000, 3.0, 0, 30000, 1001, 10010, 30030},     // NTSC rate
-        {10, 2.5, 230400, 25, 1, 23040, 57600},          // percent, multiple
-        {200, 1, 1000, 25, 1, 2000, 2000},               // 200 is still a percentage
-        {201, 10, 1000, 1, 1, 201, 2010},                // just above: bytes per second; 10 still a multiple
-        {400000, 1000000, 0, 25, 1, 16000, 40000},       // peak as bytes per second
-        {400000, 11, 0, 25, 2, 32000, 1},                // a tiny peak rate caps below the target
-        {1e12, 3, 0, 1, 1, 0xFFFFFFFFu, 0xFFFFFFFFu},    // saturates
+        {400000, 3.0, 230400, 25, 1, 16000, 48000},    // bytes per second, multiple
+        {300000, 3.0, 0, 30000, 1001, 10010, 30030},   // NTSC rate
+        {10, 2.5, 230400, 25, 1, 23040, 57600},        // percent, multiple
+        {200, 1, 1000, 25, 1, 2000, 2000},             // 200 is still a percentage
+        {201, 10, 1000, 1, 1, 201, 2010},              // just above: bytes per second; 10 still a multiple
+        {400000, 1000000, 0, 25, 1, 16000, 40000},     // peak as bytes per second
+        {400000, 11, 0, 25, 2, 32000, 1},              // a tiny peak rate caps below the target
+        {1e12, 3, 0, 1, 1, 0xFFFFFFFFu, 0xFFFFFFFFu},  // saturates
     };
     for (const Case &c : cases) {
         FrameBudget b = BudgetFor(RateSettings{c.rate, c.peak}, c.uncompressed, c.num, c.den);
@@ -38,7 +38,7 @@ TEST(RatePlan, HintFile) {
         uint32_t frame;
         double rate, peak;
         bool key;
-    } cases[] = {{0, 100000, 3, false}, {9, 100000, 3, false}, {10, 400000, 5, true},
+    } cases[] = {{0, 100000, 3, false}, {9, 100000, 3, false},  {10, 400000, 5, true},
                  {15, 50, 5, false},    {19, 400000, 5, false}, {20, 400000, 3, false}};
     for (const Case &c : cases) {
         RateSettings s = SettingsForFrame(base, hints, c.frame);

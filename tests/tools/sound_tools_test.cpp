@@ -26,7 +26,9 @@ TEST(WavWriter, HeaderFieldsAndReadingBack) {
     for (const Case &c : cases) {
         std::vector<uint8_t> h = WavHeader(c.rate, c.channels, c.bits, c.dataBytes);
         ASSERT_EQ(h.size(), 44u);
-        auto word = [&](size_t at) { return uint32_t{h[at]} | uint32_t{h[at + 1]} << 8 | uint32_t{h[at + 2]} << 16 | uint32_t{h[at + 3]} << 24; };
+        auto word = [&](size_t at) {
+            return uint32_t{h[at]} | uint32_t{h[at + 1]} << 8 | uint32_t{h[at + 2]} << 16 | uint32_t{h[at + 3]} << 24;
+        };
         EXPECT_EQ(word(4), c.riffSize);
         EXPECT_EQ(word(28), c.byteRate);
         EXPECT_EQ(h[32], c.blockAlign);
@@ -128,8 +130,8 @@ TEST(SoundTracks, SampleOfAFrame) {
     } cases[] = {
         {44100, 0, 25, 1, 0},
         {44100, 25, 25, 1, 44100},
-        {48000, 1, 30000, 1001, 1601},  // 1601.6
-        {22050, 3, 2997, 100, 2207},    // 2207.2
+        {48000, 1, 30000, 1001, 1601},                                      // 1601.6
+        {22050, 3, 2997, 100, 2207},                                        // 2207.2
         {65535, UINT32_MAX, 1, 1000, uint64_t{UINT32_MAX} * 1000 * 65535},  // no 64-bit overflow
     };
     for (const Case &c : cases)

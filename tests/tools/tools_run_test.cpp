@@ -10,12 +10,12 @@
 #include <cstring>
 #include <string>
 
+#include "avi_test_file.h"
 #include "quarvdec.h"
 #include "support/temp_dir.h"
-#include "avi_test_file.h"
+#include "tools/common/picture_writers.h"
 #include "tools/common/wav_reader.h"
 #include "tools/common/wav_writer.h"
-#include "tools/common/picture_writers.h"
 
 namespace {
 // A command line run in dir through sh, standard output and error apart.
@@ -218,7 +218,8 @@ AviTestSpec ToneClip(uint32_t frames, uint32_t rate, uint32_t channels, uint32_t
     size_t count = size_t{rate} * frames / 25;
     for (size_t i = 0; i < count; ++i)
         for (uint32_t c = 0; c < channels; ++c)
-            sound.samples.push_back(static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * (440.0 + 220 * c) * i / rate)));
+            sound.samples.push_back(
+                static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * (440.0 + 220 * c) * i / rate)));
     avi.sounds.push_back(sound);
     return avi;
 }
@@ -331,7 +332,8 @@ TEST(QuarvTool, AwkwardSoundAndChunksEndInASentence) {
     std::vector<uint8_t> slowWav = WavHeader(1, 1, 16, 1000000);
     slowWav.resize(slowWav.size() + 1000000, 0);
     WriteWholeFile(dir.File("slow.wav"), slowWav);
-    const uint8_t listOnly[25] = {'R', 'I', 'F', 'F', 17, 0, 0, 0, 'W', 'A', 'V', 'E', 'L', 'I', 'S', 'T', 5, 0, 0, 0, 1, 2, 3, 4, 5};
+    const uint8_t listOnly[25] = {'R', 'I', 'F', 'F', 17, 0, 0, 0, 'W', 'A', 'V', 'E', 'L',
+                                  'I', 'S', 'T', 5,   0,  0, 0, 1, 2,   3,   4,   5};
     WriteWholeFile(dir.File("list.wav"), std::vector<uint8_t>(listOnly, listOnly + sizeof listOnly));
     std::vector<uint8_t> oddEnd = WavHeader(8000, 1, 16, 0);
     oddEnd.resize(36);  // RIFF header and format chunk

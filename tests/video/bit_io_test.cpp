@@ -17,8 +17,7 @@ struct Field {
     int count;
 };
 
-std::vector<Field> RandomFields(std::mt19937 &rng, int n)
-{
+std::vector<Field> RandomFields(std::mt19937 &rng, int n) {
     std::vector<Field> fields;
     for (int i = 0; i < n; ++i) {
         const int count = static_cast<int>(rng() % 33);
@@ -28,8 +27,7 @@ std::vector<Field> RandomFields(std::mt19937 &rng, int n)
     return fields;
 }
 
-TEST(BitLength, CountsSignificantBits)
-{
+TEST(BitLength, CountsSignificantBits) {
     const struct {
         uint32_t x;
         int length;
@@ -39,8 +37,7 @@ TEST(BitLength, CountsSignificantBits)
     }
 }
 
-TEST(BitWriter, PacksLeastSignificantBitFirstIntoLittleEndianWords)
-{
+TEST(BitWriter, PacksLeastSignificantBitFirstIntoLittleEndianWords) {
     uint8_t buffer[8] = {};
     BitWriter writer;
     BitWriterInit(&writer, buffer, sizeof buffer);
@@ -53,8 +50,7 @@ TEST(BitWriter, PacksLeastSignificantBitFirstIntoLittleEndianWords)
     EXPECT_EQ(0, memcmp(buffer, expected, 4));
 }
 
-TEST(BitWriter, ThirtyTwoBitWriteStoresWordAndLeavesNothingPending)
-{
+TEST(BitWriter, ThirtyTwoBitWriteStoresWordAndLeavesNothingPending) {
     uint8_t buffer[12] = {};
     BitWriter writer;
     BitWriterInit(&writer, buffer, sizeof buffer);
@@ -66,8 +62,7 @@ TEST(BitWriter, ThirtyTwoBitWriteStoresWordAndLeavesNothingPending)
     EXPECT_EQ(BitWriterFinish(&writer), 4u);  // nothing pending: no extra word
 }
 
-TEST(BitWriter, ReachingExactlyThirtyTwoPendingStoresTheWord)
-{
+TEST(BitWriter, ReachingExactlyThirtyTwoPendingStoresTheWord) {
     uint8_t buffer[12] = {};
     BitWriter writer;
     BitWriterInit(&writer, buffer, sizeof buffer);
@@ -86,8 +81,7 @@ TEST(BitWriter, ReachingExactlyThirtyTwoPendingStoresTheWord)
     EXPECT_EQ(LoadLe32(buffer + 8), 3u);
 }
 
-TEST(BitWriter, IgnoresValueBitsAboveTheCount)
-{
+TEST(BitWriter, IgnoresValueBitsAboveTheCount) {
     uint8_t buffer[4] = {};
     BitWriter writer;
     BitWriterInit(&writer, buffer, sizeof buffer);
@@ -97,8 +91,7 @@ TEST(BitWriter, IgnoresValueBitsAboveTheCount)
     EXPECT_EQ(LoadLe32(buffer), 0xFu);
 }
 
-TEST(BitWriter, NeverStoresPastItsBufferAndFlagsTheOverflow)
-{
+TEST(BitWriter, NeverStoresPastItsBufferAndFlagsTheOverflow) {
     uint8_t buffer[12];
     memset(buffer, 0xEE, sizeof buffer);
     BitWriter writer;
@@ -110,8 +103,7 @@ TEST(BitWriter, NeverStoresPastItsBufferAndFlagsTheOverflow)
     EXPECT_EQ(LoadLe32(buffer + 8), 0xEEEEEEEEu);
 }
 
-TEST(BitReader, ReadsBackRandomFieldsOfEveryWidth)
-{
+TEST(BitReader, ReadsBackRandomFieldsOfEveryWidth) {
     std::mt19937 rng(1234);
     const std::vector<Field> fields = RandomFields(rng, 5000);
     std::vector<uint8_t> buffer(5000 * 4 + 4);
@@ -135,8 +127,7 @@ TEST(BitReader, ReadsBackRandomFieldsOfEveryWidth)
     EXPECT_FALSE(reader.overrun);
 }
 
-TEST(BitReader, PastTheEndReadsZerosAndSetsTheStickyFlag)
-{
+TEST(BitReader, PastTheEndReadsZerosAndSetsTheStickyFlag) {
     const uint8_t data[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0x81};
     BitReader reader;
     BitReaderInit(&reader, data, sizeof data);
@@ -149,8 +140,7 @@ TEST(BitReader, PastTheEndReadsZerosAndSetsTheStickyFlag)
     EXPECT_TRUE(reader.overrun);
 }
 
-TEST(BitReader, FlagsAReadThatEndsOneBitPastTheBuffer)
-{
+TEST(BitReader, FlagsAReadThatEndsOneBitPastTheBuffer) {
     const uint8_t data[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     BitReader reader;
     BitReaderInit(&reader, data, sizeof data);
@@ -160,8 +150,7 @@ TEST(BitReader, FlagsAReadThatEndsOneBitPastTheBuffer)
     EXPECT_TRUE(reader.overrun);
 }
 
-TEST(BitReader, EmptyBufferReadsZeros)
-{
+TEST(BitReader, EmptyBufferReadsZeros) {
     BitReader reader;
     BitReaderInit(&reader, nullptr, 0);
     EXPECT_EQ(GetBits(&reader, 0), 0u);
@@ -170,8 +159,7 @@ TEST(BitReader, EmptyBufferReadsZeros)
     EXPECT_TRUE(reader.overrun);
 }
 
-TEST(CopyBits, PlacesAnyStringAtAnyOffset)
-{
+TEST(CopyBits, PlacesAnyStringAtAnyOffset) {
     std::mt19937 rng(99);
     for (int round = 0; round < 200; ++round) {
         const std::vector<Field> source = RandomFields(rng, 1 + static_cast<int>(rng() % 20));

@@ -18,15 +18,13 @@ struct TestBitString {
     size_t Bits() const { return BitWriterPosition(&writer); }
 
     // Stores the pending bits; returns the length in bits.
-    size_t Flush()
-    {
+    size_t Flush() {
         const size_t bits = Bits();
         BitWriterFinish(&writer);
         return bits;
     }
 
-    std::vector<int> Finish()
-    {
+    std::vector<int> Finish() {
         const size_t bits = Flush();
         BitReader reader;
         BitReaderInit(&reader, buffer, sizeof buffer);
@@ -44,8 +42,7 @@ struct GarbageInput {
     size_t size;
     BitReader reader;
 
-    explicit GarbageInput(std::mt19937 &rng) : size(rng() % sizeof bytes)
-    {
+    explicit GarbageInput(std::mt19937 &rng) : size(rng() % sizeof bytes) {
         for (size_t i = 0; i < size; ++i) {
             bytes[i] = static_cast<uint8_t>(rng());
         }

@@ -15,8 +15,7 @@ struct CoefficientCase {
     std::vector<int> bits;
 };
 
-TEST(CoefficientCoder, WritesTheExpectedBits)
-{
+TEST(CoefficientCoder, WritesTheExpectedBits) {
     const CoefficientCase cases[] = {
         {"all AC zero (DC ignored)", {{0, 500}}, {0, 0, 0, 0}},
         {"+1 at position 1",
@@ -27,10 +26,10 @@ TEST(CoefficientCoder, WritesTheExpectedBits)
           0, 0}},      // (2,3) (3,3)
         {"-5 at position 1: value 1 in 2 bits, then the sign",
          {{1, -5}},
-         {1, 1, 0, 0,              // B = 3
+         {1, 1, 0, 0,                 // B = 3
           0, 0, 0, 1, 1, 0, 1, 0, 0,  // plane 3
-          0, 0, 0, 0, 0,           // plane 2: (4,0) (24,0) (44,0) (2,3) (3,3)
-          0, 0, 0, 0, 0}},         // plane 1
+          0, 0, 0, 0, 0,              // plane 2: (4,0) (24,0) (44,0) (2,3) (3,3)
+          0, 0, 0, 0, 0}},            // plane 1
         {"a group split from the first sub-block",
          {{4, 1}},
          {1, 0, 0, 0,  // B = 1
@@ -53,8 +52,7 @@ TEST(CoefficientCoder, WritesTheExpectedBits)
 }
 
 // Blocks like quantiser output: mostly zeros, magnitudes of every size.
-void RandomBlock(std::mt19937 &rng, int16_t coefficients[64])
-{
+void RandomBlock(std::mt19937 &rng, int16_t coefficients[64]) {
     const int density = static_cast<int>(rng() % 64);
     const int maxLength = 1 + static_cast<int>(rng() % 14);
     for (int i = 0; i < 64; ++i) {
@@ -65,8 +63,7 @@ void RandomBlock(std::mt19937 &rng, int16_t coefficients[64])
     }
 }
 
-TEST(CoefficientCoder, CountEqualsWrittenBitsAndDecodeRestoresTheBlock)
-{
+TEST(CoefficientCoder, CountEqualsWrittenBitsAndDecodeRestoresTheBlock) {
     std::mt19937 rng(4242);
     for (int round = 0; round < 20000; ++round) {
         int16_t coefficients[64];
@@ -93,8 +90,7 @@ TEST(CoefficientCoder, CountEqualsWrittenBitsAndDecodeRestoresTheBlock)
     }
 }
 
-TEST(CoefficientCoder, LargestBlockStaysWithinTheBound)
-{
+TEST(CoefficientCoder, LargestBlockStaysWithinTheBound) {
     int16_t coefficients[64];
     for (int i = 0; i < 64; ++i) {
         coefficients[i] = static_cast<int16_t>(i % 2 ? 16383 : -16384 + i);
@@ -104,8 +100,7 @@ TEST(CoefficientCoder, LargestBlockStaysWithinTheBound)
     EXPECT_GT(bits, 63 * 14);
 }
 
-TEST(CoefficientCoder, DecoderStaysInBoundsOnGarbage)
-{
+TEST(CoefficientCoder, DecoderStaysInBoundsOnGarbage) {
     std::mt19937 rng(8);
     for (int round = 0; round < 5000; ++round) {
         GarbageInput input(rng);

@@ -8,16 +8,15 @@
 
 #include "dsp/block_copy.h"
 #include "dsp/block_difference.h"
-#include "dsp/dsp_kernels.h"
 #include "dsp/block_scale.h"
 #include "dsp/byte_sort.h"
+#include "dsp/dsp_kernels.h"
 
 namespace {
 
 constexpr int kStride = 40;
 
-std::vector<uint8_t> RandomPlane(std::mt19937 &rng, int rows)
-{
+std::vector<uint8_t> RandomPlane(std::mt19937 &rng, int rows) {
     std::vector<uint8_t> plane(static_cast<size_t>(kStride * rows));
     for (uint8_t &sample : plane) {
         sample = static_cast<uint8_t>(rng());
@@ -25,8 +24,7 @@ std::vector<uint8_t> RandomPlane(std::mt19937 &rng, int rows)
     return plane;
 }
 
-TEST(BlockCopy, CopiesAndStoresEightRowsOfEight)
-{
+TEST(BlockCopy, CopiesAndStoresEightRowsOfEight) {
     std::mt19937 rng(1);
     const std::vector<uint8_t> source = RandomPlane(rng, 10);
     uint8_t block[64];
@@ -42,8 +40,7 @@ TEST(BlockCopy, CopiesAndStoresEightRowsOfEight)
     }
 }
 
-TEST(BlockDifference, WrapsModulo256AndAddingBackRestores)
-{
+TEST(BlockDifference, WrapsModulo256AndAddingBackRestores) {
     uint8_t current[64], reference[64], difference[64], restored[64];
     std::fill(current, current + 64, uint8_t{5});
     std::fill(reference, reference + 64, uint8_t{250});
@@ -64,8 +61,7 @@ TEST(BlockDifference, WrapsModulo256AndAddingBackRestores)
     }
 }
 
-TEST(Downscale16To8, TakesTheMeanOfTheTwoMiddleValuesOfEachCell)
-{
+TEST(Downscale16To8, TakesTheMeanOfTheTwoMiddleValuesOfEachCell) {
     const struct {
         uint8_t a, b, c, d, out;
     } cells[] = {{10, 200, 30, 40, 35}, {0, 0, 255, 255, 127}, {9, 9, 9, 9, 9}, {1, 2, 3, 4, 2}, {255, 0, 0, 0, 0}};
@@ -86,8 +82,7 @@ TEST(Downscale16To8, TakesTheMeanOfTheTwoMiddleValuesOfEachCell)
     }
 }
 
-TEST(Downscale16To8, MatchesSortingEachCellOnRandomAreas)
-{
+TEST(Downscale16To8, MatchesSortingEachCellOnRandomAreas) {
     std::mt19937 rng(3);
     for (int round = 0; round < 200; ++round) {
         const std::vector<uint8_t> plane = RandomPlane(rng, 17);
@@ -105,8 +100,7 @@ TEST(Downscale16To8, MatchesSortingEachCellOnRandomAreas)
     }
 }
 
-TEST(Upscale8To16, RepeatsEverySampleAsATwoByTwoCell)
-{
+TEST(Upscale8To16, RepeatsEverySampleAsATwoByTwoCell) {
     uint8_t block[64];
     for (int i = 0; i < 64; ++i) {
         block[i] = static_cast<uint8_t>(3 * i);
@@ -126,8 +120,7 @@ TEST(Upscale8To16, RepeatsEverySampleAsATwoByTwoCell)
     EXPECT_EQ(0, memcmp(again, block, 64));
 }
 
-uint32_t ReferenceSad(const uint8_t *a, const uint8_t *b)
-{
+uint32_t ReferenceSad(const uint8_t *a, const uint8_t *b) {
     uint32_t sum = 0;
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
@@ -137,8 +130,7 @@ uint32_t ReferenceSad(const uint8_t *a, const uint8_t *b)
     return sum;
 }
 
-TEST(BlockSad, MatchesTheDefinitionIncludingExtremes)
-{
+TEST(BlockSad, MatchesTheDefinitionIncludingExtremes) {
     std::mt19937 rng(4);
     for (int round = 0; round < 300; ++round) {
         std::vector<uint8_t> a = RandomPlane(rng, 8), b = RandomPlane(rng, 8);
@@ -164,8 +156,7 @@ TEST(BlockSad, MatchesTheDefinitionIncludingExtremes)
     EXPECT_EQ(Dsp().sad8x8Value(zero, 8, 255), 64u * 255u);
 }
 
-TEST(BlockSad, BoundedSadStopsAfterTheRowThatPassesTheBound)
-{
+TEST(BlockSad, BoundedSadStopsAfterTheRowThatPassesTheBound) {
     uint8_t a[64] = {}, b[64] = {};
     std::fill(b, b + 64, uint8_t{1});  // 8 per row
     EXPECT_EQ(Dsp().sad8x8Bounded(a, 8, b, 8, 10), 16u);
@@ -173,8 +164,7 @@ TEST(BlockSad, BoundedSadStopsAfterTheRowThatPassesTheBound)
     EXPECT_EQ(Dsp().sad8x8Bounded(a, 8, b, 8, 0), 8u);
 }
 
-TEST(SortBytes, OrdersLikeAComparisonSort)
-{
+TEST(SortBytes, OrdersLikeAComparisonSort) {
     std::mt19937 rng(5);
     // Narrow ranges as in natural blocks, the full byte range, the extremes
     // alone, a flat block and 256 equal values (a count above a byte).
@@ -184,8 +174,11 @@ TEST(SortBytes, OrdersLikeAComparisonSort)
         std::vector<uint8_t> values(static_cast<size_t>(count));
         for (uint8_t &v : values) {
             const uint32_t r = rng();
-            v = static_cast<uint8_t>(kind == 0 ? 100 + r % 7 : kind == 1 ? r : kind == 2 ? (r & 1) * 255
-                                     : kind == 3 ? 0 : 255);
+            v = static_cast<uint8_t>(kind == 0   ? 100 + r % 7
+                                     : kind == 1 ? r
+                                     : kind == 2 ? (r & 1) * 255
+                                     : kind == 3 ? 0
+                                                 : 255);
         }
         std::vector<uint8_t> expected = values, sorted(values.size(), 0x5A);
         std::sort(expected.begin(), expected.end());

@@ -23,23 +23,15 @@ const int kWeightInter[64] = {
     26, 26, 26, 26, 25, 27, 27, 27, 27, 27, 28, 28, 28, 28, 30, 30, 30, 31, 31, 33,
 };
 
-double Aan(int k)
-{
-    return k == 0 ? 1.0 : std::sqrt(2.0) * std::cos(k * M_PI / 16.0);
-}
+double Aan(int k) { return k == 0 ? 1.0 : std::sqrt(2.0) * std::cos(k * M_PI / 16.0); }
 
-double Scale(int q)
-{
-    return static_cast<double>(kScaleNumerator[q]) / kScaleDenominator[q];
-}
+double Scale(int q) { return static_cast<double>(kScaleNumerator[q]) / kScaleDenominator[q]; }
 
-int64_t DequantFormula(int q, const int *weights, int i)
-{
+int64_t DequantFormula(int q, const int *weights, int i) {
     return std::llround(65536.0 * Scale(q) * weights[i] * Aan(i / 8) * Aan(i % 8) / 16.0);
 }
 
-int64_t QuantFormula(int q, const int *weights, int i)
-{
+int64_t QuantFormula(int q, const int *weights, int i) {
     return std::llround(65536.0 * 128.0 / (Scale(q) * weights[i] * Aan(i / 8) * Aan(i % 8)));
 }
 
@@ -56,8 +48,8 @@ struct TableCase {
     std::vector<Correction> corrections;
 };
 
-std::vector<TableCase> AllTables()
-{
+std::vector<TableCase> AllTables() {
+    // clang-format off
     return {
         {"kDequantIntra", kDequantIntra, kWeightIntra, true,
          {{5, {33}}, {6, {48, 53}}, {7, {10, 21, 42}}, {9, {8, 24, 35}}, {10, {25, 48}},
@@ -71,10 +63,10 @@ std::vector<TableCase> AllTables()
          {{0, {39}}, {1, {2, 15}}, {4, {31}}, {5, {8}}, {9, {31}}}},
         {"kQuantInter", kQuantInter, kWeightInter, false, {{0, {5}}, {1, {59}}, {3, {54}}}},
     };
+    // clang-format on
 }
 
-TEST(QuantTables, EveryEntryIsTheFormulaPlusItsListedCorrection)
-{
+TEST(QuantTables, EveryEntryIsTheFormulaPlusItsListedCorrection) {
     for (const TableCase &t : AllTables()) {
         std::set<int> corrected;  // q * 64 + i
         for (const Correction &c : t.corrections) {
@@ -92,8 +84,7 @@ TEST(QuantTables, EveryEntryIsTheFormulaPlusItsListedCorrection)
     }
 }
 
-TEST(QuantTables, TellingRows)
-{
+TEST(QuantTables, TellingRows) {
     const int32_t dequantIntra[8] = {65536, 90901, 85627, 91511, 65536, 61146, 48768, 24862};
     const int32_t dequantInter[8] = {65536, 96582, 90979, 86695, 73728, 57928, 42118, 21472};
     const int32_t quantIntra[8] = {524288, 377991, 401273, 375470, 524288, 561930, 704551, 1382027};
@@ -106,8 +97,7 @@ TEST(QuantTables, TellingRows)
     EXPECT_EQ(kQuantIntra[15][0], 11916);
 }
 
-TEST(QuantTables, DcEntriesFollowTheScaleFactor)
-{
+TEST(QuantTables, DcEntriesFollowTheScaleFactor) {
     for (int q = 0; q < 16; ++q) {
         const int64_t dequantDc = std::llround(65536.0 * Scale(q));
         const int64_t quantDc = std::llround(524288.0 / Scale(q));
@@ -118,8 +108,7 @@ TEST(QuantTables, DcEntriesFollowTheScaleFactor)
     }
 }
 
-TEST(QuantTables, QuantisationIsEightOverDequantisation)
-{
+TEST(QuantTables, QuantisationIsEightOverDequantisation) {
     // 16.16 * 16.16 = 8 * 2^32 up to the rounding of both entries.
     for (int q = 0; q < 16; ++q) {
         for (int i = 0; i < 64; ++i) {

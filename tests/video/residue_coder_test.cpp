@@ -17,8 +17,7 @@ struct Decoded {
     size_t bitsRead;
 };
 
-Decoded DecodeFrom(const uint8_t *buffer, size_t bytes, int limit)
-{
+Decoded DecodeFrom(const uint8_t *buffer, size_t bytes, int limit) {
     Decoded d;
     BitReader reader;
     BitReaderInit(&reader, buffer, bytes);
@@ -27,8 +26,7 @@ Decoded DecodeFrom(const uint8_t *buffer, size_t bytes, int limit)
     return d;
 }
 
-TEST(ResidueCoder, AllZeroWritesNothingAndDecodesAsZeroFromSevenBits)
-{
+TEST(ResidueCoder, AllZeroWritesNothingAndDecodesAsZeroFromSevenBits) {
     const uint8_t zero[64] = {};
     TestBitString string;
     CodeResidue(zero, &string.writer);
@@ -39,8 +37,7 @@ TEST(ResidueCoder, AllZeroWritesNothingAndDecodesAsZeroFromSevenBits)
     EXPECT_EQ(0, memcmp(d.differences, zero, 64));
 }
 
-TEST(ResidueCoder, Minus128NeedsEightPlanesAndLimitZeroStopsAfterItsSign)
-{
+TEST(ResidueCoder, Minus128NeedsEightPlanesAndLimitZeroStopsAfterItsSign) {
     uint8_t differences[64] = {};
     differences[0] = 0x80;
     TestBitString string;
@@ -62,8 +59,7 @@ TEST(ResidueCoder, Minus128NeedsEightPlanesAndLimitZeroStopsAfterItsSign)
     EXPECT_EQ(0, memcmp(full.differences, differences, 64));
 }
 
-TEST(ResidueCoder, LimitZeroKeepsOnlyTheFirstSignificantPositionAsItsTopMask)
-{
+TEST(ResidueCoder, LimitZeroKeepsOnlyTheFirstSignificantPositionAsItsTopMask) {
     uint8_t differences[64] = {};
     differences[kCoefScan[0]] = 100;
     differences[kCoefScan[1]] = static_cast<uint8_t>(-60);
@@ -85,8 +81,7 @@ TEST(ResidueCoder, LimitZeroKeepsOnlyTheFirstSignificantPositionAsItsTopMask)
 }
 
 // Residues like motion-compensated differences: small values, some large.
-void RandomResidue(std::mt19937 &rng, uint8_t differences[64])
-{
+void RandomResidue(std::mt19937 &rng, uint8_t differences[64]) {
     const int range = 1 << (rng() % 9);
     const int density = static_cast<int>(rng() % 65);
     for (int i = 0; i < 64; ++i) {
@@ -96,8 +91,7 @@ void RandomResidue(std::mt19937 &rng, uint8_t differences[64])
     }
 }
 
-TEST(ResidueCoder, UnlimitedDecodeRestoresTheResidueFromExactlyTheWrittenBits)
-{
+TEST(ResidueCoder, UnlimitedDecodeRestoresTheResidueFromExactlyTheWrittenBits) {
     std::mt19937 rng(1001);
     for (int round = 0; round < 10000; ++round) {
         uint8_t differences[64];
@@ -116,8 +110,7 @@ TEST(ResidueCoder, UnlimitedDecodeRestoresTheResidueFromExactlyTheWrittenBits)
 // What a residue block relies on: with any limit the decoder reads a prefix
 // of the code, and that prefix alone (the 7-bit limit in front, nothing after)
 // decodes to the same differences.
-TEST(ResidueCoder, TruncatedCodeDecodesLikeTheFullCode)
-{
+TEST(ResidueCoder, TruncatedCodeDecodesLikeTheFullCode) {
     std::mt19937 rng(2002);
     for (int round = 0; round < 5000; ++round) {
         uint8_t differences[64];
@@ -155,8 +148,7 @@ TEST(ResidueCoder, TruncatedCodeDecodesLikeTheFullCode)
     }
 }
 
-TEST(ResidueCoder, HigherLimitsReadMoreAndComeCloser)
-{
+TEST(ResidueCoder, HigherLimitsReadMoreAndComeCloser) {
     std::mt19937 rng(3003);
     for (int round = 0; round < 500; ++round) {
         uint8_t differences[64];
@@ -180,8 +172,7 @@ TEST(ResidueCoder, HigherLimitsReadMoreAndComeCloser)
     }
 }
 
-TEST(ResidueCoder, DecoderStaysInBoundsOnGarbage)
-{
+TEST(ResidueCoder, DecoderStaysInBoundsOnGarbage) {
     std::mt19937 rng(9);
     for (int round = 0; round < 5000; ++round) {
         GarbageInput input(rng);

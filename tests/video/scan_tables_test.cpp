@@ -8,8 +8,7 @@
 
 namespace {
 
-bool IsPermutationOf64(const uint8_t *order)
-{
+bool IsPermutationOf64(const uint8_t *order) {
     uint8_t sorted[64];
     std::copy(order, order + 64, sorted);
     std::sort(sorted, sorted + 64);
@@ -21,8 +20,7 @@ bool IsPermutationOf64(const uint8_t *order)
     return true;
 }
 
-TEST(CoefScan, IsAPermutationVisitingTwoByTwoCells)
-{
+TEST(CoefScan, IsAPermutationVisitingTwoByTwoCells) {
     EXPECT_TRUE(IsPermutationOf64(kCoefScan));
     EXPECT_EQ(kCoefScan[0], 0);
     EXPECT_EQ(kCoefScan[16], 20);
@@ -39,30 +37,27 @@ TEST(CoefScan, IsAPermutationVisitingTwoByTwoCells)
     }
 }
 
-TEST(RunPatterns, EveryPatternIsAPermutation)
-{
+TEST(RunPatterns, EveryPatternIsAPermutation) {
     for (int p = 0; p < kRunPatternCount; ++p) {
         EXPECT_TRUE(IsPermutationOf64(kRunPatterns[p])) << p;
     }
 }
 
-TEST(RunPatterns, TellingEntries)
-{
+TEST(RunPatterns, TellingEntries) {
     const struct {
         int pattern;
         int k;
         int raster;
     } cases[] = {
-        {0, 0, 0},   {0, 8, 57},  {0, 63, 7},  {1, 0, 59},  {1, 63, 60}, {5, 32, 4},
-        {7, 8, 15},  {7, 63, 56}, {13, 0, 24}, {14, 16, 7}, {15, 2, 8},  {15, 63, 7},
+        {0, 0, 0},  {0, 8, 57},  {0, 63, 7},  {1, 0, 59},  {1, 63, 60}, {5, 32, 4},
+        {7, 8, 15}, {7, 63, 56}, {13, 0, 24}, {14, 16, 7}, {15, 2, 8},  {15, 63, 7},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(kRunPatterns[c.pattern][c.k], c.raster) << c.pattern << " " << c.k;
     }
 }
 
-TEST(RunPatterns, RowSnakeAndColumnSnakeAreWhatTheyLookLike)
-{
+TEST(RunPatterns, RowSnakeAndColumnSnakeAreWhatTheyLookLike) {
     // Pattern 7 walks rows alternately left to right and right to left;
     // pattern 0 does the same down and up the columns.
     for (int k = 0; k < 64; ++k) {

@@ -5,16 +5,15 @@
 #include <random>
 
 #include "encoder/video/bitstream/forward_transform.h"
+#include "encoder/video/bitstream/quantise.h"
 #include "format/video/inverse_transform.h"
 #include "format/video/quant_tables.h"
-#include "encoder/video/bitstream/quantise.h"
 
 namespace {
 
 // Basis of the scaled transform: 1 for frequency 0, otherwise
 // sqrt(2) * A(k) * cos((2n + 1) k pi / 16) with A(k) = sqrt(2) cos(k pi / 16).
-double Basis(int k, int n)
-{
+double Basis(int k, int n) {
     if (k == 0) {
         return 1.0;
     }
@@ -22,8 +21,7 @@ double Basis(int k, int n)
 }
 
 // The exact value the fixed-point forward transform approximates.
-double ReferenceCoefficient(const int samples[64], int index)
-{
+double ReferenceCoefficient(const int samples[64], int index) {
     const int v = index / 8, u = index % 8;
     double sum = 0;
     for (int y = 0; y < 8; ++y) {
@@ -41,8 +39,7 @@ struct FlatCase {
     int reconstruction;
 };
 
-TEST(Transform, FlatIntraBlocksQuantiseToDcAloneAndReconstruct)
-{
+TEST(Transform, FlatIntraBlocksQuantiseToDcAloneAndReconstruct) {
     const FlatCase cases[] = {{128, 0, 1024, 128}, {255, 0, 2040, 255}, {128, 15, 23, 126}, {255, 15, 46, 253}};
     for (const FlatCase &c : cases) {
         uint8_t pixels[64];
@@ -65,8 +62,7 @@ TEST(Transform, FlatIntraBlocksQuantiseToDcAloneAndReconstruct)
     }
 }
 
-TEST(Transform, FlatInterDifferencesQuantiseToSignedDc)
-{
+TEST(Transform, FlatInterDifferencesQuantiseToSignedDc) {
     const struct {
         uint8_t difference;
         int dc;
@@ -86,8 +82,7 @@ TEST(Transform, FlatInterDifferencesQuantiseToSignedDc)
     }
 }
 
-TEST(Transform, InterDcOfAFlatMinus128DifferenceIsClampedToMinus1023)
-{
+TEST(Transform, InterDcOfAFlatMinus128DifferenceIsClampedToMinus1023) {
     uint8_t differences[64];
     std::fill(differences, differences + 64, uint8_t{0x80});
     int32_t coefficients[64];
@@ -104,8 +99,7 @@ TEST(Transform, InterDcOfAFlatMinus128DifferenceIsClampedToMinus1023)
     }
 }
 
-TEST(Quantise, ExactHalfStepsRoundTowardsMinusInfinity)
-{
+TEST(Quantise, ExactHalfStepsRoundTowardsMinusInfinity) {
     // kQuantIntra[0][0] is 2^19, so a coefficient of 1024 is exactly half a step.
     ASSERT_EQ(kQuantIntra[0][0], 1 << 19);
     const struct {
@@ -120,8 +114,7 @@ TEST(Quantise, ExactHalfStepsRoundTowardsMinusInfinity)
     }
 }
 
-TEST(InverseTransform, WrapsInsteadOfClamping)
-{
+TEST(InverseTransform, WrapsInsteadOfClamping) {
     // With the intra DC entry of quantiser 0 a DC of c gives (32c + 127) >> 8.
     const struct {
         int16_t dc;
@@ -137,8 +130,7 @@ TEST(InverseTransform, WrapsInsteadOfClamping)
     }
 }
 
-TEST(InverseTransform, WritesRowsAtTheStride)
-{
+TEST(InverseTransform, WritesRowsAtTheStride) {
     int16_t quantised[64] = {1024};
     uint8_t plane[8 * 20];
     std::fill(plane, plane + sizeof plane, uint8_t{7});
@@ -150,15 +142,15 @@ TEST(InverseTransform, WritesRowsAtTheStride)
     }
 }
 
-TEST(InverseTransform, SurvivesExtremeCoefficients)
-{
+TEST(InverseTransform, SurvivesExtremeCoefficients) {
     // Damaged streams can carry any 16-bit values; the arithmetic wraps
     // without undefined behaviour (checked under the sanitizers).
     std::mt19937 rng(5);
     for (int round = 0; round < 200; ++round) {
         int16_t quantised[64];
         for (int16_t &c : quantised) {
-            c = static_cast<int16_t>(round % 2 == 0 ? (rng() % 2 ? 32767 : -32768) : static_cast<int>(rng() % 65536) - 32768);
+            c = static_cast<int16_t>(round % 2 == 0 ? (rng() % 2 ? 32767 : -32768)
+                                                    : static_cast<int>(rng() % 65536) - 32768);
         }
         uint8_t out[64];
         InverseTransform(quantised, kDequantIntra[15], out, 8);
@@ -167,8 +159,7 @@ TEST(InverseTransform, SurvivesExtremeCoefficients)
 
 // The coefficient pattern that takes the block's extreme values where the
 // basis of frequency index is positive and its lowest where it is negative.
-void ExtremeBlock(int index, int low, int high, int samples[64])
-{
+void ExtremeBlock(int index, int low, int high, int samples[64]) {
     for (int y = 0; y < 8; ++y) {
         for (int x = 0; x < 8; ++x) {
             samples[8 * y + x] = Basis(index / 8, y) * Basis(index % 8, x) >= 0 ? high : low;
@@ -176,8 +167,7 @@ void ExtremeBlock(int index, int low, int high, int samples[64])
     }
 }
 
-TEST(ForwardTransform, MatchesTheExactScaledTransformOnExtremeBlocks)
-{
+TEST(ForwardTransform, MatchesTheExactScaledTransformOnExtremeBlocks) {
     // Each frequency at its largest: this is where a 32-bit product would overflow.
     for (int index = 0; index < 64; ++index) {
         int samples[64];
@@ -200,8 +190,7 @@ TEST(ForwardTransform, MatchesTheExactScaledTransformOnExtremeBlocks)
     }
 }
 
-TEST(ForwardTransform, InterReadsDifferencesAsSignedBytes)
-{
+TEST(ForwardTransform, InterReadsDifferencesAsSignedBytes) {
     std::mt19937 rng(77);
     for (int round = 0; round < 100; ++round) {
         int samples[64];
@@ -221,8 +210,7 @@ TEST(ForwardTransform, InterReadsDifferencesAsSignedBytes)
 
 // Smooth content survives quantiser 0 almost unchanged: a check of the whole
 // chain, forward, quantise, dequantise and inverse, for both families.
-TEST(Transform, SmoothBlocksRoundTripAtTheFinestQuantiser)
-{
+TEST(Transform, SmoothBlocksRoundTripAtTheFinestQuantiser) {
     std::mt19937 rng(2024);
     int worst = 0;
     for (int round = 0; round < 500; ++round) {
@@ -260,8 +248,7 @@ TEST(Transform, SmoothBlocksRoundTripAtTheFinestQuantiser)
 // Pins the reconstruction arithmetic bit for bit: any change to the inverse
 // transform or the dequantisation tables changes this hash, and with it what
 // every decoder shows.
-TEST(InverseTransform, GoldenHashOverRandomBlocks)
-{
+TEST(InverseTransform, GoldenHashOverRandomBlocks) {
     std::mt19937 rng(31337);
     uint32_t hash = 2166136261u;
     for (int round = 0; round < 1000; ++round) {

@@ -16,7 +16,6 @@ constexpr size_t kWaveFormatBytes = 16;
 constexpr uint64_t kMostHeaderListBytes = 16u << 20;  // stream headers are a few hundred bytes
 constexpr int kMostListDepth = 4;
 
-
 // Compressions are numbers (0 uncompressed, 3 bit fields) or four letters.
 std::string CompressionName(uint32_t compression) {
     std::string letters;
@@ -249,11 +248,16 @@ bool ParseAviAudioFormat(const uint8_t *strf, size_t size, AviAudioFormat *out, 
     // The sub-format of WAVE_FORMAT_EXTENSIBLE starts with the plain code.
     if (code == kFormatExtensible && size >= 26) code = LoadLe16(strf + 24);
     *out = AviAudioFormat{LoadLe32(strf + 4), LoadLe16(strf + 2), LoadLe16(strf + 14)};
-    if (code != kFormatPcm) *error = "it is not PCM (format 0x" + std::to_string(code) + ").";
-    else if (out->channels < 1 || out->channels > 2) *error = "it has " + std::to_string(out->channels) + " channels (1 or 2 are read).";
-    else if (out->bitsPerSample != 8 && out->bitsPerSample != 16) *error = "it has " + std::to_string(out->bitsPerSample) + "-bit samples (8 or 16 are read).";
-    else if (out->sampleRate == 0) *error = "its sample rate is 0.";
-    else return true;
+    if (code != kFormatPcm)
+        *error = "it is not PCM (format 0x" + std::to_string(code) + ").";
+    else if (out->channels < 1 || out->channels > 2)
+        *error = "it has " + std::to_string(out->channels) + " channels (1 or 2 are read).";
+    else if (out->bitsPerSample != 8 && out->bitsPerSample != 16)
+        *error = "it has " + std::to_string(out->bitsPerSample) + "-bit samples (8 or 16 are read).";
+    else if (out->sampleRate == 0)
+        *error = "its sample rate is 0.";
+    else
+        return true;
     return false;
 }
 
@@ -296,7 +300,8 @@ bool ReadAviFile(FILE *file, uint64_t size, AviFile *out, std::string *error) {
     MovieWalk walk{file, &roles, out, 0, false};
     if (!WalkRiff(file, 12, riff.data + riff.present, true, &walk, &roles, error)) return false;
     // Files past 1 GB go on in "AVIX" forms, each with a movie list of its own.
-    for (uint64_t at = riff.next; ReadChunkHeader(file, at, size, &riff) && riff.tag == RiffTag("RIFF"); at = riff.next) {
+    for (uint64_t at = riff.next; ReadChunkHeader(file, at, size, &riff) && riff.tag == RiffTag("RIFF");
+         at = riff.next) {
         if (riff.present < 4 || !ReadBytesAt(file, riff.data, 4, form) || LoadLe32(form) != RiffTag("AVIX")) break;
         WalkRiff(file, riff.data + 4, riff.data + riff.present, false, &walk, &roles, error);
     }

@@ -17,8 +17,8 @@ constexpr uint32_t RiffTag(const char (&t)[5]) {
 
 // A stream header ("strh"): its kind and its rate in units per second.
 struct AviStreamHeader {
-    uint32_t type;        // RiffTag("vids"), RiffTag("auds"), ...
-    uint32_t scale, rate; // rate / scale units per second (frames for video)
+    uint32_t type;         // RiffTag("vids"), RiffTag("auds"), ...
+    uint32_t scale, rate;  // rate / scale units per second (frames for video)
 };
 
 struct AviVideoFormat {

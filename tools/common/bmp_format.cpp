@@ -6,7 +6,6 @@ namespace {
 constexpr uint32_t kFileHeaderBytes = 14;
 constexpr uint32_t kRgb = 0, kBitfields = 3;
 
-
 struct BmpLayout {
     uint32_t dataOffset, headerSize, width, height, bits, compression, colours;
     bool topDown;
@@ -47,8 +46,9 @@ bool CheckSupported(const BmpLayout &l, std::string *error) {
                          (l.masks[3] == 0xFF000000 || l.masks[3] == 0);
     bool ok = (l.bits == 8 && l.compression == kRgb) || (l.bits == 24 && l.compression == kRgb) ||
               (l.bits == 32 && (l.compression == kRgb || (l.compression == kBitfields && standardMasks)));
-    if (!ok) *error = "BMP of " + std::to_string(l.bits) + " bits with compression " +
-                      std::to_string(l.compression) + " is not supported (8, 24 and 32-bit uncompressed are).";
+    if (!ok)
+        *error = "BMP of " + std::to_string(l.bits) + " bits with compression " + std::to_string(l.compression) +
+                 " is not supported (8, 24 and 32-bit uncompressed are).";
     return ok;
 }
 
@@ -67,10 +67,11 @@ bool ParseBmp(const uint8_t *data, size_t size, BmpPicture *out, std::string *er
     BmpLayout l;
     if (!ReadLayout(data, size, &l, error) || !CheckSupported(l, error)) return false;
     uint64_t stride = (uint64_t{l.width} * l.bits + 31) / 32 * 4;
-    uint64_t paletteOffset = kFileHeaderBytes + uint64_t{l.headerSize} + (l.compression == kBitfields && l.headerSize == 40 ? 12 : 0);
+    uint64_t paletteOffset =
+        kFileHeaderBytes + uint64_t{l.headerSize} + (l.compression == kBitfields && l.headerSize == 40 ? 12 : 0);
     uint32_t paletteEntries = l.bits == 8 ? (l.colours ? l.colours : 256) : 0;
-    if (paletteEntries > 256 || paletteOffset + 4 * uint64_t{paletteEntries} > size ||
-        l.dataOffset > size || stride * l.height > size - l.dataOffset) {
+    if (paletteEntries > 256 || paletteOffset + 4 * uint64_t{paletteEntries} > size || l.dataOffset > size ||
+        stride * l.height > size - l.dataOffset) {
         *error = "BMP picture is cut short or its sizes are damaged.";
         return false;
     }

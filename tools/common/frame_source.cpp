@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "format/io/file_position.h"
-#include "tools/common/wav_reader.h"
 #include "tools/common/bmp_format.h"
+#include "tools/common/wav_reader.h"
 
 namespace {
 constexpr size_t kMaxHeaderLine = 4096;
@@ -30,7 +30,8 @@ bool FrameFitsInMemory(uint64_t frameBytes, uint32_t width, uint32_t height) {
 }
 
 std::string TooLargeToHold(const FrameSource &s) {
-    return "frames of " + std::to_string(s.width) + " x " + std::to_string(s.height) + " are too large to hold in memory.";
+    return "frames of " + std::to_string(s.width) + " x " + std::to_string(s.height) +
+           " are too large to hold in memory.";
 }
 
 // Walks the FRAME lines once so that the frame count is known before

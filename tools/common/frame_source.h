@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/pcm_convert.h"
 #include "tools/common/avi_format.h"
+#include "tools/common/pcm_convert.h"
 #include "tools/common/sequence_pattern.h"
 #include "tools/common/y4m_format.h"
 
@@ -25,7 +25,7 @@ struct FrameSource {
     Y4mFormat y4m;
     std::vector<uint64_t> frameData;  // offset of each frame's planes
     std::vector<uint8_t> frameBytes;
-    bool partialLastFrame = false;    // bytes after the last whole frame
+    bool partialLastFrame = false;  // bytes after the last whole frame
     // AVI (file and frameBytes as for Y4M)
     AviFile avi;
     // BMP: a single picture is a pattern without placeholders
@@ -45,8 +45,7 @@ uint32_t SourceSoundCount(const FrameSource &source);
 // Sound stream index as interleaved 16-bit samples (8-bit ones centred and
 // scaled up), with its rate and channel count; bitsPerSample says what the
 // input holds.
-bool ReadSourceSound(FrameSource *source, uint32_t index, PcmSound *sound, uint32_t *bitsPerSample,
-                     std::string *error);
+bool ReadSourceSound(FrameSource *source, uint32_t index, PcmSound *sound, uint32_t *bitsPerSample, std::string *error);
 
 void CloseFrameSource(FrameSource *source);
 

@@ -49,7 +49,8 @@ bool StartY4mOutput(Y4mOutput *out, uint32_t width, uint32_t height, uint32_t ra
 
 bool WriteY4mFrame(Y4mOutput *out, const QvxPicture &p) {
     return WriteFrameMark(out) &&
-           WritePlane(out, p.planes[QVXD_PLANE_Y], p.stride[QVXD_PLANE_Y], p.width[QVXD_PLANE_Y], p.height[QVXD_PLANE_Y]) &&
+           WritePlane(out, p.planes[QVXD_PLANE_Y], p.stride[QVXD_PLANE_Y], p.width[QVXD_PLANE_Y],
+                      p.height[QVXD_PLANE_Y]) &&
            WriteChroma(out, p, QVXD_PLANE_CB) && WriteChroma(out, p, QVXD_PLANE_CR);
 }
 
@@ -57,8 +58,9 @@ bool WriteY4mAlphaFrame(Y4mOutput *out, const QvxPicture &p) {
     uint32_t w = p.width[QVXD_PLANE_Y], h = p.height[QVXD_PLANE_Y];
     uint32_t cw = (w + 1) / 2, ch = (h + 1) / 2;
     if (!WriteFrameMark(out)) return false;
-    bool luma = p.planes[QVXD_PLANE_ALPHA] ? WritePlane(out, p.planes[QVXD_PLANE_ALPHA], p.stride[QVXD_PLANE_ALPHA], w, h)
-                                           : WriteNeutral(out, w, h);
+    bool luma = p.planes[QVXD_PLANE_ALPHA]
+                    ? WritePlane(out, p.planes[QVXD_PLANE_ALPHA], p.stride[QVXD_PLANE_ALPHA], w, h)
+                    : WriteNeutral(out, w, h);
     return luma && WriteNeutral(out, cw, ch) && WriteNeutral(out, cw, ch);
 }
 
@@ -81,7 +83,8 @@ std::vector<uint8_t> EncodeBmp(const uint32_t *pixels, uint32_t width, uint32_t 
         uint8_t *row = &out[headerBytes + size_t{height - 1 - r} * stride];
         for (uint32_t c = 0; c < width; ++c) {
             uint32_t pixel = pixels[size_t{r} * width + c];
-            for (uint32_t b = 0; b < bytesPerPixel; ++b) row[c * bytesPerPixel + b] = static_cast<uint8_t>(pixel >> (8 * b));
+            for (uint32_t b = 0; b < bytesPerPixel; ++b)
+                row[c * bytesPerPixel + b] = static_cast<uint8_t>(pixel >> (8 * b));
         }
     }
     return out;

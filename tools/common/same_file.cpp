@@ -17,8 +17,8 @@ bool FileIdentity(const char *name, BY_HANDLE_FILE_INFORMATION *info) {
 bool SameFile(const char *a, const char *b) {
     BY_HANDLE_FILE_INFORMATION first, second;
     return FileIdentity(a, &first) && FileIdentity(b, &second) &&
-           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
 }
 #else
 #include <sys/stat.h>

@@ -10,7 +10,6 @@ constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr size_t kFmtBytes = 16;
 
-
 // The sub-format of WAVE_FORMAT_EXTENSIBLE starts with the plain format code.
 uint16_t FormatCode(const uint8_t *fmt, size_t size) {
     uint16_t code = LoadLe16(fmt);
@@ -20,7 +19,8 @@ uint16_t FormatCode(const uint8_t *fmt, size_t size) {
 
 const char *ReadFmt(const uint8_t *fmt, size_t size, WavFormat *format) {
     if (size < kFmtBytes) return "the WAV file's format chunk is too short.";
-    if (FormatCode(fmt, size) != kFormatPcm) return "the WAV file isn't integer PCM (compressed or floating-point sound).";
+    if (FormatCode(fmt, size) != kFormatPcm)
+        return "the WAV file isn't integer PCM (compressed or floating-point sound).";
     format->channels = LoadLe16(fmt + 2);
     format->sampleRate = LoadLe32(fmt + 4);
     format->bitsPerSample = LoadLe16(fmt + 14);

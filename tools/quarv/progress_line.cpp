@@ -11,11 +11,12 @@ std::string ProgressLine(const ProgressFigures &p) {
         snprintf(left, sizeof left, "%u:%02u left", seconds / 60, seconds % 60);
     }
     if (p.done > 0) {
-        double bytesPerSecond = static_cast<double>(p.outputBytes) * p.rateNum / (static_cast<double>(p.done) * p.rateDen);
+        double bytesPerSecond =
+            static_cast<double>(p.outputBytes) * p.rateNum / (static_cast<double>(p.done) * p.rateDen);
         snprintf(rate, sizeof rate, "%.0f bytes/s", bytesPerSecond);
     }
     char line[160];
-    snprintf(line, sizeof line, "frame %u of %u, %s, %s, %s", p.done + (p.done < p.total ? 1 : 0), p.total, fps,
-             rate, left);
+    snprintf(line, sizeof line, "frame %u of %u, %s, %s, %s", p.done + (p.done < p.total ? 1 : 0), p.total, fps, rate,
+             left);
     return line;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 struct ProgressFigures {
-    uint32_t done, total;     // frames compressed so far, frames to compress
+    uint32_t done, total;  // frames compressed so far, frames to compress
     uint32_t elapsedMs;
     uint64_t outputBytes;
     uint32_t rateNum, rateDen;

@@ -8,15 +8,15 @@
 
 #include "format/container/container_format.h"
 #include "quarvmake.h"
-#include "tools/common/pcm_source.h"
 #include "tools/common/frame_source.h"
+#include "tools/common/guarded_main.h"
+#include "tools/common/new_file_place.h"
+#include "tools/common/pcm_source.h"
 #include "tools/common/picture_halving.h"
 #include "tools/quarv/progress_line.h"
 #include "tools/quarv/rate_plan.h"
 #include "tools/quarv/sound_tracks.h"
 #include "tools/quarv/switches.h"
-#include "tools/common/guarded_main.h"
-#include "tools/common/new_file_place.h"
 
 namespace {
 constexpr int kExitFailed = 1;
@@ -45,8 +45,12 @@ int QUARV_CALL OnMessage(int code, void *status, const char *text) {
     }
     const auto *s = static_cast<const EncoderStatus *>(status);
     if (s && s->currentFrame >= 0) {
-        ProgressFigures p{static_cast<uint32_t>(s->currentFrame), gProgress.total, OzmTimerRead() - gProgress.startMs,
-                          s->outputSize, gProgress.rateNum, gProgress.rateDen};
+        ProgressFigures p{static_cast<uint32_t>(s->currentFrame),
+                          gProgress.total,
+                          OzmTimerRead() - gProgress.startMs,
+                          s->outputSize,
+                          gProgress.rateNum,
+                          gProgress.rateDen};
         fprintf(stderr, "\r%s   ", ProgressLine(p).c_str());
         fflush(stderr);
     }
@@ -126,7 +130,8 @@ bool LoadSoundTracks(const QuarvOptions &o, FrameSource *source, const Plan &pla
         PcmSound &sound = tracks->sounds[k];
         uint32_t inputBits = 16, trackBits = 16;
         if (!ReadSourceSound(source, k, &sound, &inputBits, error) ||
-            !PrepareTrackSound(conversion, inputBits, plan.first, plan.rateNum, plan.rateDen, &sound, &trackBits, error))
+            !PrepareTrackSound(conversion, inputBits, plan.first, plan.rateNum, plan.rateDen, &sound, &trackBits,
+                               error))
             return false;
         tracks->sources[k] = PcmSoundSource{&sound, 0};
         tracks->descs.push_back(AudioTrackDesc{k + 1, sound.rate, trackBits, sound.channels,
@@ -140,9 +145,10 @@ int Compress(const QuarvOptions &o, FrameSource *source, const Plan &plan, const
     std::string error;
     if (!LoadSoundTracks(o, source, plan, &sound, &error)) return Fail(kExitFailed, error);
     gProgress = ProgressContext{plan.count, OzmTimerRead(), plan.rateNum, plan.rateDen};
-    EncoderInstance *e = QuarvMake(o.output.c_str(), static_cast<int32_t>(plan.width * 4), plan.width, plan.height,
-                                   plan.count, o.keyInterval, plan.formatCode, plan.rateNum, plan.rateDen,
-                                   static_cast<uint32_t>(sound.descs.size()), sound.descs.data(), o.lookAhead, OnMessage);
+    EncoderInstance *e =
+        QuarvMake(o.output.c_str(), static_cast<int32_t>(plan.width * 4), plan.width, plan.height, plan.count,
+                  o.keyInterval, plan.formatCode, plan.rateNum, plan.rateDen, static_cast<uint32_t>(sound.descs.size()),
+                  sound.descs.data(), o.lookAhead, OnMessage);
     if (!e) return kExitFailed;
     const auto *status = reinterpret_cast<const EncoderStatus *>(e);
     std::vector<uint32_t> pixels, halved;
@@ -170,7 +176,8 @@ int Compress(const QuarvOptions &o, FrameSource *source, const Plan &plan, const
     if (encoderFailed || size == 0) return Fail(kExitFailed, "compression failed; nothing was written.");
     if (gErrorReported) {
         std::string where = NewFileLeftAsTemporary(o.output);
-        return Fail(kExitFailed, where.empty() ? "the new file could not be put in place as '" + o.output + "'." : where);
+        return Fail(kExitFailed,
+                    where.empty() ? "the new file could not be put in place as '" + o.output + "'." : where);
     }
     if (gInterrupted) fprintf(stderr, "quarv: interrupted; the output holds the frames compressed so far.\n");
     (void)written;
@@ -212,7 +219,8 @@ int ToolMain(int argc, char **argv) {
         CloseFrameSource(&source);
         return Fail(kExitFailed, error);
     }
-    if (source.partialLastFrame) fprintf(stderr, "quarv: note: the input ends inside a frame; that frame is left out\n");
+    if (source.partialLastFrame)
+        fprintf(stderr, "quarv: note: the input ends inside a frame; that frame is left out\n");
     for (const std::string &note : source.avi.notes) fprintf(stderr, "quarv: note: %s\n", note.c_str());
     if (o.keepAlpha && source.kind == SourceKind::Y4M)
         fprintf(stderr, "quarv: note: Y4M input has no alpha; the alpha plane is opaque\n");

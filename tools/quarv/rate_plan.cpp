@@ -61,8 +61,13 @@ bool ParseLine(const std::string &line, int lineNumber, HintEntry *entry, std::s
         *error = where + "rate and peak must be above 0.";
         return false;
     }
-    *entry = HintEntry{static_cast<uint32_t>(values[0]), static_cast<uint32_t>(values[1]), present[2], present[3],
-                       present[4] && values[4] != 0, values[2], values[3]};
+    *entry = HintEntry{static_cast<uint32_t>(values[0]),
+                       static_cast<uint32_t>(values[1]),
+                       present[2],
+                       present[3],
+                       present[4] && values[4] != 0,
+                       values[2],
+                       values[3]};
     return true;
 }
 }  // namespace

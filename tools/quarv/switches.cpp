@@ -40,10 +40,11 @@ bool Fail(std::string *error, const std::string &sentence) {
 bool ApplyRateSwitches(char letter, const std::string &value, const std::string &sw, QuarvOptions *o,
                        std::string *error) {
     double number = 0;
-    if (!ParseNumber(value, &number) || number <= 0)
-        return Fail(error, "switch " + sw + " needs a number above 0.");
-    if (letter == 'd') o->dataRate = number;
-    else o->peak = number;
+    if (!ParseNumber(value, &number) || number <= 0) return Fail(error, "switch " + sw + " needs a number above 0.");
+    if (letter == 'd')
+        o->dataRate = number;
+    else
+        o->peak = number;
     return true;
 }
 
@@ -70,15 +71,16 @@ bool ApplyIntegerSwitch(char letter, const std::string &value, const std::string
             return Fail(error, "switch " + sw + " needs 0, 100 or 200 (scaling type), plus 1000 to keep alpha.");
         o->keepAlpha = n >= 1000;
         o->scalingType = static_cast<uint32_t>(n % 1000);
-        if (o->scalingType != 0) o->notes.push_back(sw + ": the scaling type only matters for resizing, which quarv does not offer");
+        if (o->scalingType != 0)
+            o->notes.push_back(sw + ": the scaling type only matters for resizing, which quarv does not offer");
         return true;
     case 's':
     case 'e':
-        if (!ParseInteger(value, 0, UINT32_MAX - 1, &n)) return Fail(error, "switch " + sw + " needs a frame number from 0.");
+        if (!ParseInteger(value, 0, UINT32_MAX - 1, &n))
+            return Fail(error, "switch " + sw + " needs a frame number from 0.");
         (letter == 's' ? o->firstFrame : o->lastFrame) = n;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -88,24 +90,28 @@ bool ApplyAudioSwitch(char letter, const std::string &value, const std::string &
     switch (letter) {
     case 'l':
         if (!ParseInteger(value, -1, 199, &n))
-            return Fail(error, "switch " + sw + " needs a sound compression level 0 to 199 (from 100 the real-FFT coder), or -1 for no sound.");
+            return Fail(
+                error,
+                "switch " + sw +
+                    " needs a sound compression level 0 to 199 (from 100 the real-FFT coder), or -1 for no sound.");
         o->audioLevel = static_cast<int32_t>(n);
         return true;
     case 'r':
         // The rate shares its word in the file with the track's flags.
-        if (!ParseInteger(value, 1, 65535, &n)) return Fail(error, "switch " + sw + " needs a sample rate of 1 to 65535 Hz.");
+        if (!ParseInteger(value, 1, 65535, &n))
+            return Fail(error, "switch " + sw + " needs a sample rate of 1 to 65535 Hz.");
         o->audioRate = static_cast<uint32_t>(n);
         break;
     case 'b':
-        if (!ParseInteger(value, 8, 16, &n) || (n != 8 && n != 16)) return Fail(error, "switch " + sw + " needs 8 or 16 bits.");
+        if (!ParseInteger(value, 8, 16, &n) || (n != 8 && n != 16))
+            return Fail(error, "switch " + sw + " needs 8 or 16 bits.");
         o->audioBits = static_cast<uint32_t>(n);
         break;
     case 'c':
         if (!ParseInteger(value, 1, 2, &n)) return Fail(error, "switch " + sw + " needs 1 or 2 channels.");
         o->audioChannels = static_cast<uint32_t>(n);
         break;
-    default:
-        return false;
+    default: return false;
     }
     o->audioSwitches = true;
     return true;
@@ -118,15 +124,13 @@ bool ApplySwitch(const std::string &sw, QuarvOptions *o, std::string *error) {
     std::string value = Unquoted(sw.substr(2));
     switch (letter) {
     case 'd':
-    case 'm':
-        return ApplyRateSwitches(letter, value, sw, o, error);
+    case 'm': return ApplyRateSwitches(letter, value, sw, o, error);
     case 'p':
     case 'k':
     case 'i':
     case 'z':
     case 's':
-    case 'e':
-        return ApplyIntegerSwitch(letter, value, sw, o, error);
+    case 'e': return ApplyIntegerSwitch(letter, value, sw, o, error);
     case 'o':
         if (!value.empty()) return Fail(error, "switch /o takes no value.");
         o->overwrite = true;
@@ -141,12 +145,9 @@ bool ApplySwitch(const std::string &sw, QuarvOptions *o, std::string *error) {
     case 'l':
     case 'r':
     case 'b':
-    case 'c':
-        return ApplyAudioSwitch(letter, value, sw, o, error);
-    case '#':
-        return true;  // the shell's window handle, for messages on Windows
-    default:
-        return Fail(error, "switch " + sw + " is not supported by this quarv.");
+    case 'c': return ApplyAudioSwitch(letter, value, sw, o, error);
+    case '#': return true;  // the shell's window handle, for messages on Windows
+    default: return Fail(error, "switch " + sw + " is not supported by this quarv.");
     }
 }
 }  // namespace

@@ -22,13 +22,13 @@ struct QuarvOptions {
     int64_t lastFrame = -1;    // /e, inclusive; -1 the last
     bool forceRate = false;    // /f
     uint32_t rateNum = 0, rateDen = 1;
-    int32_t audioLevel = 4;    // /l: compression setting 0..199 (from 100 the real-FFT coder), -1 no audio
-    uint32_t audioRate = 0;    // /r: 0 keeps the input's sample rate
-    uint32_t audioBits = 0;    // /b: 8 or 16, 0 keeps the input's
-    uint32_t audioChannels = 0;  // /c: 1 or 2, 0 keeps the input's
-    bool audioSwitches = false;  // /r, /b or /c given
-    std::string hintFile;      // /@, without the leading "*"
-    bool hintIsTemporary = false;  // the "*" the shell puts in front of a hint file it made for us
+    int32_t audioLevel = 4;          // /l: compression setting 0..199 (from 100 the real-FFT coder), -1 no audio
+    uint32_t audioRate = 0;          // /r: 0 keeps the input's sample rate
+    uint32_t audioBits = 0;          // /b: 8 or 16, 0 keeps the input's
+    uint32_t audioChannels = 0;      // /c: 1 or 2, 0 keeps the input's
+    bool audioSwitches = false;      // /r, /b or /c given
+    std::string hintFile;            // /@, without the leading "*"
+    bool hintIsTemporary = false;    // the "*" the shell puts in front of a hint file it made for us
     std::vector<std::string> notes;  // switches accepted with no effect, to tell the user
 };
 

@@ -96,8 +96,8 @@ bool DecodeAndCompare(const char *output) {
         return false;
     }
     double seconds = static_cast<double>(frames) * info.rateDen / info.rateNum;
-    printf("%s: %u x %u, %u frames at %u/%u fps, %llu bytes\n", output, info.width, info.height, frames,
-           info.rateNum, info.rateDen, static_cast<unsigned long long>(info.fileSize));
+    printf("%s: %u x %u, %u frames at %u/%u fps, %llu bytes\n", output, info.width, info.height, frames, info.rateNum,
+           info.rateDen, static_cast<unsigned long long>(info.fileSize));
     printf("data rate %.0f kbit/s (asked %u), PSNR %.2f dB\n", info.fileSize * 8 / seconds / 1000,
            kBytesPerSecond * 8 / 1000, error.Psnr());
     return frames == kFrames;

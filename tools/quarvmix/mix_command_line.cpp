@@ -65,11 +65,11 @@ bool InRange(uint32_t v, uint32_t lowest, uint32_t highest) { return v >= lowest
 
 const char *UnsupportedName(char letter) {
     switch (letter) {
-        case 'p': return "/p (loop the input audio)";
-        case 'd': return "/d (override the input's sample rate)";
-        case 'i': return "/i (input from a track)";
-        case 'k': return "/k (skip into the input)";
-        case 'y': return "/y (treat the input as raw sound)";
+    case 'p': return "/p (loop the input audio)";
+    case 'd': return "/d (override the input's sample rate)";
+    case 'i': return "/i (input from a track)";
+    case 'k': return "/k (skip into the input)";
+    case 'y': return "/y (treat the input as raw sound)";
     }
     return nullptr;
 }
@@ -80,28 +80,27 @@ std::string ParseSwitch(const std::string &text, MixCommand *c) {
     std::string value = text.substr(1);
     std::string bad = "the switch /" + text + " needs ";
     switch (letter) {
-        case 'o':
-            c->overwrite = true;
-            return value.empty() ? "" : "the switch /o takes no value.";
-        case '#': return "";
-        case '?': c->help = true; return "";
-        case 'l':
-            return ParseUnsigned(value, &c->compression) && c->compression <= 199 ? "" : bad + "a level of 0 to 199.";
-        case 't': return ParseUnsigned(value, &c->trackId) ? "" : bad + "a track id.";
-        case 'f':
-            return ParseReducedFrameRate(value, &c->rateNum, &c->rateDen) ? ""
-                                                                          : bad + "a frame rate such as 25, 29.97 or 30000/1001.";
-        case 'n': return ParseSigned(value, &c->audioStart) ? "" : bad + "a frame number or minus milliseconds.";
-        case 's': return ParseUnsigned(value, &c->rangeStartMs) ? "" : bad + "milliseconds.";
-        case 'e': return ParseUnsigned(value, &c->rangeEndMs) && c->rangeEndMs > 0 ? "" : bad + "milliseconds above 0.";
-        case 'r':
-            return ParseUnsigned(value, &c->sampleRate) && InRange(c->sampleRate, 1, 65535) ? "" : bad + "a rate of 1 to 65535 Hz.";
-        case 'b':
-            return ParseUnsigned(value, &c->bits) && (c->bits == 8 || c->bits == 16) ? "" : bad + "8 or 16.";
-        case 'c':
-            return ParseUnsigned(value, &c->channels) && InRange(c->channels, 1, 2) ? "" : bad + "1 or 2.";
+    case 'o': c->overwrite = true; return value.empty() ? "" : "the switch /o takes no value.";
+    case '#': return "";
+    case '?': c->help = true; return "";
+    case 'l': return ParseUnsigned(value, &c->compression) && c->compression <= 199 ? "" : bad + "a level of 0 to 199.";
+    case 't': return ParseUnsigned(value, &c->trackId) ? "" : bad + "a track id.";
+    case 'f':
+        return ParseReducedFrameRate(value, &c->rateNum, &c->rateDen)
+                   ? ""
+                   : bad + "a frame rate such as 25, 29.97 or 30000/1001.";
+    case 'n': return ParseSigned(value, &c->audioStart) ? "" : bad + "a frame number or minus milliseconds.";
+    case 's': return ParseUnsigned(value, &c->rangeStartMs) ? "" : bad + "milliseconds.";
+    case 'e': return ParseUnsigned(value, &c->rangeEndMs) && c->rangeEndMs > 0 ? "" : bad + "milliseconds above 0.";
+    case 'r':
+        return ParseUnsigned(value, &c->sampleRate) && InRange(c->sampleRate, 1, 65535)
+                   ? ""
+                   : bad + "a rate of 1 to 65535 Hz.";
+    case 'b': return ParseUnsigned(value, &c->bits) && (c->bits == 8 || c->bits == 16) ? "" : bad + "8 or 16.";
+    case 'c': return ParseUnsigned(value, &c->channels) && InRange(c->channels, 1, 2) ? "" : bad + "1 or 2.";
     }
-    if (const char *name = UnsupportedName(letter)) return std::string("the switch ") + name + " is not supported by quarvmix.";
+    if (const char *name = UnsupportedName(letter))
+        return std::string("the switch ") + name + " is not supported by quarvmix.";
     return "unknown switch /" + text + ".";
 }
 }  // namespace

@@ -8,20 +8,20 @@
 
 struct MixCommand {
     bool help = false;
-    std::string video;           // without a "|offset" suffix
-    uint32_t videoOffset = 0;    // of the Quarv file inside the video file
-    std::string sound;           // a WAV file, or "-" to remove the track
+    std::string video;         // without a "|offset" suffix
+    uint32_t videoOffset = 0;  // of the Quarv file inside the video file
+    std::string sound;         // a WAV file, or "-" to remove the track
     std::string output;
-    bool overwrite = false;      // /o
-    uint32_t compression = 4;    // /l: level 0..99, 100..199 selects the real-FFT coder
-    uint32_t trackId = 1;        // /t
+    bool overwrite = false;             // /o
+    uint32_t compression = 4;           // /l: level 0..99, 100..199 selects the real-FFT coder
+    uint32_t trackId = 1;               // /t
     uint32_t rateNum = 0, rateDen = 0;  // /f, 0 keeps the video's rate
-    int32_t audioStart = 0;      // /n: frame (from 1) or negative milliseconds
-    uint32_t rangeStartMs = 0;   // /s
-    uint32_t rangeEndMs = 0;     // /e, 0 to the end
-    uint32_t sampleRate = 0;     // /r, 0 keeps the sound's rate
-    uint32_t bits = 0;           // /b, 0 keeps the sound's
-    uint32_t channels = 0;       // /c, 0 keeps the sound's
+    int32_t audioStart = 0;             // /n: frame (from 1) or negative milliseconds
+    uint32_t rangeStartMs = 0;          // /s
+    uint32_t rangeEndMs = 0;            // /e, 0 to the end
+    uint32_t sampleRate = 0;            // /r, 0 keeps the sound's rate
+    uint32_t bits = 0;                  // /b, 0 keeps the sound's
+    uint32_t channels = 0;              // /c, 0 keeps the sound's
 };
 
 // Empty on success, otherwise the message to show.

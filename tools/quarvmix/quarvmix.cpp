@@ -10,13 +10,13 @@
 
 #include "quarvmake.h"
 #include "tools/common/frame_source.h"
-#include "tools/quarv/progress_line.h"
-#include "tools/quarvmix/mix_command_line.h"
+#include "tools/common/guarded_main.h"
+#include "tools/common/new_file_place.h"
 #include "tools/common/pcm_convert.h"
 #include "tools/common/pcm_source.h"
 #include "tools/common/wav_reader.h"
-#include "tools/common/guarded_main.h"
-#include "tools/common/new_file_place.h"
+#include "tools/quarv/progress_line.h"
+#include "tools/quarvmix/mix_command_line.h"
 
 namespace {
 
@@ -89,7 +89,6 @@ bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
     return true;
 }
 
-
 int ToolMain(int argc, char **argv) {
     MixCommand c;
     std::string problem = ParseMixCommandLine(std::vector<std::string>(argv + 1, argv + argc), &c);
@@ -116,8 +115,8 @@ int ToolMain(int argc, char **argv) {
         track.channels = sound.channels;
     }
     gProgress.startMs = OzmTimerRead();
-    uint32_t size = QuarvMix(c.video.c_str(), c.output.c_str(), c.videoOffset, c.rateNum, c.rateDen, c.audioStart,
-                             1, &track, OnMessage);
+    uint32_t size = QuarvMix(c.video.c_str(), c.output.c_str(), c.videoOffset, c.rateNum, c.rateDen, c.audioStart, 1,
+                             &track, OnMessage);
     if (gProgress.shown) fputc('\n', stderr);
     if (!size) return 1;
     if (gErrorReported) {

@@ -14,12 +14,12 @@
 #include <io.h>
 #endif
 
-#include "tools/common/same_file.h"
 #include "quarvdec.h"
-#include "tools/common/sequence_pattern.h"
-#include "tools/common/picture_writers.h"
-#include "tools/qvxdec/track_wav_writer.h"
 #include "tools/common/guarded_main.h"
+#include "tools/common/picture_writers.h"
+#include "tools/common/same_file.h"
+#include "tools/common/sequence_pattern.h"
+#include "tools/qvxdec/track_wav_writer.h"
 
 namespace {
 const char kUsage[] =
@@ -75,8 +75,10 @@ FILE *CreateOutput(Outputs *out, const std::string &name) {
     }
     if (!RefuseIfInput(*out, name)) return nullptr;
     FILE *f = fopen(name.c_str(), "wb");
-    if (!f) fprintf(stderr, "qvxdec: cannot create '%s': %s\n", name.c_str(), strerror(errno));
-    else out->created.push_back(name);
+    if (!f)
+        fprintf(stderr, "qvxdec: cannot create '%s': %s\n", name.c_str(), strerror(errno));
+    else
+        out->created.push_back(name);
     return f;
 }
 
@@ -99,8 +101,10 @@ struct Targets {
 bool SplitTargets(int argc, char **argv, Targets *t) {
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
-        if (EndsWith(arg, ".wav") && t->sound.empty()) t->sound = arg;
-        else t->pictures.push_back(arg);
+        if (EndsWith(arg, ".wav") && t->sound.empty())
+            t->sound = arg;
+        else
+            t->pictures.push_back(arg);
     }
     return (!t->pictures.empty() || !t->sound.empty()) && t->pictures.size() <= 2;
 }

@@ -12,7 +12,7 @@
 
 struct TrackWavFile {
     FILE *file;
-    std::string name;  // for messages
+    std::string name;                              // for messages
     uint32_t sampleRate, channels, bitsPerSample;  // 8-bit tracks become 8-bit files
     uint64_t dataBytes;
     std::vector<uint8_t> samples;  // one packet's worth, reused

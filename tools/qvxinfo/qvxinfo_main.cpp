@@ -51,7 +51,10 @@ void PrintTracks(QvxDecoder *d, const QvxInfo &info) {
         uint32_t f = track.rateAndFlags;
         printf("    track %u: id %u, %u Hz, %s, %u-bit, %s coder, largest packet %u PCM bytes\n", t, track.trackId,
                track.sampleRate, track.channels == 2 ? "stereo" : "mono", track.bitsPerSample,
-               (f & QVXD_AUDIO_RDFT) ? "real-FFT" : (f & QVXD_AUDIO_DCT) ? "DCT" : "unknown", track.maxPacketPcmBytes);
+               (f & QVXD_AUDIO_RDFT)  ? "real-FFT"
+               : (f & QVXD_AUDIO_DCT) ? "DCT"
+                                      : "unknown",
+               track.maxPacketPcmBytes);
         const TrackSizes &s = sizes[t];
         // The packets always hold 16-bit samples, whatever the track declares.
         double bytesPerSecond = track.sampleRate * track.channels * 2.0;
@@ -106,13 +109,17 @@ int ToolMain(int argc, char **argv) {
     bool listEach = true, help = false;
     const char *name = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--summary") == 0) listEach = false;
-        else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "/?") == 0) help = true;
-        else name = argv[i];
+        if (strcmp(argv[i], "--summary") == 0)
+            listEach = false;
+        else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "/?") == 0)
+            help = true;
+        else
+            name = argv[i];
     }
     if (help || !name) {
-        printf("usage: qvxinfo FILE.qvx [--summary]\n"
-               "Prints the header, audio tracks, key frames, per-frame sizes (unless --summary) and data rate.\n");
+        printf(
+            "usage: qvxinfo FILE.qvx [--summary]\n"
+            "Prints the header, audio tracks, key frames, per-frame sizes (unless --summary) and data rate.\n");
         return help ? 0 : 2;
     }
     int status = QVXD_OK;

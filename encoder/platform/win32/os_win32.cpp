@@ -34,8 +34,8 @@ uint64_t MoveTo(OsFile f, int64_t offset, DWORD method) {
 
 OsFile OsCreateFile(const char *name, bool shareRead, bool *heldByAnother) {
     // No write sharing: a second writer is refused before anything is truncated.
-    HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, shareRead ? FILE_SHARE_READ : 0, nullptr,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE h = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, shareRead ? FILE_SHARE_READ : 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (heldByAnother) *heldByAnother = h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_SHARING_VIOLATION;
     return FromHandle(h);
 }
@@ -55,8 +55,8 @@ bool FileIdentity(const char *name, BY_HANDLE_FILE_INFORMATION *info) {
 bool OsSameFile(const char *a, const char *b) {
     BY_HANDLE_FILE_INFORMATION first, second;
     return FileIdentity(a, &first) && FileIdentity(b, &second) &&
-           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
-           first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
+           first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
 }
 
 OsFile OsOpenFile(const char *name) {
@@ -90,8 +90,7 @@ void OsCloseFile(OsFile f) {
 OsDeleteResult OsDeleteFile(const char *name) {
     if (DeleteFileA(name)) return OS_DELETED;
     DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? OS_DELETE_NOT_FOUND
-                                                                          : OS_DELETE_FAILED;
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? OS_DELETE_NOT_FOUND : OS_DELETE_FAILED;
 }
 
 bool OsRenameFile(const char *from, const char *to) { return MoveFileA(from, to) != 0; }

@@ -45,7 +45,8 @@ void AllocateBandwidth(BlockRecord *records, uint32_t count, uint32_t budgetByte
             BlockRecord &r = records[PopPromotion(&queue)];
             budget -= r.promotionCost;
             r.choice += 1;
-            if (r.choice + 1 < r.optionCount) PushPromotion(&queue, PromotionSlope(&r), static_cast<uint32_t>(&r - records));
+            if (r.choice + 1 < r.optionCount)
+                PushPromotion(&queue, PromotionSlope(&r), static_cast<uint32_t>(&r - records));
         }
         FreePromotionQueue(&queue);
     }

@@ -1,17 +1,16 @@
 #include "encoder/video/analysis/analyze_plane.h"
 
+#include "dsp/block_copy.h"
+#include "dsp/block_difference.h"
 #include "encoder/video/analysis/block_candidates.h"
 #include "encoder/video/analysis/candidate_jobs.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/motion_search.h"
 #include "encoder/video/analysis/record_options.h"
-#include "dsp/block_copy.h"
-#include "dsp/block_difference.h"
 
 namespace {
 
-void AnalyzeBlock(const CandidateJob &job, int32_t b, Candidate *list)
-{
+void AnalyzeBlock(const CandidateJob &job, int32_t b, Candidate *list) {
     BlockRecord *record = &job.records[b];
     const int blocksPerRow = job.width / 8;
     const int x = (b % blocksPerRow) * 8;
@@ -35,15 +34,13 @@ void AnalyzeBlock(const CandidateJob &job, int32_t b, Candidate *list)
 }  // namespace
 
 void AnalyzeBlocks(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
-                   bool keyFrame, const PlaneCostModel &model)
-{
+                   bool keyFrame, const PlaneCostModel &model) {
     const CandidateJob job{records, input, reference, width, keyFrame, &model, AnalyzeBlock};
     RunCandidateJob(job, (width / 8) * (height / 8));
 }
 
 void AnalyzePlane(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
-                  bool keyFrame, const PlaneCostModel &model)
-{
+                  bool keyFrame, const PlaneCostModel &model) {
     if (!keyFrame) {
         SearchMotion(records, input, reference, width, height, kMotionRange);
     }

@@ -4,27 +4,25 @@
 
 #include "dsp/dsp_kernels.h"
 
-#include "encoder/video/analysis/candidate_reduction.h"
+#include "dsp/block_scale.h"
+#include "dsp/byte_sort.h"
 #include "encoder/video/analysis/candidate_jobs.h"
+#include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/pattern_colors.h"
 #include "encoder/video/analysis/record_options.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/transform_candidates.h"
 #include "encoder/video/analysis/upscale_error.h"
-#include "dsp/block_scale.h"
-#include "dsp/byte_sort.h"
 
 namespace {
 
-void CopyArea16(const uint8_t *plane, int stride, uint8_t area[256])
-{
+void CopyArea16(const uint8_t *plane, int stride, uint8_t area[256]) {
     for (int y = 0; y < 16; ++y) {
         memcpy(area + 16 * y, plane + y * stride, 16);
     }
 }
 
-int32_t FillError(const uint8_t area[256], int fill)
-{
+int32_t FillError(const uint8_t area[256], int fill) {
     int32_t sum = 0;
     for (int i = 0; i < 256; ++i) {
         sum += area[i] > fill ? area[i] - fill : fill - area[i];
@@ -34,8 +32,7 @@ int32_t FillError(const uint8_t area[256], int fill)
 
 // The fill colour comes from the full-resolution area, so a flat area is
 // exact whatever its half-resolution image.
-Candidate FillCandidate(const uint8_t area[256], const PlaneCostModel &model)
-{
+Candidate FillCandidate(const uint8_t area[256], const PlaneCostModel &model) {
     uint8_t sorted[256];
     SortBytes(area, 256, sorted);
     const int fill = (sorted[127] + sorted[128]) / 2;
@@ -45,8 +42,7 @@ Candidate FillCandidate(const uint8_t area[256], const PlaneCostModel &model)
 // Pattern, runs, intra and raw of the half-resolution image, in that order
 // after the fill: the order decides ties in the staircase.
 int AppendHalfResolutionFamilies(const uint8_t area[256], const uint8_t half[64], const PlaneCostModel &model,
-                                 Candidate *list)
-{
+                                 Candidate *list) {
     const ErrorMeasure measure = AreaErrorMeasure(area);
     uint8_t sorted[64];
     SortBytes(half, 64, sorted);
@@ -57,8 +53,7 @@ int AppendHalfResolutionFamilies(const uint8_t area[256], const uint8_t half[64]
     return n;
 }
 
-void AnalyzeArea(const CandidateJob &job, int32_t a, Candidate *list)
-{
+void AnalyzeArea(const CandidateJob &job, int32_t a, Candidate *list) {
     const int areasPerRow = job.width / 16;
     const int offset = (a / areasPerRow) * 16 * job.width + (a % areasPerRow) * 16;
     uint8_t area[256];
@@ -77,8 +72,7 @@ void AnalyzeArea(const CandidateJob &job, int32_t a, Candidate *list)
 }  // namespace
 
 int BuildScaledCandidates(const uint8_t area[256], const uint8_t *reference, const PlaneCostModel &model,
-                          Candidate *list)
-{
+                          Candidate *list) {
     uint8_t half[64];
     Downscale16To8(area, 16, half);
     // The reference already shows what the scaled block would: the four
@@ -95,9 +89,8 @@ int BuildScaledCandidates(const uint8_t area[256], const uint8_t *reference, con
     return ThinCandidates(list, n, kMaxScaledOptions);
 }
 
-void AnalyzeScaledPlane(BlockRecord *areaRecords, const uint8_t *input, const uint8_t *reference, int width,
-                        int height, bool keyFrame, const PlaneCostModel &model)
-{
+void AnalyzeScaledPlane(BlockRecord *areaRecords, const uint8_t *input, const uint8_t *reference, int width, int height,
+                        bool keyFrame, const PlaneCostModel &model) {
     const CandidateJob job{areaRecords, input, reference, width, keyFrame, &model, AnalyzeArea};
     RunCandidateJob(job, (width / 16) * (height / 16));
 }

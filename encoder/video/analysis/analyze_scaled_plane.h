@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/analysis/candidate.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/bitstream/plane_cost_model.h"
 
 // An area list leaves one of the record's 32 slots free for the four-block
@@ -24,8 +24,8 @@ constexpr int kMaxScaledOptions = kMaxBlockOptions - 1;
 // area record, each cost including the two block-type symbols and the
 // sub-type symbol of a scaled area. Off key frames, an area whose reference
 // already equals its half-resolution image doubled gets no options.
-void AnalyzeScaledPlane(BlockRecord *areaRecords, const uint8_t *input, const uint8_t *reference, int width,
-                        int height, bool keyFrame, const PlaneCostModel &model);
+void AnalyzeScaledPlane(BlockRecord *areaRecords, const uint8_t *input, const uint8_t *reference, int width, int height,
+                        bool keyFrame, const PlaneCostModel &model);
 
 // The scaled candidates of one area, before the record's type costs: area
 // and reference are 16x16 (16 per row; reference null on a key frame).

@@ -1,26 +1,22 @@
 #include "encoder/video/analysis/block_candidates.h"
 
-#include "encoder/video/bitstream/block_record.h"
+#include "dsp/byte_sort.h"
+#include "dsp/dsp_kernels.h"
 #include "encoder/video/analysis/candidate_reduction.h"
 #include "encoder/video/analysis/error_measure.h"
 #include "encoder/video/analysis/pattern_colors.h"
 #include "encoder/video/analysis/residue_candidates.h"
 #include "encoder/video/analysis/run_candidates.h"
 #include "encoder/video/analysis/transform_candidates.h"
-#include "dsp/dsp_kernels.h"
-#include "dsp/byte_sort.h"
+#include "encoder/video/bitstream/block_record.h"
 
 namespace {
 
-int32_t Sad(const uint8_t a[64], const uint8_t b[64])
-{
-    return static_cast<int32_t>(Dsp().sad8x8(a, 8, b, 8));
-}
+int32_t Sad(const uint8_t a[64], const uint8_t b[64]) { return static_cast<int32_t>(Dsp().sad8x8(a, 8, b, 8)); }
 
 // The families that need the previous frame: residue, inter, plain motion.
 int AppendMotionFamilies(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64],
-                         const PlaneCostModel &model, Candidate *list)
-{
+                         const PlaneCostModel &model, Candidate *list) {
     int n = AppendResidueCandidates(cur, resid, pred, model.motionCost, list);
     n += AppendInterCandidates(cur, resid, pred, model.dcInterCost, model.motionCost, list + n);
     list[n++] = Candidate{model.motionCost, Sad(cur, pred), 0, BLOCK_MOTION};
@@ -30,8 +26,7 @@ int AppendMotionFamilies(const uint8_t cur[64], const uint8_t resid[64], const u
 }  // namespace
 
 int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], const uint8_t same[64],
-                    bool keyFrame, const PlaneCostModel &model, Candidate *list)
-{
+                    bool keyFrame, const PlaneCostModel &model, Candidate *list) {
     int n = 0;
     if (!keyFrame) {
         const int32_t skipError = Sad(cur, same);

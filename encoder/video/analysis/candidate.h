@@ -11,8 +11,8 @@
 constexpr int kCandidateCapacity = 1024;
 
 struct Candidate {
-    int32_t cost;   // cost units (1/256 bit), block-type symbol not included
-    int32_t error;  // SAD of what the option reconstructs against the source
-    uint16_t param; // meaning depends on type (the chosenParam of the record)
-    uint8_t type;   // BLOCK_* value
+    int32_t cost;    // cost units (1/256 bit), block-type symbol not included
+    int32_t error;   // SAD of what the option reconstructs against the source
+    uint16_t param;  // meaning depends on type (the chosenParam of the record)
+    uint8_t type;    // BLOCK_* value
 };

@@ -4,8 +4,7 @@
 
 namespace {
 
-void CandidateWorker(ParallelItems *items)
-{
+void CandidateWorker(ParallelItems *items) {
     const CandidateJob &job = *static_cast<const CandidateJob *>(items->context);
     Candidate list[kCandidateCapacity];
     for (int32_t item = TakeItem(items); item >= 0; item = TakeItem(items)) {
@@ -15,8 +14,7 @@ void CandidateWorker(ParallelItems *items)
 
 }  // namespace
 
-void RunCandidateJob(CandidateJob job, int32_t itemCount)
-{
+void RunCandidateJob(CandidateJob job, int32_t itemCount) {
     ParallelItems items{itemCount, 0, CandidateWorker, &job};
     RunParallelItems(&items);
 }

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/analysis/candidate.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/bitstream/plane_cost_model.h"
 
 struct CandidateJob {

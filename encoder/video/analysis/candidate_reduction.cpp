@@ -29,8 +29,7 @@ struct ListSurvey {
 
 // One pass with the running bests in registers; the error range is checked
 // on the bits of all errors at once.
-ListSurvey SurveyList(const Candidate *list, int n)
-{
+ListSurvey SurveyList(const Candidate *list, int n) {
     int cheapest = 0;
     int32_t cheapestCost = list[0].cost, cheapestError = list[0].error;
     int32_t smallestError = list[0].error, exactCost = list[0].cost;
@@ -54,8 +53,7 @@ ListSurvey SurveyList(const Candidate *list, int n)
 // Copies the entries at positions chosen[0..m) to list[0..m), in that
 // order; what lies behind them is left over (as the step-by-step forms
 // leave it).
-void PlaceChosen(Candidate *list, const int *chosen, int m)
-{
+void PlaceChosen(Candidate *list, const int *chosen, int m) {
     Candidate picked[kCandidateCapacity];
     for (int k = 0; k < m; ++k) {
         picked[k] = list[chosen[k]];
@@ -69,16 +67,12 @@ struct HullPoint {
     int position;
 };
 
-bool SameValues(const HullPoint &a, const HullPoint &b)
-{
-    return a.cost == b.cost && a.error == b.error;
-}
+bool SameValues(const HullPoint &a, const HullPoint &b) { return a.cost == b.cost && a.error == b.error; }
 
 // How far p lies below the line from a to b, scaled by b's cost step
 // (negative above it). Cost steps are below 2^32 and error steps below 2^22,
 // so the products fit in 64 bits.
-int64_t Depth(const HullPoint &a, const HullPoint &b, const HullPoint &p)
-{
+int64_t Depth(const HullPoint &a, const HullPoint &b, const HullPoint &p) {
     return (int64_t{a.error} - p.error) * (int64_t{b.cost} - a.cost) -
            (int64_t{a.error} - b.error) * (int64_t{p.cost} - a.cost);
 }
@@ -93,8 +87,7 @@ struct HullSpan {
     int64_t depth;
 };
 
-void AddToSpan(HullSpan *span, const HullPoint &p, int64_t depth)
-{
+void AddToSpan(HullSpan *span, const HullPoint &p, int64_t depth) {
     if (depth > span->depth) {
         span->deepest = p;
         span->depth = depth;
@@ -113,15 +106,13 @@ struct HullOutput {
 // hold the rest. When none lies below, the points on the line are all steps
 // (equal slopes take the smaller cost step). Reorders the span's points.
 // Returns false when an entry of the hull has a twin.
-bool HullBetween(const HullPoint &a, const HullPoint &b, const HullSpan &span, HullOutput *out)
-{
+bool HullBetween(const HullPoint &a, const HullPoint &b, const HullSpan &span, HullOutput *out) {
     HullPoint *points = span.points;
     if (span.count == 0) {
         return true;
     }
     if (span.depth == 0) {
-        std::sort(points, points + span.count,
-                  [](const HullPoint &x, const HullPoint &y) { return x.cost < y.cost; });
+        std::sort(points, points + span.count, [](const HullPoint &x, const HullPoint &y) { return x.cost < y.cost; });
         for (int i = 0; i < span.count; ++i) {
             if (i + 1 < span.count && SameValues(points[i], points[i + 1])) {
                 return false;
@@ -166,8 +157,7 @@ bool HullBetween(const HullPoint &a, const HullPoint &b, const HullSpan &span, H
 
 }  // namespace
 
-int SelectHull(Candidate *list, int n)
-{
+int SelectHull(Candidate *list, int n) {
     const ListSurvey s = SurveyList(list, n);
     const Candidate &cheapest = list[s.cheapest];
     if (cheapest.error == s.smallestError) {
@@ -219,26 +209,18 @@ constexpr int kPositionBits = 10;
 constexpr uint64_t kPositionMask = (uint64_t{1} << kPositionBits) - 1;
 static_assert(kCandidateCapacity <= (1 << kPositionBits), "positions fit their field");
 
-uint64_t SortKey(const Candidate &c, const Candidate &cheapest, int position)
-{
+uint64_t SortKey(const Candidate &c, const Candidate &cheapest, int position) {
     const uint64_t costAbove = static_cast<uint64_t>(int64_t{c.cost} - cheapest.cost);
     return costAbove << 32 | static_cast<uint64_t>(c.error) << kPositionBits | static_cast<uint64_t>(position);
 }
 
-int64_t KeyCost(uint64_t key)
-{
-    return static_cast<int64_t>(key >> 32);
-}
+int64_t KeyCost(uint64_t key) { return static_cast<int64_t>(key >> 32); }
 
-int64_t KeyError(uint64_t key)
-{
-    return static_cast<int64_t>(key >> kPositionBits & (uint64_t{kErrorLimit} - 1));
-}
+int64_t KeyError(uint64_t key) { return static_cast<int64_t>(key >> kPositionBits & (uint64_t{kErrorLimit} - 1)); }
 
 }  // namespace
 
-int SelectStaircase(Candidate *list, int n)
-{
+int SelectStaircase(Candidate *list, int n) {
     if (n <= 1) {
         return n;
     }
@@ -283,8 +265,7 @@ int SelectStaircase(Candidate *list, int n)
     return m;
 }
 
-int ThinCandidates(Candidate *list, int n, int limit)
-{
+int ThinCandidates(Candidate *list, int n, int limit) {
     if (n <= limit) {
         return n;
     }

@@ -10,14 +10,12 @@
 
 namespace {
 
-bool Cheaper(const Candidate &a, const Candidate &b)
-{
+bool Cheaper(const Candidate &a, const Candidate &b) {
     return a.cost < b.cost || (a.cost == b.cost && a.error < b.error);
 }
 
 // Lowest cost, then lowest error, then the first: to position 0.
-void MoveCheapestToFront(Candidate *list, int n)
-{
+void MoveCheapestToFront(Candidate *list, int n) {
     int cheapest = 0;
     for (int i = 1; i < n; ++i) {
         if (Cheaper(list[i], list[cheapest])) {
@@ -37,15 +35,13 @@ struct HullStep {
     int64_t step;
 };
 
-HullStep StepFrom(const Candidate &previous, const Candidate &c)
-{
+HullStep StepFrom(const Candidate &previous, const Candidate &c) {
     return HullStep{int64_t{previous.error} - c.error, int64_t{c.cost} - previous.cost};
 }
 
 // Whether a lies on a steeper line from the previous entry than b (equal
 // slopes: the smaller cost step).
-bool Steeper(const HullStep &a, const HullStep &b)
-{
+bool Steeper(const HullStep &a, const HullStep &b) {
     const int64_t left = a.gain * b.step;
     const int64_t right = b.gain * a.step;
     return left > right || (left == right && a.step < b.step);
@@ -53,8 +49,7 @@ bool Steeper(const HullStep &a, const HullStep &b)
 
 }  // namespace
 
-int SelectHullByScan(Candidate *list, int n)
-{
+int SelectHullByScan(Candidate *list, int n) {
     MoveCheapestToFront(list, n);
     int32_t smallestError = list[0].error;
     for (int i = 1; i < n; ++i) {
@@ -91,8 +86,7 @@ int SelectHullByScan(Candidate *list, int n)
     }
 }
 
-int SelectStaircaseByScan(Candidate *list, int n)
-{
+int SelectStaircaseByScan(Candidate *list, int n) {
     if (n <= 1) {
         return n;
     }

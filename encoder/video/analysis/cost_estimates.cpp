@@ -45,8 +45,8 @@ void EstimateColorCost(const uint8_t *plane, PlaneCostModel *m, const uint8_t *r
         previous = value;
     }
     // 64-bit: a large plane of rich content passes 2^32 in the product.
-    uint32_t raw = total ? static_cast<uint32_t>(uint64_t{HistogramBytes(histogram, total)} * 2048 / total)
-                         : m->colorMin;
+    uint32_t raw =
+        total ? static_cast<uint32_t>(uint64_t{HistogramBytes(histogram, total)} * 2048 / total) : m->colorMin;
     int32_t estimate = static_cast<int32_t>(raw + m->colorBitSum);
     if (estimate < static_cast<int32_t>(m->colorMin))
         estimate = static_cast<int32_t>(m->colorMin);

@@ -11,8 +11,7 @@ struct ErrorMeasure {
     const void *source;
 };
 
-inline int32_t MeasureError(const ErrorMeasure &m, const uint8_t reconstruction[64])
-{
+inline int32_t MeasureError(const ErrorMeasure &m, const uint8_t reconstruction[64]) {
     return static_cast<int32_t>(m.measure(reconstruction, m.source));
 }
 

@@ -19,8 +19,7 @@ struct MergePlanes {
 };
 
 MergePlanes CodedPlanes(BlockRecord *records8, BlockRecord *records16, uint32_t lumaWidth, uint32_t lumaHeight,
-                        uint32_t chromaWidth, uint32_t chromaHeight, uint32_t formatFlags)
-{
+                        uint32_t chromaWidth, uint32_t chromaHeight, uint32_t formatFlags) {
     MergePlanes all{};
     auto add = [&](uint32_t w, uint32_t h) {
         MergePlane p{records8, records16, w / 8, h / 8, w / 16, h / 16};
@@ -44,8 +43,7 @@ struct AreaBlocks {
     BlockRecord *quad[4];
 };
 
-AreaBlocks BlocksOfArea(const MergePlane &p, uint32_t row, uint32_t column)
-{
+AreaBlocks BlocksOfArea(const MergePlane &p, uint32_t row, uint32_t column) {
     BlockRecord *topLeft = p.blocks + 2 * row * p.w8 + 2 * column;
     return AreaBlocks{{topLeft, topLeft + 1, topLeft + p.w8, topLeft + p.w8 + 1}};
 }
@@ -53,8 +51,7 @@ AreaBlocks BlocksOfArea(const MergePlane &p, uint32_t row, uint32_t column)
 // Appends the four blocks' current choice as one more option and keeps the
 // hull: the area's scaled options alone form only a staircase, and the
 // allocation needs a convex list.
-void OfferFourBlocks(const AreaBlocks &blocks, BlockRecord *area)
-{
+void OfferFourBlocks(const AreaBlocks &blocks, BlockRecord *area) {
     int32_t cost = 0;
     int32_t error = 0;
     for (const BlockRecord *b : blocks.quad) {
@@ -73,8 +70,7 @@ void OfferFourBlocks(const AreaBlocks &blocks, BlockRecord *area)
 // Cost of the blocks in no area: the last block column when the plane has
 // an odd number of them (a row of areas at a time), and the whole last
 // block row when it has an odd number of rows.
-uint32_t LeftoverCost(const MergePlane &p)
-{
+uint32_t LeftoverCost(const MergePlane &p) {
     uint32_t sum = 0;
     if (p.w8 % 2 == 1) {
         for (uint32_t r = 0; r < 2 * p.h16; ++r) {
@@ -91,8 +87,7 @@ uint32_t LeftoverCost(const MergePlane &p)
 
 // The layout the plane encoder reads: BLOCK_SCALED with the area's choice at
 // top left, the sub-type at top right, BLOCK_SCALED in the lower half.
-void WriteScaledArea(const BlockRecord &area, const AreaBlocks &blocks)
-{
+void WriteScaledArea(const BlockRecord &area, const AreaBlocks &blocks) {
     BlockRecord *topLeft = blocks.quad[0];
     topLeft->chosenType = BLOCK_SCALED;
     topLeft->chosenParam = area.chosenParam;
@@ -107,9 +102,8 @@ void WriteScaledArea(const BlockRecord &area, const AreaBlocks &blocks)
 }  // namespace
 
 void MergeResolutions(BlockRecord *records8, BlockRecord *records16, uint32_t lumaWidth, uint32_t lumaHeight,
-                      uint32_t chromaWidth, uint32_t chromaHeight, uint32_t nY16, uint32_t nC16,
-                      uint32_t formatFlags, uint32_t budgetBytes)
-{
+                      uint32_t chromaWidth, uint32_t chromaHeight, uint32_t nY16, uint32_t nC16, uint32_t formatFlags,
+                      uint32_t budgetBytes) {
     const MergePlanes all =
         CodedPlanes(records8, records16, lumaWidth, lumaHeight, chromaWidth, chromaHeight, formatFlags);
     uint32_t leftover = 0;
@@ -124,8 +118,8 @@ void MergeResolutions(BlockRecord *records8, BlockRecord *records16, uint32_t lu
     }
     const uint32_t leftoverBytes = leftover / 2048;
     const uint32_t areaBudget = leftoverBytes >= budgetBytes ? 0 : budgetBytes - leftoverBytes;
-    const uint32_t areaCount = nY16 + ((formatFlags & FLAG_GRAYSCALE) ? 0 : 2 * nC16) +
-                               ((formatFlags & FLAG_ALPHA) ? nY16 : 0);
+    const uint32_t areaCount =
+        nY16 + ((formatFlags & FLAG_GRAYSCALE) ? 0 : 2 * nC16) + ((formatFlags & FLAG_ALPHA) ? nY16 : 0);
     AllocateBandwidth(records16, areaCount, areaBudget);
     for (int i = 0; i < all.count; ++i) {
         const MergePlane &p = all.planes[i];

@@ -20,5 +20,5 @@
 // Afterwards the chosen fields of the 8x8 records are final. A trailing
 // 8-sample column or row of blocks, in no area, is never touched.
 void MergeResolutions(BlockRecord *records8, BlockRecord *records16, uint32_t lumaWidth, uint32_t lumaHeight,
-                      uint32_t chromaWidth, uint32_t chromaHeight, uint32_t nY16, uint32_t nC16,
-                      uint32_t formatFlags, uint32_t budgetBytes);
+                      uint32_t chromaWidth, uint32_t chromaHeight, uint32_t nY16, uint32_t nC16, uint32_t formatFlags,
+                      uint32_t budgetBytes);

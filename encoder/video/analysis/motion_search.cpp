@@ -22,8 +22,7 @@ constexpr int kBoundColumns = 32;
 // after the plane let a group of 8 bounds be read anywhere a search reaches.
 constexpr int kRowSumPadding = kBoundColumns;
 
-void FillRowSums(const uint8_t *reference, int width, int height, uint16_t *sums)
-{
+void FillRowSums(const uint8_t *reference, int width, int height, uint16_t *sums) {
     for (int y = 0; y < height; ++y) {
         uint16_t *row = sums + y * width;
         EightSampleSums(reference + y * width, width - 7, row);
@@ -32,14 +31,8 @@ void FillRowSums(const uint8_t *reference, int width, int height, uint16_t *sums
     memset(sums + width * height, 0, kRowSumPadding * sizeof sums[0]);
 }
 
-int Max(int a, int b)
-{
-    return a > b ? a : b;
-}
-int Min(int a, int b)
-{
-    return a < b ? a : b;
-}
+int Max(int a, int b) { return a > b ? a : b; }
+int Min(int a, int b) { return a < b ? a : b; }
 
 // The offsets a block may take: within range and keeping the displaced block
 // inside the plane.
@@ -47,8 +40,7 @@ struct SearchWindow {
     int dxMin, dxMax, dyMin, dyMax;
 };
 
-SearchWindow WindowOf(int width, int height, int x, int y, int range)
-{
+SearchWindow WindowOf(int width, int height, int x, int y, int range) {
     range = Min(range, kMotionRange);
     return SearchWindow{Max(-range, -x), Min(range, width - 8 - x), Max(-range, -y), Min(range, height - 8 - y)};
 }
@@ -56,8 +48,7 @@ SearchWindow WindowOf(int width, int height, int x, int y, int range)
 // Calls searchRow(dy) for dy = 0..dyMax, then dyMin..-1, until it returns
 // true (the search may stop).
 template <typename SearchRow>
-void VisitRows(const SearchWindow &w, SearchRow searchRow)
-{
+void VisitRows(const SearchWindow &w, SearchRow searchRow) {
     for (int dy = 0; dy <= w.dyMax; ++dy) {
         if (searchRow(dy)) {
             return;
@@ -76,11 +67,10 @@ using MotionRowSearch = int (*)(const MotionRow &row, uint32_t *bestSad);
 // reference's row sums may be null (no room for them): every offset is then
 // measured, and the same offset found.
 MotionOffset SearchBlock(MotionRowSearch searchRow, const uint8_t *input, const uint8_t *reference,
-                         const uint16_t *referenceRowSums, int width, int height, int x, int y, int range)
-{
+                         const uint16_t *referenceRowSums, int width, int height, int x, int y, int range) {
     const SearchWindow w = WindowOf(width, height, x, y, range);
     uint16_t blockRowSums[8];
-    MotionRow row{input + y * width + x, width, nullptr, reference + width * height, blockRowSums, nullptr,
+    MotionRow row{input + y * width + x, width,   nullptr, reference + width * height, blockRowSums, nullptr,
                   w.dxMax - w.dxMin + 1, -w.dxMin};
     for (int r = 0; r < 8; ++r) {
         EightSampleSums(row.block + r * width, 1, &blockRowSums[r]);
@@ -112,8 +102,7 @@ struct MotionJob {
     int range;
 };
 
-void MotionWorker(ParallelItems *items)
-{
+void MotionWorker(ParallelItems *items) {
     const MotionJob &job = *static_cast<const MotionJob *>(items->context);
     const int blocksPerRow = job.width / 8;
     for (int32_t b = TakeItem(items); b >= 0; b = TakeItem(items)) {
@@ -128,10 +117,9 @@ void MotionWorker(ParallelItems *items)
 
 // The row sums of reference in the library's memory, or null when there is
 // no room for them (the search is then slower but finds the same offsets).
-uint16_t *MakeRowSums(const uint8_t *reference, int width, int height)
-{
-    const uint64_t bytes = (uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) + kRowSumPadding) *
-                           sizeof(uint16_t);
+uint16_t *MakeRowSums(const uint8_t *reference, int width, int height) {
+    const uint64_t bytes =
+        (uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) + kRowSumPadding) * sizeof(uint16_t);
     auto *sums = bytes < 0xFFFFFF00u ? static_cast<uint16_t *>(AlignedAlloc(static_cast<uint32_t>(bytes))) : nullptr;
     if (sums != nullptr) {
         FillRowSums(reference, width, height, sums);
@@ -140,8 +128,7 @@ uint16_t *MakeRowSums(const uint8_t *reference, int width, int height)
 }
 
 MotionOffset SearchOneBlock(MotionRowSearch searchRow, const uint8_t *input, const uint8_t *reference, int width,
-                            int height, int x, int y, int range)
-{
+                            int height, int x, int y, int range) {
     uint16_t *sums = MakeRowSums(reference, width, height);
     const MotionOffset offset = SearchBlock(searchRow, input, reference, sums, width, height, x, y, range);
     AlignedFree(sums);
@@ -149,8 +136,7 @@ MotionOffset SearchOneBlock(MotionRowSearch searchRow, const uint8_t *input, con
 }
 
 void RunMotionJob(MotionRowSearch searchRow, BlockRecord *records, const uint8_t *input, const uint8_t *reference,
-                  int width, int height, int range)
-{
+                  int width, int height, int range) {
     uint16_t *sums = MakeRowSums(reference, width, height);
     MotionJob job{searchRow, records, input, reference, sums, width, height, range};
     ParallelItems items{(width / 8) * (height / 8), 0, MotionWorker, &job};
@@ -161,25 +147,21 @@ void RunMotionJob(MotionRowSearch searchRow, BlockRecord *records, const uint8_t
 }  // namespace
 
 MotionOffset SearchBlockMotion(const uint8_t *input, const uint8_t *reference, int width, int height, int x, int y,
-                               int range)
-{
+                               int range) {
     return SearchOneBlock(Dsp().searchMotionRow, input, reference, width, height, x, y, range);
 }
 
 MotionOffset SearchBlockMotionWithBounds(const uint8_t *input, const uint8_t *reference, int width, int height, int x,
-                                         int y, int range)
-{
+                                         int y, int range) {
     return SearchOneBlock(SearchMotionRowPlain, input, reference, width, height, x, y, range);
 }
 
 void SearchMotion(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
-                  int range)
-{
+                  int range) {
     RunMotionJob(Dsp().searchMotionRow, records, input, reference, width, height, range);
 }
 
-void SearchMotionWithBounds(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width,
-                            int height, int range)
-{
+void SearchMotionWithBounds(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
+                            int range) {
     RunMotionJob(SearchMotionRowPlain, records, input, reference, width, height, range);
 }

@@ -33,5 +33,5 @@ void SearchMotion(BlockRecord *records, const uint8_t *input, const uint8_t *ref
 
 // SearchMotion with the plain row search for every block, whatever the
 // processor: for comparing the forms.
-void SearchMotionWithBounds(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width,
-                            int height, int range);
+void SearchMotionWithBounds(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
+                            int range);

@@ -6,22 +6,17 @@
 
 namespace {
 
-int Abs(int v)
-{
-    return v < 0 ? -v : v;
-}
+int Abs(int v) { return v < 0 ? -v : v; }
 
 // Median of sorted[0..i] (i + 1 values; an even count takes the rounded-down
 // mean of the middle two).
-int LowMedian(const uint8_t sorted[64], int i)
-{
+int LowMedian(const uint8_t sorted[64], int i) {
     const int m = i / 2;
     return i % 2 == 0 ? sorted[m] : (sorted[m] + sorted[m + 1]) / 2;
 }
 
 // Median of sorted[i..63] (64 - i values).
-int HighMedian(const uint8_t sorted[64], int i)
-{
+int HighMedian(const uint8_t sorted[64], int i) {
     const int m = i + (63 - i) / 2;
     return i % 2 == 1 ? sorted[m] : (sorted[m] + sorted[m + 1]) / 2;
 }
@@ -35,8 +30,7 @@ struct SortedTotals {
     uint8_t countUpTo[256 + 8];
 };
 
-void InitSortedTotals(const uint8_t sorted[64], SortedTotals *t)
-{
+void InitSortedTotals(const uint8_t sorted[64], SortedTotals *t) {
     t->at[0] = 0;
     for (int j = 0; j < 64; ++j) {
         t->at[j + 1] = t->at[j] + sorted[j];
@@ -59,8 +53,7 @@ void InitSortedTotals(const uint8_t sorted[64], SortedTotals *t)
 // Sum of |value - sorted[j]| over begin <= j < end: the values up to value
 // and those above it each form one run of the sorted order. value is a
 // median of sorted[begin..end), so it lies within the sorted range.
-int Deviation(const SortedTotals &t, int begin, int end, int value)
-{
+int Deviation(const SortedTotals &t, int begin, int end, int value) {
     int split = t.countUpTo[value];
     split = split < begin ? begin : split > end ? end : split;
     const int below = value * (split - begin) - (t.at[split] - t.at[begin]);
@@ -70,8 +63,7 @@ int Deviation(const SortedTotals &t, int begin, int end, int value)
 
 }  // namespace
 
-bool FindPatternColors(const uint8_t sorted[64], PatternColors *colors)
-{
+bool FindPatternColors(const uint8_t sorted[64], PatternColors *colors) {
     int first = 1;
     while (first < 64 && sorted[first] == sorted[0]) {
         ++first;
@@ -103,8 +95,7 @@ bool FindPatternColors(const uint8_t sorted[64], PatternColors *colors)
     return true;
 }
 
-void MapToPatternColors(const uint8_t block[64], PatternColors colors, uint8_t out[64])
-{
+void MapToPatternColors(const uint8_t block[64], PatternColors colors, uint8_t out[64]) {
     for (int i = 0; i < 64; ++i) {
         const bool nearerLo = Abs(colors.lo - block[i]) < Abs(colors.hi - block[i]);
         out[i] = static_cast<uint8_t>(nearerLo ? colors.lo : colors.hi);
@@ -112,8 +103,7 @@ void MapToPatternColors(const uint8_t block[64], PatternColors colors, uint8_t o
 }
 
 int AppendPatternCandidate(const uint8_t block[64], const uint8_t sorted[64], const PlaneCostModel &model,
-                           const ErrorMeasure &measure, Candidate *list)
-{
+                           const ErrorMeasure &measure, Candidate *list) {
     PatternColors colors;
     if (!FindPatternColors(sorted, &colors)) {
         return 0;

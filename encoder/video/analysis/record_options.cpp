@@ -1,7 +1,6 @@
 #include "encoder/video/analysis/record_options.h"
 
-void StoreOptions(const Candidate *list, int n, int32_t typeCost, BlockRecord *record)
-{
+void StoreOptions(const Candidate *list, int n, int32_t typeCost, BlockRecord *record) {
     record->optionCount = static_cast<int8_t>(n);
     for (int i = 0; i < n; ++i) {
         record->optionType[i] = list[i].type;
@@ -11,8 +10,7 @@ void StoreOptions(const Candidate *list, int n, int32_t typeCost, BlockRecord *r
     }
 }
 
-int LoadOptions(const BlockRecord &record, Candidate *list)
-{
+int LoadOptions(const BlockRecord &record, Candidate *list) {
     const int n = record.optionCount;
     for (int i = 0; i < n; ++i) {
         list[i] = Candidate{record.optionCost[i], record.optionError[i], record.optionParam[i], record.optionType[i]};

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/analysis/candidate.h"
+#include "encoder/video/bitstream/block_record.h"
 
 // Stores list[0..n) (n <= kMaxBlockOptions) as the record's options, each
 // cost raised by typeCost: the block-type symbols the list prices leave out.

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "dsp/dsp_kernels.h"
 #include "encoder/video/bitstream/block_record.h"
 #include "format/video/coef_scan.h"
 #include "format/video/significance_list.h"
-#include "dsp/dsp_kernels.h"
 
 namespace {
 
@@ -13,8 +13,7 @@ namespace {
 constexpr int32_t kLimitFieldCost = 7 * 256;
 
 // |v| without a branch: the sign mask flips and then corrects the bits.
-int Abs(int v)
-{
+int Abs(int v) {
     const int sign = v >> 31;
     return (v ^ sign) - sign;
 }
@@ -28,26 +27,23 @@ int Abs(int v)
 struct ResidueEventWalk {
     significance::EncoderMaxima maxima;  // the walk's largest-length lookups
     const uint8_t *cur;
-    uint8_t order[64];      // scan positions in the order they became significant
+    uint8_t order[64];  // scan positions in the order they became significant
     int orderCount;
-    uint8_t recon[64];      // pred + the decoder's differences so far, modulo 256
-    int32_t error;          // SAD of recon against cur
-    int32_t cost;           // candidate cost at the bits so far, plane field included
+    uint8_t recon[64];  // pred + the decoder's differences so far, modulo 256
+    int32_t error;      // SAD of recon against cur
+    int32_t cost;       // candidate cost at the bits so far, plane field included
     Candidate *list;
     int count;
 
-    bool EntryFlag(uint16_t entry, int plane)
-    {
+    bool EntryFlag(uint16_t entry, int plane) {
         cost += 256;
         return significance::EntryLargest(entry) == plane;
     }
-    bool PositionFlag(int k, int plane)
-    {
+    bool PositionFlag(int k, int plane) {
         cost += 256;
         return maxima.block->length[k] == plane;
     }
-    bool Significant(int k, int plane)
-    {
+    bool Significant(int k, int plane) {
         cost += 256;  // the sign
         order[orderCount++] = static_cast<uint8_t>(k);
         const int step = 1 << (plane - 1);
@@ -56,8 +52,7 @@ struct ResidueEventWalk {
 
     // Moves the pixel at scan position k by delta and ends a candidate.
     // Returns false when the family is complete.
-    bool Event(int k, int delta)
-    {
+    bool Event(int k, int delta) {
         const int i = kCoefScan[k];
         const int before = recon[i];
         const int after = (before + delta) & 255;
@@ -69,16 +64,14 @@ struct ResidueEventWalk {
         return (error != 0) & (count < kMaxResidueCandidates);
     }
 
-// The refinement bits of one plane for the positions significant before it.
-    bool Refine(int plane)
-    {
+    // The refinement bits of one plane for the positions significant before it.
+    bool Refine(int plane) {
         const int step = 1 << (plane - 1);
         const int earlier = orderCount;
         for (int j = 0; j < earlier; ++j) {
             const int k = order[j];
             cost += 256;
-            if ((maxima.block->magnitude[k] & step) != 0 &&
-                !Event(k, maxima.block->negative[k] != 0 ? -step : step)) {
+            if ((maxima.block->magnitude[k] & step) != 0 && !Event(k, maxima.block->negative[k] != 0 ? -step : step)) {
                 return false;
             }
         }
@@ -88,17 +81,23 @@ struct ResidueEventWalk {
 
 }  // namespace
 
-int AppendResidueCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64],
-                            int32_t motionCost, Candidate *list)
-{
+int AppendResidueCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], int32_t motionCost,
+                            Candidate *list) {
     significance::ScanBlock block;
     significance::ScanBlockInit(&block, 0, [resid](int i) { return (resid[i] ^ 0x80) - 128; });
     if (block.largest == 0) {
         return 0;
     }
     // The code starts with its 3-bit plane field.
-    ResidueEventWalk walk{{&block}, cur, {}, 0, {}, static_cast<int32_t>(Dsp().sad8x8(cur, 8, pred, 8)),
-                          motionCost + kLimitFieldCost + 3 * 256, list, 0};
+    ResidueEventWalk walk{{&block},
+                          cur,
+                          {},
+                          0,
+                          {},
+                          static_cast<int32_t>(Dsp().sad8x8(cur, 8, pred, 8)),
+                          motionCost + kLimitFieldCost + 3 * 256,
+                          list,
+                          0};
     std::memcpy(walk.recon, pred, 64);
     significance::List entries;
     significance::ListInitResidue(&entries, walk);

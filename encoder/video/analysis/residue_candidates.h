@@ -16,5 +16,5 @@ constexpr int kMaxResidueCandidates = 128;
 // exact reconstruction, at 128 members, or when the code ends; a zero
 // residual has no code and no family.
 // Appends to list and returns the number appended (0..128).
-int AppendResidueCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64],
-                            int32_t motionCost, Candidate *list);
+int AppendResidueCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], int32_t motionCost,
+                            Candidate *list);

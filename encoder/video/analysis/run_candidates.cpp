@@ -3,14 +3,13 @@
 #include "dsp/dsp_kernels.h"
 #include "dsp/run_threshold_walk.h"
 
-#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/analysis/candidate_reduction.h"
+#include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/bitstream/run_segmentation.h"
 #include "format/video/run_formation.h"
 #include "format/video/run_patterns.h"
 
-int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model)
-{
+int32_t RunCost(const uint8_t smoothed[64], const PlaneCostModel &model) {
     int32_t cost = 0;
     int i = 0;
     while (i < 63) {
@@ -36,19 +35,14 @@ constexpr int32_t kPatternIndexCost = 4 * 256;
 
 }  // namespace
 
-RunPrices RunPricesOf(const PlaneCostModel &model)
-{
-    return RunPrices{model.runCost + 256, model.colorCost};
-}
+RunPrices RunPricesOf(const PlaneCostModel &model) { return RunPrices{model.runCost + 256, model.colorCost}; }
 
-int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model)
-{
+int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model) {
     return Dsp().runCostOfRepeats(repeats, RunPricesOf(model));
 }
 
 int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, const ErrorMeasure &measure,
-                        Candidate *list)
-{
+                        Candidate *list) {
     const int p = ChooseRunPattern(block);
     const uint8_t *pattern = kRunPatterns[p];
     uint8_t sequence[64];

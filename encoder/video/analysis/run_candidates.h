@@ -7,8 +7,8 @@
 #include "dsp/run_cost_of_repeats.h"
 #include "encoder/video/analysis/candidate.h"
 #include "encoder/video/analysis/error_measure.h"
-#include "encoder/video/bitstream/plane_cost_model.h"
 #include "encoder/video/analysis/run_pattern_choice.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 // What coding a smoothed sequence as a run block costs, in cost units, cut
 // into runs as the run coder cuts it: per run its length symbol and flag

@@ -5,8 +5,7 @@
 
 static_assert(kRunPatternChoices == kRunPatternCount, "the choice covers every run pattern");
 
-const RunPatternTables &RunPatternTablesOfTheFormat()
-{
+const RunPatternTables &RunPatternTablesOfTheFormat() {
     static const RunPatternTables tables = [] {
         RunPatternTables made;
         BuildRunPatternTables(kRunPatterns, &made);
@@ -15,7 +14,4 @@ const RunPatternTables &RunPatternTablesOfTheFormat()
     return tables;
 }
 
-int ChooseRunPattern(const uint8_t block[64])
-{
-    return Dsp().chooseRunPattern(block, RunPatternTablesOfTheFormat());
-}
+int ChooseRunPattern(const uint8_t block[64]) { return Dsp().chooseRunPattern(block, RunPatternTablesOfTheFormat()); }

@@ -4,14 +4,10 @@
 
 namespace {
 
-uint32_t AreaMeasure(const uint8_t reconstruction[64], const void *area)
-{
+uint32_t AreaMeasure(const uint8_t reconstruction[64], const void *area) {
     return Dsp().upscaleError(reconstruction, static_cast<const uint8_t *>(area));
 }
 
 }  // namespace
 
-ErrorMeasure AreaErrorMeasure(const uint8_t area[256])
-{
-    return ErrorMeasure{AreaMeasure, area};
-}
+ErrorMeasure AreaErrorMeasure(const uint8_t area[256]) { return ErrorMeasure{AreaMeasure, area}; }

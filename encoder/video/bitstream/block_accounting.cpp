@@ -4,15 +4,13 @@
 
 namespace {
 
-void UseMotion(PlaneCodingState *state)
-{
+void UseMotion(PlaneCodingState *state) {
     UseStreamValues(&state->streams[STREAM_X_OFFSETS], 1);
     UseStreamValues(&state->streams[STREAM_Y_OFFSETS], 1);
 }
 
 // The half-resolution or full block of a type that codes source pixels.
-void AccountSourceBlock(PlaneCodingState *state, const SlotPlan &plan, int type, BitWriter *writer)
-{
+void AccountSourceBlock(PlaneCodingState *state, const SlotPlan &plan, int type, BitWriter *writer) {
     ValueStream *colors = &state->streams[STREAM_COLORS];
     switch (type) {
     case BLOCK_RUN:
@@ -24,25 +22,19 @@ void AccountSourceBlock(PlaneCodingState *state, const SlotPlan &plan, int type,
         UseStreamValues(&state->streams[STREAM_INTRA_DC], 1);
         CopyFrontInlineBits(&state->inlineBits[INLINE_INTRA], writer);
         break;
-    case BLOCK_FILL:
-        UseStreamValues(colors, 1);
-        break;
+    case BLOCK_FILL: UseStreamValues(colors, 1); break;
     case BLOCK_PATTERN:
         UseStreamValues(&state->streams[STREAM_PATTERNS], 8);
         UseStreamValues(colors, 2);
         break;
-    case BLOCK_RAW:
-        UseStreamValues(colors, 64);
-        break;
-    default:
-        break;
+    case BLOCK_RAW: UseStreamValues(colors, 64); break;
+    default: break;
     }
 }
 
 }  // namespace
 
-void AccountSlot(PlaneCodingState *state, const SlotPlan &plan, BitWriter *writer)
-{
+void AccountSlot(PlaneCodingState *state, const SlotPlan &plan, BitWriter *writer) {
     UseStreamValues(&state->streams[STREAM_BLOCK_TYPES], 1);
     switch (plan.type) {
     case BLOCK_SCALED:
@@ -51,9 +43,7 @@ void AccountSlot(PlaneCodingState *state, const SlotPlan &plan, BitWriter *write
             AccountSourceBlock(state, plan, plan.subType, writer);
         }
         break;
-    case BLOCK_MOTION:
-        UseMotion(state);
-        break;
+    case BLOCK_MOTION: UseMotion(state); break;
     case BLOCK_RESIDUE:
         UseMotion(state);
         CopyFrontInlineBits(&state->inlineBits[INLINE_RESIDUE], writer);
@@ -63,8 +53,6 @@ void AccountSlot(PlaneCodingState *state, const SlotPlan &plan, BitWriter *write
         UseStreamValues(&state->streams[STREAM_INTER_DC], 1);
         CopyFrontInlineBits(&state->inlineBits[INLINE_INTER], writer);
         break;
-    default:
-        AccountSourceBlock(state, plan, plan.type, writer);
-        break;
+    default: AccountSourceBlock(state, plan, plan.type, writer); break;
     }
 }

@@ -8,7 +8,7 @@
 // blocks; 1 colour for fill, 64 for raw; the remembered counts for runs.
 #pragma once
 
-#include "format/bits/bit_writer.h"
 #include "encoder/video/bitstream/plane_coding_state.h"
+#include "format/bits/bit_writer.h"
 
 void AccountSlot(PlaneCodingState *state, const SlotPlan &plan, BitWriter *writer);

@@ -2,17 +2,17 @@
 
 #include <cstring>
 
-#include "format/video/coefficient_coder.h"
-#include "encoder/video/bitstream/forward_transform.h"
-#include "format/video/inverse_transform.h"
-#include "format/video/pattern_block.h"
-#include "format/video/quant_tables.h"
-#include "encoder/video/bitstream/quantise.h"
-#include "format/video/residue_coder.h"
-#include "encoder/video/bitstream/run_block.h"
 #include "dsp/block_copy.h"
 #include "dsp/block_difference.h"
 #include "dsp/block_scale.h"
+#include "encoder/video/bitstream/forward_transform.h"
+#include "encoder/video/bitstream/quantise.h"
+#include "encoder/video/bitstream/run_block.h"
+#include "format/video/coefficient_coder.h"
+#include "format/video/inverse_transform.h"
+#include "format/video/pattern_block.h"
+#include "format/video/quant_tables.h"
+#include "format/video/residue_coder.h"
 
 namespace {
 
@@ -34,45 +34,36 @@ struct InlineScratch {
     BitWriter writer;
 };
 
-void StartInlineScratch(InlineScratch *scratch)
-{
+void StartInlineScratch(InlineScratch *scratch) {
     memset(scratch->bytes, 0, sizeof scratch->bytes);
     BitWriterInit(&scratch->writer, scratch->bytes, sizeof scratch->bytes);
 }
 
-void KeepInlineBits(const Slot &slot, InlineListId list, InlineScratch *scratch, size_t bitLength)
-{
+void KeepInlineBits(const Slot &slot, InlineListId list, InlineScratch *scratch, size_t bitLength) {
     BitWriterFinish(&scratch->writer);
     AddInlineBits(&slot.state->inlineBits[list], &slot.state->arena, scratch->bytes, bitLength);
 }
 
-void AppendBlockType(PlaneCodingState *state, int type)
-{
+void AppendBlockType(PlaneCodingState *state, int type) {
     AppendValue(&state->streams[STREAM_BLOCK_TYPES], type);
     CountRepeatedValue(&state->statistics.blockTypeRepeats, state->statistics.blockTypes, type);
 }
 
-void AppendSubBlockType(PlaneCodingState *state, int type)
-{
+void AppendSubBlockType(PlaneCodingState *state, int type) {
     AppendValue(&state->streams[STREAM_SUB_BLOCK_TYPES], type);
     CountRepeatedValue(&state->statistics.subBlockTypeRepeats, state->statistics.subBlockTypes, type);
 }
 
-void AppendColor(PlaneCodingState *state, int color)
-{
+void AppendColor(PlaneCodingState *state, int color) {
     AppendValue(&state->streams[STREAM_COLORS], color);
     CountColor(&state->statistics, color);
 }
 
-int Clamp(int value, int low, int high)
-{
-    return value < low ? low : value > high ? high : value;
-}
+int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
 // The record's offset, held inside the motion range and the reference plane,
 // appended to the offset streams. Returns the displaced block's top-left.
-const uint8_t *AppendMotion(const Slot &slot, const BlockRecord &record)
-{
+const uint8_t *AppendMotion(const Slot &slot, const BlockRecord &record) {
     PlaneCodingState *state = slot.state;
     const int dx = Clamp(record.motionX, slot.x > kMotionRange ? -kMotionRange : -slot.x,
                          Clamp(state->width - 8 - slot.x, 0, kMotionRange));
@@ -86,15 +77,13 @@ const uint8_t *AppendMotion(const Slot &slot, const BlockRecord &record)
 }
 
 // The motion offsets, and the source block minus the displaced block.
-const uint8_t *AppendMotionDifference(const Slot &slot, const BlockRecord &record, uint8_t difference[64])
-{
+const uint8_t *AppendMotionDifference(const Slot &slot, const BlockRecord &record, uint8_t difference[64]) {
     const uint8_t *displaced = AppendMotion(slot, record);
     BlockDifference(slot.state->source + slot.offset, slot.state->width, displaced, slot.state->width, difference, 8);
     return displaced;
 }
 
-void CodeRun(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t reconstruction[64], SlotPlan *plan)
-{
+void CodeRun(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t reconstruction[64], SlotPlan *plan) {
     PlaneCodingState *state = slot.state;
     RunBlockCode code;
     CodeRunBlock(param, source, reconstruction, &code);
@@ -115,8 +104,7 @@ void CodeRun(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t
 
 // The DC goes to its stream; the other coefficients and the quantiser index
 // are the block's inline bits.
-void KeepTransform(const Slot &slot, StreamId dcStream, InlineListId list, const int16_t quantised[64], int quantiser)
-{
+void KeepTransform(const Slot &slot, StreamId dcStream, InlineListId list, const int16_t quantised[64], int quantiser) {
     AppendValue(&slot.state->streams[dcStream], quantised[0]);
     InlineScratch scratch;
     StartInlineScratch(&scratch);
@@ -126,8 +114,7 @@ void KeepTransform(const Slot &slot, StreamId dcStream, InlineListId list, const
 }
 
 // Intra steps on a 64-sample block; the reconstruction goes to out (stride).
-void CodeIntra(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t *out, ptrdiff_t stride)
-{
+void CodeIntra(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t *out, ptrdiff_t stride) {
     const int quantiser = static_cast<int>(param & 0xf);
     int32_t coefficients[64];
     int16_t quantised[64];
@@ -137,8 +124,7 @@ void CodeIntra(const Slot &slot, uint32_t param, const uint8_t source[64], uint8
     InverseTransform(quantised, kDequantIntra[quantiser], out, stride);
 }
 
-void CodeInter(const Slot &slot, const BlockRecord &record)
-{
+void CodeInter(const Slot &slot, const BlockRecord &record) {
     PlaneCodingState *state = slot.state;
     uint8_t difference[64];
     const uint8_t *displaced = AppendMotionDifference(slot, record, difference);
@@ -154,8 +140,7 @@ void CodeInter(const Slot &slot, const BlockRecord &record)
 
 // The inline bits are what a decoder reads: the limit and the residue code
 // up to the limit's cut.
-void CodeResidueBlock(const Slot &slot, const BlockRecord &record)
-{
+void CodeResidueBlock(const Slot &slot, const BlockRecord &record) {
     PlaneCodingState *state = slot.state;
     uint8_t difference[64];
     const uint8_t *displaced = AppendMotionDifference(slot, record, difference);
@@ -173,8 +158,7 @@ void CodeResidueBlock(const Slot &slot, const BlockRecord &record)
     AddBlockDifference(displaced, state->width, difference, 8, state->reconstruction + slot.offset, state->width);
 }
 
-void CodePattern(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t reconstruction[64])
-{
+void CodePattern(const Slot &slot, uint32_t param, const uint8_t source[64], uint8_t reconstruction[64]) {
     PlaneCodingState *state = slot.state;
     PatternBlockCode code;
     CodePatternBlock(param, source, reconstruction, &code);
@@ -186,15 +170,13 @@ void CodePattern(const Slot &slot, uint32_t param, const uint8_t source[64], uin
     AppendColor(state, code.colors[1]);
 }
 
-void CodeRaw(const Slot &slot, const uint8_t source[64])
-{
+void CodeRaw(const Slot &slot, const uint8_t source[64]) {
     for (int i = 0; i < 64; ++i) {
         AppendColor(slot.state, source[i]);
     }
 }
 
-void CodeScaledArea(const Slot &slot, const BlockRecord &record, SlotPlan *plan)
-{
+void CodeScaledArea(const Slot &slot, const BlockRecord &record, SlotPlan *plan) {
     PlaneCodingState *state = slot.state;
     const uint32_t param = static_cast<uint32_t>(record.chosenParam);
     const ptrdiff_t stride = state->width;
@@ -209,15 +191,9 @@ void CodeScaledArea(const Slot &slot, const BlockRecord &record, SlotPlan *plan)
     }
     Downscale16To8(state->source + slot.offset, stride, half);
     switch (plan->subType) {
-    case BLOCK_RUN:
-        CodeRun(slot, param, half, decoded, plan);
-        break;
-    case BLOCK_INTRA:
-        CodeIntra(slot, param, half, decoded, 8);
-        break;
-    case BLOCK_PATTERN:
-        CodePattern(slot, param, half, decoded);
-        break;
+    case BLOCK_RUN: CodeRun(slot, param, half, decoded, plan); break;
+    case BLOCK_INTRA: CodeIntra(slot, param, half, decoded, 8); break;
+    case BLOCK_PATTERN: CodePattern(slot, param, half, decoded); break;
     default:  // BLOCK_RAW
         CodeRaw(slot, half);
         memcpy(decoded, half, sizeof decoded);
@@ -227,8 +203,7 @@ void CodeScaledArea(const Slot &slot, const BlockRecord &record, SlotPlan *plan)
 }
 
 // The block types whose pixels come from the source block alone.
-void CodeSourceBlock(const Slot &slot, const BlockRecord &record, int type, SlotPlan *plan)
-{
+void CodeSourceBlock(const Slot &slot, const BlockRecord &record, int type, SlotPlan *plan) {
     PlaneCodingState *state = slot.state;
     const uint32_t param = static_cast<uint32_t>(record.chosenParam);
     uint8_t *target = state->reconstruction + slot.offset;
@@ -240,9 +215,7 @@ void CodeSourceBlock(const Slot &slot, const BlockRecord &record, int type, Slot
         CodeRun(slot, param, source, decoded, plan);
         StoreBlock8(decoded, target, state->width);
         break;
-    case BLOCK_INTRA:
-        CodeIntra(slot, param, source, target, state->width);
-        break;
+    case BLOCK_INTRA: CodeIntra(slot, param, source, target, state->width); break;
     case BLOCK_PATTERN:
         CodePattern(slot, param, source, decoded);
         StoreBlock8(decoded, target, state->width);
@@ -254,8 +227,7 @@ void CodeSourceBlock(const Slot &slot, const BlockRecord &record, int type, Slot
     }
 }
 
-void CopyReferenceBlock(const Slot &slot, const uint8_t *from)
-{
+void CopyReferenceBlock(const Slot &slot, const uint8_t *from) {
     uint8_t block[64];
     CopyBlock8(from, slot.state->width, block);
     StoreBlock8(block, slot.state->reconstruction + slot.offset, slot.state->width);
@@ -263,26 +235,19 @@ void CopyReferenceBlock(const Slot &slot, const uint8_t *from)
 
 }  // namespace
 
-void CodeSlot(PlaneCodingState *state, const BlockRecord &record, SlotPlan *plan, int row, int column)
-{
+void CodeSlot(PlaneCodingState *state, const BlockRecord &record, SlotPlan *plan, int row, int column) {
     const int x = column * 8, y = row * 8;
     const Slot slot{state, x, y, static_cast<ptrdiff_t>(y) * state->width + x};
     AppendBlockType(state, plan->type);
     switch (plan->type) {
-    case BLOCK_SKIP:
-        CopyReferenceBlock(slot, state->reference + slot.offset);
-        break;
+    case BLOCK_SKIP: CopyReferenceBlock(slot, state->reference + slot.offset); break;
     case BLOCK_SCALED:
         if (plan->subType != 0) {
             CodeScaledArea(slot, record, plan);
         }
         break;
-    case BLOCK_MOTION:
-        CopyReferenceBlock(slot, AppendMotion(slot, record));
-        break;
-    case BLOCK_RESIDUE:
-        CodeResidueBlock(slot, record);
-        break;
+    case BLOCK_MOTION: CopyReferenceBlock(slot, AppendMotion(slot, record)); break;
+    case BLOCK_RESIDUE: CodeResidueBlock(slot, record); break;
     case BLOCK_FILL: {
         const int color = static_cast<int>(static_cast<uint32_t>(record.chosenParam) & 0xff);
         AppendColor(state, color);
@@ -291,9 +256,7 @@ void CodeSlot(PlaneCodingState *state, const BlockRecord &record, SlotPlan *plan
         StoreBlock8(block, state->reconstruction + slot.offset, state->width);
         break;
     }
-    case BLOCK_INTER:
-        CodeInter(slot, record);
-        break;
+    case BLOCK_INTER: CodeInter(slot, record); break;
     default:  // run, intra, pattern, raw
         CodeSourceBlock(slot, record, plan->type, plan);
         break;

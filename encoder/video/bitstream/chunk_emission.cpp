@@ -2,8 +2,7 @@
 
 #include "encoder/video/bitstream/chunk_formats.h"
 
-void ServeStreamAtRowStart(ValueStream *stream, PlaneCodes *codes, BitWriter *writer)
-{
+void ServeStreamAtRowStart(ValueStream *stream, PlaneCodes *codes, BitWriter *writer) {
     if (stream->closed || stream->remaining > 0) {
         return;
     }

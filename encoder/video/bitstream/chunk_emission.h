@@ -6,9 +6,9 @@
 // values the row needs.
 #pragma once
 
-#include "format/bits/bit_writer.h"
 #include "encoder/video/bitstream/plane_codes.h"
 #include "encoder/video/bitstream/value_stream.h"
+#include "format/bits/bit_writer.h"
 
 // Emits stream's next chunk if it is due (count field, then the body),
 // counting the values and bits into its totals; the closing count of 0 is
@@ -16,7 +16,4 @@
 void ServeStreamAtRowStart(ValueStream *stream, PlaneCodes *codes, BitWriter *writer);
 
 // A block takes used values of stream from the emitted ones.
-inline void UseStreamValues(ValueStream *stream, uint32_t used)
-{
-    stream->remaining -= used;
-}
+inline void UseStreamValues(ValueStream *stream, uint32_t used) { stream->remaining -= used; }

@@ -6,8 +6,7 @@
 namespace {
 
 // True when every value of the chunk equals the first.
-bool AllAlike(const ValueStream &stream, const StreamChunk *chunk, int32_t *first)
-{
+bool AllAlike(const ValueStream &stream, const StreamChunk *chunk, int32_t *first) {
     ChunkValueReader values = OpenChunkValues(stream, chunk);
     *first = NextChunkValue(&values);
     for (uint32_t i = 1; i < chunk->count; ++i) {
@@ -20,8 +19,7 @@ bool AllAlike(const ValueStream &stream, const StreamChunk *chunk, int32_t *firs
 
 // The flag of the streams that only look for zeros: true when it closed the
 // chunk (bit 1 and the 4-bit zero).
-bool WriteAllZeroFlag(const ValueStream &stream, const StreamChunk *chunk, BitWriter *writer)
-{
+bool WriteAllZeroFlag(const ValueStream &stream, const StreamChunk *chunk, BitWriter *writer) {
     int32_t first = 0;
     if (AllAlike(stream, chunk, &first) && first == 0) {
         PutBit(writer, 1);
@@ -32,9 +30,7 @@ bool WriteAllZeroFlag(const ValueStream &stream, const StreamChunk *chunk, BitWr
     return false;
 }
 
-void WriteBlockTypes(const ValueStream &stream, const StreamChunk *chunk, const SymbolCodes &codes,
-                     BitWriter *writer)
-{
+void WriteBlockTypes(const ValueStream &stream, const StreamChunk *chunk, const SymbolCodes &codes, BitWriter *writer) {
     if (WriteAllZeroFlag(stream, chunk, writer)) {
         return;
     }
@@ -55,8 +51,7 @@ void WriteBlockTypes(const ValueStream &stream, const StreamChunk *chunk, const 
     WriteRepetitions(writer, codes, previous, held);
 }
 
-void WriteColors(const ValueStream &stream, const StreamChunk *chunk, PlaneCodes *codes, BitWriter *writer)
-{
+void WriteColors(const ValueStream &stream, const StreamChunk *chunk, PlaneCodes *codes, BitWriter *writer) {
     int32_t first = 0;
     if (AllAlike(stream, chunk, &first)) {
         PutBit(writer, 1);
@@ -70,8 +65,7 @@ void WriteColors(const ValueStream &stream, const StreamChunk *chunk, PlaneCodes
     }
 }
 
-void WritePatterns(const ValueStream &stream, const StreamChunk *chunk, const SymbolCodes &codes, BitWriter *writer)
-{
+void WritePatterns(const ValueStream &stream, const StreamChunk *chunk, const SymbolCodes &codes, BitWriter *writer) {
     ChunkValueReader values = OpenChunkValues(stream, chunk);
     for (uint32_t i = 0; i < chunk->count; ++i) {
         const int pattern = NextChunkValue(&values);
@@ -80,8 +74,7 @@ void WritePatterns(const ValueStream &stream, const StreamChunk *chunk, const Sy
     }
 }
 
-void WriteOffsets(const ValueStream &stream, const StreamChunk *chunk, const SymbolCodes &codes, BitWriter *writer)
-{
+void WriteOffsets(const ValueStream &stream, const StreamChunk *chunk, const SymbolCodes &codes, BitWriter *writer) {
     if (WriteAllZeroFlag(stream, chunk, writer)) {
         return;
     }
@@ -95,8 +88,7 @@ void WriteOffsets(const ValueStream &stream, const StreamChunk *chunk, const Sym
     }
 }
 
-void WriteRuns(const ValueStream &stream, const StreamChunk *chunk, const SymbolCodes &codes, BitWriter *writer)
-{
+void WriteRuns(const ValueStream &stream, const StreamChunk *chunk, const SymbolCodes &codes, BitWriter *writer) {
     if (WriteAllZeroFlag(stream, chunk, writer)) {
         return;
     }
@@ -106,8 +98,7 @@ void WriteRuns(const ValueStream &stream, const StreamChunk *chunk, const Symbol
     }
 }
 
-void PutSignedMagnitude(BitWriter *writer, int32_t value, int bits)
-{
+void PutSignedMagnitude(BitWriter *writer, int32_t value, int bits) {
     const uint32_t magnitude = static_cast<uint32_t>(value < 0 ? -value : value);
     PutBits(writer, magnitude, bits);
     if (value != 0) {
@@ -115,8 +106,7 @@ void PutSignedMagnitude(BitWriter *writer, int32_t value, int bits)
     }
 }
 
-void WriteDcGroups(ChunkValueReader *values, uint32_t count, int32_t previous, BitWriter *writer)
-{
+void WriteDcGroups(ChunkValueReader *values, uint32_t count, int32_t previous, BitWriter *writer) {
     for (uint32_t done = 1; done < count;) {
         int32_t differences[kDcGroupSize];
         const uint32_t size = count - done < kDcGroupSize ? count - done : kDcGroupSize;
@@ -136,8 +126,7 @@ void WriteDcGroups(ChunkValueReader *values, uint32_t count, int32_t previous, B
     }
 }
 
-void WriteDc(const ValueStream &stream, const StreamChunk *chunk, BitWriter *writer)
-{
+void WriteDc(const ValueStream &stream, const StreamChunk *chunk, BitWriter *writer) {
     ChunkValueReader values = OpenChunkValues(stream, chunk);
     const int32_t first = NextChunkValue(&values);
     if (stream.id == STREAM_INTRA_DC) {
@@ -150,33 +139,16 @@ void WriteDc(const ValueStream &stream, const StreamChunk *chunk, BitWriter *wri
 
 }  // namespace
 
-void WriteChunkBody(const ValueStream &stream, const StreamChunk *chunk, PlaneCodes *codes, BitWriter *writer)
-{
+void WriteChunkBody(const ValueStream &stream, const StreamChunk *chunk, PlaneCodes *codes, BitWriter *writer) {
     switch (stream.id) {
-    case STREAM_BLOCK_TYPES:
-        WriteBlockTypes(stream, chunk, codes->blockTypes, writer);
-        break;
-    case STREAM_SUB_BLOCK_TYPES:
-        WriteBlockTypes(stream, chunk, codes->subBlockTypes, writer);
-        break;
-    case STREAM_COLORS:
-        WriteColors(stream, chunk, codes, writer);
-        break;
-    case STREAM_PATTERNS:
-        WritePatterns(stream, chunk, codes->patterns, writer);
-        break;
-    case STREAM_X_OFFSETS:
-        WriteOffsets(stream, chunk, codes->xOffsets, writer);
-        break;
-    case STREAM_Y_OFFSETS:
-        WriteOffsets(stream, chunk, codes->yOffsets, writer);
-        break;
+    case STREAM_BLOCK_TYPES: WriteBlockTypes(stream, chunk, codes->blockTypes, writer); break;
+    case STREAM_SUB_BLOCK_TYPES: WriteBlockTypes(stream, chunk, codes->subBlockTypes, writer); break;
+    case STREAM_COLORS: WriteColors(stream, chunk, codes, writer); break;
+    case STREAM_PATTERNS: WritePatterns(stream, chunk, codes->patterns, writer); break;
+    case STREAM_X_OFFSETS: WriteOffsets(stream, chunk, codes->xOffsets, writer); break;
+    case STREAM_Y_OFFSETS: WriteOffsets(stream, chunk, codes->yOffsets, writer); break;
     case STREAM_INTRA_DC:
-    case STREAM_INTER_DC:
-        WriteDc(stream, chunk, writer);
-        break;
-    case STREAM_RUNS:
-        WriteRuns(stream, chunk, codes->runs, writer);
-        break;
+    case STREAM_INTER_DC: WriteDc(stream, chunk, writer); break;
+    case STREAM_RUNS: WriteRuns(stream, chunk, codes->runs, writer); break;
     }
 }

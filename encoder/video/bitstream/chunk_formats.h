@@ -16,10 +16,10 @@
 //   each difference as w bits of magnitude and a sign bit when nonzero.
 #pragma once
 
-#include "format/bits/bit_writer.h"
-#include "format/video/stream_layout.h"
 #include "encoder/video/bitstream/plane_codes.h"
 #include "encoder/video/bitstream/value_stream.h"
+#include "format/bits/bit_writer.h"
+#include "format/video/stream_layout.h"
 
 // Writes the body of chunk (a closed chunk of stream holding values).
 void WriteChunkBody(const ValueStream &stream, const StreamChunk *chunk, PlaneCodes *codes, BitWriter *writer);

@@ -9,8 +9,7 @@ namespace {
 constexpr int kMaxListLast = 7;
 
 // Symbols by count, largest first; equal counts keep ascending symbol order.
-void RankOrder(const uint32_t histogram[kCodeSymbolCount], uint8_t order[kCodeSymbolCount])
-{
+void RankOrder(const uint32_t histogram[kCodeSymbolCount], uint8_t order[kCodeSymbolCount]) {
     for (int s = 0; s < kCodeSymbolCount; ++s) {
         int at = s;
         while (at > 0 && histogram[order[at - 1]] < histogram[s]) {
@@ -21,8 +20,7 @@ void RankOrder(const uint32_t histogram[kCodeSymbolCount], uint8_t order[kCodeSy
     }
 }
 
-uint64_t DataCost(int table, const uint8_t map[kCodeSymbolCount], const uint32_t histogram[kCodeSymbolCount])
-{
+uint64_t DataCost(int table, const uint8_t map[kCodeSymbolCount], const uint32_t histogram[kCodeSymbolCount]) {
     uint64_t cost = 0;
     for (int k = 0; k < kCodeSymbolCount; ++k) {
         cost += uint64_t{kCodeLengths[table][k]} * histogram[map[k]];
@@ -31,8 +29,7 @@ uint64_t DataCost(int table, const uint8_t map[kCodeSymbolCount], const uint32_t
 }
 
 // The first last + 1 ranked symbols, then all others ascending.
-void ExplicitMap(const uint8_t rank[kCodeSymbolCount], int last, uint8_t map[kCodeSymbolCount])
-{
+void ExplicitMap(const uint8_t rank[kCodeSymbolCount], int last, uint8_t map[kCodeSymbolCount]) {
     bool listed[kCodeSymbolCount] = {};
     int k = 0;
     for (; k <= last; ++k) {
@@ -47,8 +44,7 @@ void ExplicitMap(const uint8_t rank[kCodeSymbolCount], int last, uint8_t map[kCo
 }
 
 void BestExplicit(int table, const uint8_t rank[kCodeSymbolCount], const uint32_t histogram[kCodeSymbolCount],
-                  CodeTableChoice *best)
-{
+                  CodeTableChoice *best) {
     for (int last = 0; last <= kMaxListLast; ++last) {
         uint8_t map[kCodeSymbolCount];
         ExplicitMap(rank, last, map);
@@ -63,8 +59,7 @@ void BestExplicit(int table, const uint8_t rank[kCodeSymbolCount], const uint32_
 }
 
 void BestMerge(int table, const uint8_t rank[kCodeSymbolCount], const uint32_t histogram[kCodeSymbolCount],
-               CodeTableChoice *best)
-{
+               CodeTableChoice *best) {
     uint8_t key[kCodeSymbolCount];
     for (int k = 0; k < kCodeSymbolCount; ++k) {
         key[rank[k]] = kCodeLengths[table][k];
@@ -78,8 +73,7 @@ void BestMerge(int table, const uint8_t rank[kCodeSymbolCount], const uint32_t h
     for (int depth = 0; depth < kMergeStageCount; ++depth) {
         uint8_t merged[kCodeSymbolCount];
         MergeSymbolStage(order, merged, depth, [&](int first, int second, int firstLeft, int secondLeft) {
-            const bool takeSecond =
-                key[second] < key[first] || (key[second] == key[first] && secondLeft < firstLeft);
+            const bool takeSecond = key[second] < key[first] || (key[second] == key[first] && secondLeft < firstLeft);
             bits[bitCount++] = takeSecond ? 1 : 0;
             return takeSecond;
         });
@@ -98,9 +92,7 @@ void BestMerge(int table, const uint8_t rank[kCodeSymbolCount], const uint32_t h
 
 }  // namespace
 
-CodeTableChoice PriceMapDescription(int table, MapDescription description,
-                                    const uint32_t histogram[kCodeSymbolCount])
-{
+CodeTableChoice PriceMapDescription(int table, MapDescription description, const uint32_t histogram[kCodeSymbolCount]) {
     uint8_t rank[kCodeSymbolCount];
     RankOrder(histogram, rank);
     CodeTableChoice choice{};
@@ -113,8 +105,7 @@ CodeTableChoice PriceMapDescription(int table, MapDescription description,
     return choice;
 }
 
-CodeTableChoice PriceCodeTable(int table, const uint32_t histogram[kCodeSymbolCount])
-{
+CodeTableChoice PriceCodeTable(int table, const uint32_t histogram[kCodeSymbolCount]) {
     if (table == 0) {
         CodeTableChoice identity{};
         identity.description = MAP_IDENTITY;
@@ -130,8 +121,7 @@ CodeTableChoice PriceCodeTable(int table, const uint32_t histogram[kCodeSymbolCo
     return list.cost < merge.cost ? list : merge;
 }
 
-CodeTableChoice PlanCodeTable(const uint32_t histogram[kCodeSymbolCount])
-{
+CodeTableChoice PlanCodeTable(const uint32_t histogram[kCodeSymbolCount]) {
     CodeTableChoice best = PriceCodeTable(0, histogram);
     for (int table = 1; table < kCodeTableCount; ++table) {
         const CodeTableChoice candidate = PriceCodeTable(table, histogram);
@@ -142,8 +132,7 @@ CodeTableChoice PlanCodeTable(const uint32_t histogram[kCodeSymbolCount])
     return best;
 }
 
-void WriteCodeTableHeader(const CodeTableChoice &choice, BitWriter *writer)
-{
+void WriteCodeTableHeader(const CodeTableChoice &choice, BitWriter *writer) {
     PutBits(writer, static_cast<uint32_t>(choice.table), 4);
     if (choice.description == MAP_EXPLICIT) {
         PutBit(writer, 1);
@@ -160,8 +149,7 @@ void WriteCodeTableHeader(const CodeTableChoice &choice, BitWriter *writer)
     }
 }
 
-void ChooseCodeTable(const uint32_t histogram[kCodeSymbolCount], BitWriter *writer, SymbolCodes *codes)
-{
+void ChooseCodeTable(const uint32_t histogram[kCodeSymbolCount], BitWriter *writer, SymbolCodes *codes) {
     const CodeTableChoice choice = PlanCodeTable(histogram);
     WriteCodeTableHeader(choice, writer);
     BuildSymbolCodes(choice.table, choice.map, codes);

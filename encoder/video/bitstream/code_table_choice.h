@@ -50,8 +50,7 @@ CodeTableChoice PlanCodeTable(const uint32_t histogram[kCodeSymbolCount]);
 CodeTableChoice PriceCodeTable(int table, const uint32_t histogram[kCodeSymbolCount]);
 
 // Table table (1..15) with the cheapest map of one description.
-CodeTableChoice PriceMapDescription(int table, MapDescription description,
-                                    const uint32_t histogram[kCodeSymbolCount]);
+CodeTableChoice PriceMapDescription(int table, MapDescription description, const uint32_t histogram[kCodeSymbolCount]);
 
 void WriteCodeTableHeader(const CodeTableChoice &choice, BitWriter *writer);
 

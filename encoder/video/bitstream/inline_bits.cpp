@@ -5,8 +5,7 @@
 #include "encoder/video/bitstream/bit_copy.h"
 #include "format/bits/bit_reader.h"
 
-bool AddInlineBits(InlineBitsList *list, ScratchArena *arena, const uint8_t *words, size_t bitLength)
-{
+bool AddInlineBits(InlineBitsList *list, ScratchArena *arena, const uint8_t *words, size_t bitLength) {
     const size_t bytes = (bitLength + 31) / 32 * 4;
     void *storage = ScratchArenaTake(arena, sizeof(InlineBitsNode) + bytes);
     if (storage == nullptr) {
@@ -26,8 +25,7 @@ bool AddInlineBits(InlineBitsList *list, ScratchArena *arena, const uint8_t *wor
     return true;
 }
 
-void CopyFrontInlineBits(InlineBitsList *list, BitWriter *writer)
-{
+void CopyFrontInlineBits(InlineBitsList *list, BitWriter *writer) {
     const InlineBitsNode *node = list->front;
     BitReader reader;
     BitReaderInit(&reader, node + 1, (node->bitLength + 31) / 32 * 4);

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "format/bits/bit_writer.h"
 #include "encoder/video/bitstream/scratch_arena.h"
+#include "format/bits/bit_writer.h"
 
 enum InlineListId : int {
     INLINE_RUN = 0,      // run blocks and scaled run areas

@@ -2,8 +2,7 @@
 
 #include "encoder/video/bitstream/code_table_choice.h"
 
-void WritePlaneCodeTables(const StreamStatistics &statistics, BitWriter *writer, PlaneCodes *codes)
-{
+void WritePlaneCodeTables(const StreamStatistics &statistics, BitWriter *writer, PlaneCodes *codes) {
     ChooseCodeTable(statistics.blockTypes, writer, &codes->blockTypes);
     ChooseCodeTable(statistics.subBlockTypes, writer, &codes->subBlockTypes);
     for (int context = 0; context < kColorContexts; ++context) {

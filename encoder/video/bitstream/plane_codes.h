@@ -2,8 +2,8 @@
 // through the plane's colour chunks.
 #pragma once
 
-#include "format/bits/bit_writer.h"
 #include "encoder/video/bitstream/stream_statistics.h"
+#include "format/bits/bit_writer.h"
 #include "format/video/symbol_codes.h"
 
 struct PlaneCodes {
@@ -25,8 +25,7 @@ void WritePlaneCodeTables(const StreamStatistics &statistics, BitWriter *writer,
 
 // A colour: the high-nibble code of the current context, then the
 // low-nibble code; the context becomes the high nibble.
-inline void PutColor(BitWriter *writer, PlaneCodes *codes, int color)
-{
+inline void PutColor(BitWriter *writer, PlaneCodes *codes, int color) {
     PutSymbol(writer, codes->colorHigh[codes->colorContext], color >> 4);
     PutSymbol(writer, codes->colorLow, color & 15);
     codes->colorContext = color >> 4;

@@ -12,13 +12,11 @@
 
 namespace {
 
-bool GeometryIsCoded(int width, int height)
-{
+bool GeometryIsCoded(int width, int height) {
     return width >= 8 && width <= kMaxPlaneWidth && width % 8 == 0 && height >= 8 && height % 8 == 0;
 }
 
-bool SetUpState(PlaneCodingState *state, void *work, size_t workBytes, int width, int height)
-{
+bool SetUpState(PlaneCodingState *state, void *work, size_t workBytes, int width, int height) {
     state->width = width;
     state->height = height;
     state->columns = width / 8;
@@ -37,8 +35,7 @@ bool SetUpState(PlaneCodingState *state, void *work, size_t workBytes, int width
 }
 
 // Walks one block row of the first pass.
-void CodeRow(PlaneCodingState *state, const BlockRecord *records, int row)
-{
+void CodeRow(PlaneCodingState *state, const BlockRecord *records, int row) {
     for (int column = 0; column < state->columns;) {
         const int index = row * state->columns + column;
         SlotPlan *plan = &state->plans[index];
@@ -55,8 +52,7 @@ void CodeRow(PlaneCodingState *state, const BlockRecord *records, int row)
 
 // Block-row end: repetitions are folded into the statistics, then full
 // chunks are closed. False when the arena ran out.
-bool EndRow(PlaneCodingState *state)
-{
+bool EndRow(PlaneCodingState *state) {
     FoldRepetitions(&state->statistics.blockTypeRepeats, state->statistics.blockTypes);
     FoldRepetitions(&state->statistics.subBlockTypeRepeats, state->statistics.subBlockTypes);
     for (ValueStream &stream : state->streams) {
@@ -67,8 +63,7 @@ bool EndRow(PlaneCodingState *state)
     return !state->arena.exhausted;
 }
 
-bool FirstPass(PlaneCodingState *state, const BlockRecord *records)
-{
+bool FirstPass(PlaneCodingState *state, const BlockRecord *records) {
     for (int row = 0; row < state->rows; ++row) {
         CodeRow(state, records, row);
         if (!EndRow(state)) {
@@ -81,8 +76,7 @@ bool FirstPass(PlaneCodingState *state, const BlockRecord *records)
     return true;
 }
 
-size_t SecondPass(PlaneCodingState *state, uint8_t *output, size_t outputBytes)
-{
+size_t SecondPass(PlaneCodingState *state, uint8_t *output, size_t outputBytes) {
     BitWriter writer;
     BitWriterInit(&writer, output, outputBytes);
     PlaneCodes codes;
@@ -104,8 +98,7 @@ size_t SecondPass(PlaneCodingState *state, uint8_t *output, size_t outputBytes)
 
 size_t EncodePlane(uint8_t *output, size_t outputBytes, void *work, size_t workBytes, const BlockRecord *records,
                    const uint8_t *reference, int width, int height, PlaneCostModel *model, const uint8_t *source,
-                   uint8_t *reconstruction)
-{
+                   uint8_t *reconstruction) {
     if (!GeometryIsCoded(width, height)) {
         return 0;
     }

@@ -3,8 +3,7 @@
 #include "format/video/run_formation.h"
 #include "format/video/run_patterns.h"
 
-void CodeRunBlock(uint32_t param, const uint8_t source[64], uint8_t reconstruction[64], RunBlockCode *code)
-{
+void CodeRunBlock(uint32_t param, const uint8_t source[64], uint8_t reconstruction[64], RunBlockCode *code) {
     const int threshold = static_cast<int>(param & 0xff);
     code->pattern = static_cast<int>((param >> 8) & 0xf);
     uint8_t sequence[kRunSequenceLength];
@@ -33,8 +32,7 @@ void CodeRunBlock(uint32_t param, const uint8_t source[64], uint8_t reconstructi
     ScatterRunSequence(code->pattern, smoothed, reconstruction);
 }
 
-void WriteRunBlockBits(const RunBlockCode &code, BitWriter *writer)
-{
+void WriteRunBlockBits(const RunBlockCode &code, BitWriter *writer) {
     PutBits(writer, static_cast<uint32_t>(code.pattern), kRunPatternBits);
     for (int r = 0; r < code.runCount; ++r) {
         PutBit(writer, code.fillFlags[r]);

@@ -14,11 +14,11 @@
 #include "format/video/run_patterns.h"
 
 struct RunBlockCode {
-    int pattern;                             // 0..15
-    int runCount;                            // at most 64
-    uint8_t runValues[kRunSequenceLength];   // length - 1 per run
-    uint8_t fillFlags[kRunSequenceLength];   // 1 for a fill run
-    int colorCount;                          // at most 64
+    int pattern;                            // 0..15
+    int runCount;                           // at most 64
+    uint8_t runValues[kRunSequenceLength];  // length - 1 per run
+    uint8_t fillFlags[kRunSequenceLength];  // 1 for a fill run
+    int colorCount;                         // at most 64
     uint8_t colors[kRunSequenceLength];
 };
 

@@ -4,8 +4,7 @@
 
 namespace {
 
-int PieceMedian(const uint8_t *values, int length)
-{
+int PieceMedian(const uint8_t *values, int length) {
     uint8_t sorted[kMaxRunLength];
     for (int i = 0; i < length; ++i) {
         int at = i;
@@ -22,8 +21,7 @@ int PieceMedian(const uint8_t *values, int length)
 // Pieces of one start are asked for with growing lengths as the threshold
 // rises, so each start keeps its values sorted so far and a miss only
 // inserts the values up to the asked length, noting each median on the way.
-int CachedMedian(const uint8_t *sequence, int start, int length, RunMedianCache *cache)
-{
+int CachedMedian(const uint8_t *sequence, int start, int length, RunMedianCache *cache) {
     if (cache == nullptr) {
         return PieceMedian(sequence + start, length);
     }
@@ -51,8 +49,7 @@ int CachedMedian(const uint8_t *sequence, int start, int length, RunMedianCache 
 
 }  // namespace
 
-void ClearRunMedianCache(RunMedianCache *cache)
-{
+void ClearRunMedianCache(RunMedianCache *cache) {
     memset(cache->median, 0xff, sizeof cache->median);
     memset(cache->sortedCount, 0, sizeof cache->sortedCount);
 }
@@ -67,8 +64,7 @@ struct Piece {
     int breakSpread;
 };
 
-Piece GrowPiece(const uint8_t *sequence, int start, int threshold)
-{
+Piece GrowPiece(const uint8_t *sequence, int start, int threshold) {
     int low = sequence[start], high = sequence[start];
     int length = 1;
     while (length < kMaxRunLength && start + length < kRunSequenceLength) {
@@ -87,9 +83,8 @@ Piece GrowPiece(const uint8_t *sequence, int start, int threshold)
 
 }  // namespace
 
-int SegmentRunSequence(const uint8_t sequence[kRunSequenceLength], int threshold,
-                       uint8_t smoothed[kRunSequenceLength], RunMedianCache *cache)
-{
+int SegmentRunSequence(const uint8_t sequence[kRunSequenceLength], int threshold, uint8_t smoothed[kRunSequenceLength],
+                       RunMedianCache *cache) {
     int next = kNoNextThreshold;
     for (int start = 0; start < kRunSequenceLength;) {
         const Piece piece = GrowPiece(sequence, start, threshold);

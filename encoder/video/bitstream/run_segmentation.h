@@ -30,5 +30,5 @@ void ClearRunMedianCache(RunMedianCache *cache);
 // piece together with the value that ended it, or kNoNextThreshold. The
 // median of an even count is the rounded-down mean of the middle two.
 // cache may be null; a cache must belong to this sequence.
-int SegmentRunSequence(const uint8_t sequence[kRunSequenceLength], int threshold,
-                       uint8_t smoothed[kRunSequenceLength], RunMedianCache *cache);
+int SegmentRunSequence(const uint8_t sequence[kRunSequenceLength], int threshold, uint8_t smoothed[kRunSequenceLength],
+                       RunMedianCache *cache);

@@ -6,8 +6,7 @@ namespace {
 constexpr uintptr_t kAlignment = alignof(void *) > 4 ? alignof(void *) : 4;
 }
 
-void ScratchArenaInit(ScratchArena *arena, void *area, size_t bytes)
-{
+void ScratchArenaInit(ScratchArena *arena, void *area, size_t bytes) {
     uint8_t *start = static_cast<uint8_t *>(area);
     uint8_t *end = start + bytes;
     const uintptr_t misalignment = reinterpret_cast<uintptr_t>(start) % kAlignment;
@@ -17,8 +16,7 @@ void ScratchArenaInit(ScratchArena *arena, void *area, size_t bytes)
     arena->exhausted = false;
 }
 
-void *ScratchArenaTake(ScratchArena *arena, size_t bytes)
-{
+void *ScratchArenaTake(ScratchArena *arena, size_t bytes) {
     const size_t rounded = (bytes + kAlignment - 1) / kAlignment * kAlignment;
     if (rounded > static_cast<size_t>(arena->end - arena->next)) {
         arena->exhausted = true;

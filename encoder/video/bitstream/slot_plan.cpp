@@ -2,8 +2,7 @@
 
 namespace {
 
-SlotPlan PlanScaled(const BlockRecord *records, const SlotPlan *plans, int columns, int rows, int row, int column)
-{
+SlotPlan PlanScaled(const BlockRecord *records, const SlotPlan *plans, int columns, int rows, int row, int column) {
     const int index = row * columns + column;
     const bool fitsArea = column % 2 == 0 && column + 1 < columns && row + 1 < rows;
     if (row % 2 == 0) {
@@ -21,8 +20,7 @@ SlotPlan PlanScaled(const BlockRecord *records, const SlotPlan *plans, int colum
 
 }  // namespace
 
-SlotPlan PlanSlot(const BlockRecord *records, const SlotPlan *plans, int columns, int rows, int row, int column)
-{
+SlotPlan PlanSlot(const BlockRecord *records, const SlotPlan *plans, int columns, int rows, int row, int column) {
     const int type = records[row * columns + column].chosenType;
     if (type == BLOCK_SCALED) {
         return PlanScaled(records, plans, columns, rows, row, column);

@@ -24,10 +24,7 @@ struct SlotPlan {
 // The right-hand slot of a scaled pair: the walk passes over it.
 constexpr uint8_t kCoveredSlot = 0xff;
 
-inline bool IsScaledAreaTop(const SlotPlan &plan)
-{
-    return plan.type == BLOCK_SCALED && plan.subType != 0;
-}
+inline bool IsScaledAreaTop(const SlotPlan &plan) { return plan.type == BLOCK_SCALED && plan.subType != 0; }
 
 // plans holds the plans of all slots walked before (row, column).
 SlotPlan PlanSlot(const BlockRecord *records, const SlotPlan *plans, int columns, int rows, int row, int column);

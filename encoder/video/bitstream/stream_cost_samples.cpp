@@ -4,8 +4,7 @@ namespace {
 
 constexpr uint32_t kPatternBytesPerBlock = 8;
 
-void StoreSample(CostWindow *window, uint32_t items, uint32_t bits)
-{
+void StoreSample(CostWindow *window, uint32_t items, uint32_t bits) {
     if (items >= kFewestSampleItems) {
         window->bits[0] = bits;
         window->counts[0] = items + 1;
@@ -14,11 +13,9 @@ void StoreSample(CostWindow *window, uint32_t items, uint32_t bits)
 
 }  // namespace
 
-void FeedPlaneCostModel(PlaneCostModel *model, const StreamTotals totals[kStreamCount])
-{
+void FeedPlaneCostModel(PlaneCostModel *model, const StreamTotals totals[kStreamCount]) {
     StoreSample(&model->blockTypeWindow, totals[STREAM_BLOCK_TYPES].values, totals[STREAM_BLOCK_TYPES].bits);
-    StoreSample(&model->subBlockTypeWindow, totals[STREAM_SUB_BLOCK_TYPES].values,
-                totals[STREAM_SUB_BLOCK_TYPES].bits);
+    StoreSample(&model->subBlockTypeWindow, totals[STREAM_SUB_BLOCK_TYPES].values, totals[STREAM_SUB_BLOCK_TYPES].bits);
     if (totals[STREAM_COLORS].values >= kFewestSampleItems) {
         model->colorBitSum = totals[STREAM_COLORS].bits;
         model->colorCount = totals[STREAM_COLORS].values + 1;

@@ -23,20 +23,15 @@ struct StreamStatistics {
     uint32_t runs[kCodeSymbolCount];
 };
 
-inline void CountColor(StreamStatistics *statistics, int color)
-{
+inline void CountColor(StreamStatistics *statistics, int color) {
     ++statistics->colorHigh[statistics->colorContext][color >> 4];
     ++statistics->colorLow[color & 15];
     statistics->colorContext = color >> 4;
 }
 
-inline void CountPatternByte(StreamStatistics *statistics, int pattern)
-{
+inline void CountPatternByte(StreamStatistics *statistics, int pattern) {
     ++statistics->patterns[pattern & 15];
     ++statistics->patterns[pattern >> 4];
 }
 
-inline int OffsetMagnitude(int offset)
-{
-    return offset < 0 ? -offset : offset;
-}
+inline int OffsetMagnitude(int offset) { return offset < 0 ? -offset : offset; }

@@ -2,13 +2,9 @@
 
 namespace {
 
-uint8_t *ChunkData(StreamChunk *chunk)
-{
-    return reinterpret_cast<uint8_t *>(chunk + 1);
-}
+uint8_t *ChunkData(StreamChunk *chunk) { return reinterpret_cast<uint8_t *>(chunk + 1); }
 
-bool StartChunk(ValueStream *stream, ScratchArena *arena)
-{
+bool StartChunk(ValueStream *stream, ScratchArena *arena) {
     void *storage = ScratchArenaTake(arena, sizeof(StreamChunk) + stream->chunkDataBytes);
     if (storage == nullptr) {
         return false;
@@ -27,15 +23,13 @@ bool StartChunk(ValueStream *stream, ScratchArena *arena)
     return true;
 }
 
-void CloseChunk(ValueStream *stream)
-{
+void CloseChunk(ValueStream *stream) {
     stream->current->dataBytes = static_cast<uint32_t>(BitWriterFinish(&stream->packer));
 }
 
 }  // namespace
 
-bool InitValueStream(ValueStream *stream, StreamId id, int width, ScratchArena *arena)
-{
+bool InitValueStream(ValueStream *stream, StreamId id, int width, ScratchArena *arena) {
     const StreamLayout &layout = kStreamLayouts[id];
     *stream = ValueStream{};
     stream->id = id;
@@ -48,8 +42,7 @@ bool InitValueStream(ValueStream *stream, StreamId id, int width, ScratchArena *
     return StartChunk(stream, arena);
 }
 
-bool EndValueStreamRow(ValueStream *stream, ScratchArena *arena)
-{
+bool EndValueStreamRow(ValueStream *stream, ScratchArena *arena) {
     if (stream->current->count < kChunkCloseCount) {
         return true;
     }
@@ -57,16 +50,14 @@ bool EndValueStreamRow(ValueStream *stream, ScratchArena *arena)
     return StartChunk(stream, arena);
 }
 
-void FinishValueStream(ValueStream *stream)
-{
+void FinishValueStream(ValueStream *stream) {
     CloseChunk(stream);
     stream->nextToEmit = stream->first;
     stream->remaining = 0;
     stream->closed = false;
 }
 
-ChunkValueReader OpenChunkValues(const ValueStream &stream, const StreamChunk *chunk)
-{
+ChunkValueReader OpenChunkValues(const ValueStream &stream, const StreamChunk *chunk) {
     ChunkValueReader reader;
     BitReaderInit(&reader.bits, chunk + 1, chunk->dataBytes);
     reader.elementBits = stream.elementBits;

@@ -10,9 +10,9 @@
 #include <cstdint>
 
 #include "encoder/video/bitstream/block_record.h"
+#include "encoder/video/bitstream/scratch_arena.h"
 #include "format/bits/bit_reader.h"
 #include "format/bits/bit_writer.h"
-#include "encoder/video/bitstream/scratch_arena.h"
 #include "format/video/stream_layout.h"
 
 // What a stream emitted in the second pass: values and the bits spent on
@@ -37,8 +37,8 @@ struct ValueStream {
     int countBits;
     uint32_t chunkDataBytes;  // reserved per chunk
     StreamChunk *first;
-    StreamChunk *current;     // being filled (first pass)
-    BitWriter packer;         // appends to current
+    StreamChunk *current;  // being filled (first pass)
+    BitWriter packer;      // appends to current
     // Second pass.
     StreamChunk *nextToEmit;
     uint32_t remaining;  // emitted values not yet used by blocks
@@ -52,8 +52,7 @@ bool InitValueStream(ValueStream *stream, StreamId id, int width, ScratchArena *
 
 // Appends v (within the stream's range; it is stored as v + bias masked to
 // the element width).
-inline void AppendValue(ValueStream *stream, int32_t v)
-{
+inline void AppendValue(ValueStream *stream, int32_t v) {
     PutBits(&stream->packer, static_cast<uint32_t>(v + stream->bias), stream->elementBits);
     ++stream->current->count;
 }
@@ -75,7 +74,6 @@ struct ChunkValueReader {
 
 ChunkValueReader OpenChunkValues(const ValueStream &stream, const StreamChunk *chunk);
 
-inline int32_t NextChunkValue(ChunkValueReader *reader)
-{
+inline int32_t NextChunkValue(ChunkValueReader *reader) {
     return static_cast<int32_t>(GetBits(&reader->bits, reader->elementBits)) - reader->bias;
 }

@@ -84,9 +84,7 @@ void OnCommand(HWND dialog, ListEditorWindow *window, int id, int notification) 
 INT_PTR CALLBACK ListEditorProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     ListEditorWindow *window = reinterpret_cast<ListEditorWindow *>(GetWindowLongPtrA(dialog, DWLP_USER));
     switch (message) {
-    case WM_INITDIALOG:
-        OnInit(dialog, reinterpret_cast<ListEditorWindow *>(lParam));
-        return TRUE;
+    case WM_INITDIALOG: OnInit(dialog, reinterpret_cast<ListEditorWindow *>(lParam)); return TRUE;
     case WM_COMMAND:
         if (window) OnCommand(dialog, window, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
@@ -94,8 +92,7 @@ INT_PTR CALLBACK ListEditorProcedure(HWND dialog, UINT message, WPARAM wParam, L
         // The close box asks to save like "&Close" does.
         if (window) OnCommand(dialog, window, IDCANCEL, kButtonClicked);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

@@ -30,9 +30,9 @@ int PopupMenu(void *context, int anchorId, const char *const *items, int count, 
     for (int i = 0; i < count; ++i) {
         AppendMenuA(menu, MF_STRING | (i == checkedItem ? MF_CHECKED : 0), static_cast<UINT_PTR>(i + 1), items[i]);
     }
-    int chosen = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                                 anchor.left + kMenuOffset, anchor.top - kMenuOffset, 0, dialog,
-                                                 nullptr));
+    int chosen =
+        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                        anchor.left + kMenuOffset, anchor.top - kMenuOffset, 0, dialog, nullptr));
     DestroyMenu(menu);
     return chosen;
 }
@@ -61,8 +61,8 @@ INT_PTR CALLBACK OptionsDialogProcedure(HWND dialog, UINT message, WPARAM wParam
         Session *session = reinterpret_cast<Session *>(lParam);
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         session->dialog = dialog;
-        session->window = {session,  reinterpret_cast<WindowId>(dialog), Win32DialogControls(dialog), SetTitle,
-                           PopupMenu, End};
+        session->window = {
+            session, reinterpret_cast<WindowId>(dialog), Win32DialogControls(dialog), SetTitle, PopupMenu, End};
         CentreOver(dialog, GetWindow(dialog, GW_OWNER));
         session->table->init(session->record, &session->window);
         return TRUE;

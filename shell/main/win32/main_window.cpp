@@ -103,8 +103,7 @@ LRESULT CALLBACK FrameProcedure(HWND frame, UINT message, WPARAM wParam, LPARAM 
         reinterpret_cast<MINMAXINFO *>(lParam)->ptMinTrackSize.x = MinimumTrackWidth(g_main->measures);
         return result;
     }
-    default:
-        break;
+    default: break;
     }
     return CallWindowProcA(g_main->dialogProcedure, frame, message, wParam, lParam);
 }
@@ -173,25 +172,21 @@ UINT_PTR OnNotify(HWND panel, const OFNOTIFYA *notice) {
         SetWindowLongPtrA(panel, DWLP_MSGRESULT, 1);
         PostMessageA(panel, MSG_PLAY_SELECTION, 0, 0);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 UINT_PTR CALLBACK ToolPanelProcedure(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        return TRUE;
+    case WM_INITDIALOG: return TRUE;
     case WM_SHOWWINDOW:
         if (wParam) OnShow(panel);
         return 0;
-    case WM_NOTIFY:
-        return OnNotify(panel, reinterpret_cast<const OFNOTIFYA *>(lParam));
+    case WM_NOTIFY: return OnNotify(panel, reinterpret_cast<const OFNOTIFYA *>(lParam));
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) HandleToolPanelCommand(&g_main->shell, LOWORD(wParam));
         return 0;
-    default:
-        return HandlePrivateMessage(&g_main->shell, message, lParam) ? 1 : 0;
+    default: return HandlePrivateMessage(&g_main->shell, message, lParam) ? 1 : 0;
     }
 }
 

@@ -1,14 +1,14 @@
 /* Resolves every export of quarvmake.dll by its decorated name and runs a
  * create / put / flush / close cycle, as the toolkit's command-line tools do. */
+#include <windows.h>
 #include <stdio.h>
 #include <string.h>
-#include <windows.h>
 
 #include "quarvmake.h"
 
-typedef EncoderInstance *(QUARV_CALL *MakeFn)(const char *, int32_t, uint32_t, uint32_t, uint32_t, int32_t,
-                                              uint32_t, uint32_t, uint32_t, uint32_t, const AudioTrackDesc *,
-                                              int32_t, ProgressCallback);
+typedef EncoderInstance *(QUARV_CALL *MakeFn)(const char *, int32_t, uint32_t, uint32_t, uint32_t, int32_t, uint32_t,
+                                              uint32_t, uint32_t, uint32_t, const AudioTrackDesc *, int32_t,
+                                              ProgressCallback);
 typedef void(QUARV_CALL *PutVideoFn)(EncoderInstance *, uint32_t, uint32_t, int32_t, const void *);
 typedef int32_t(QUARV_CALL *FlushFn)(EncoderInstance *);
 typedef uint64_t(QUARV_CALL *CloseFn)(EncoderInstance *, int32_t);

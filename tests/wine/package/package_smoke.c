@@ -3,16 +3,16 @@
  * with a sound track; quarvdec.dll from the same folder decodes every frame;
  * the tools start under the names the shell uses.
  *   package_smoke FOLDER   (a Windows path) */
+#include <windows.h>
 #include <stdio.h>
 #include <string.h>
-#include <windows.h>
 
 #include "quarvdec.h"
 #include "quarvmake.h"
 
-typedef EncoderInstance *(QUARV_CALL *MakeFn)(const char *, int32_t, uint32_t, uint32_t, uint32_t, int32_t,
-                                              uint32_t, uint32_t, uint32_t, uint32_t, const AudioTrackDesc *,
-                                              int32_t, ProgressCallback);
+typedef EncoderInstance *(QUARV_CALL *MakeFn)(const char *, int32_t, uint32_t, uint32_t, uint32_t, int32_t, uint32_t,
+                                              uint32_t, uint32_t, uint32_t, const AudioTrackDesc *, int32_t,
+                                              ProgressCallback);
 typedef void(QUARV_CALL *PutVideoFn)(EncoderInstance *, uint32_t, uint32_t, int32_t, const void *);
 typedef uint64_t(QUARV_CALL *CloseFn)(EncoderInstance *, int32_t);
 typedef QvxDecoder *(*OpenFileFn)(const char *, int *);

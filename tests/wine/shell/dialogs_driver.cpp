@@ -225,7 +225,8 @@ int OpenCompressor() {
     HWND question = WaitForWindow("Treat as sequence?", 30);
     Check(question != nullptr, "sequence question", "none", "Treat as sequence?");
     if (!question) return 1;
-    PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(question, IDYES)));
+    PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(question, IDYES)));
     HWND dialog = WaitForWindow("Quarv Compressor - frame000?.bmp*1-8 ...", 30);
     Check(dialog != nullptr, "compressor dialog on the sequence", "none", "Quarv Compressor - frame000?.bmp*1-8 ...");
     if (!dialog) return 1;
@@ -239,8 +240,8 @@ int OpenCompressor() {
     ExpectText(dialog, 1500, " &Output file info: ");
     LRESULT modes = SendDlgItemMessageA(dialog, 513, CB_GETCOUNT, 0, 0);
     Check(modes == 6, "scaling modes", std::to_string(modes), "6");
-    Check(IsWindowEnabled(GetDlgItem(dialog, 506)) && !IsWindowEnabled(GetDlgItem(dialog, 507)), "rate boxes",
-          "other", "506 enabled, 507 disabled");
+    Check(IsWindowEnabled(GetDlgItem(dialog, 506)) && !IsWindowEnabled(GetDlgItem(dialog, 507)), "rate boxes", "other",
+          "506 enabled, 507 disabled");
     PrintRect(dialog);
     return failures ? 1 : 0;
 }
@@ -308,7 +309,8 @@ int StartConverter(const std::string &programFolder) {
         Sleep(100);
     }
     int handle = static_cast<int>(reinterpret_cast<intptr_t>(main));
-    std::string expected = programFolder + "QuarvConv.EXE \"frame000.qvx\" \"frame000.avi\"  /#" + std::to_string(handle);
+    std::string expected =
+        programFolder + "QuarvConv.EXE \"frame000.qvx\" \"frame000.avi\"  /#" + std::to_string(handle);
     Check(got == expected, "converter command line", got, expected);
     return failures ? 1 : 0;
 }
@@ -361,7 +363,8 @@ BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
 int Close() {
     HWND main = WaitForWindow(kTitle, 5);
     if (!main) return 1;
-    PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, IDCANCEL)));
+    PostMessageA(main, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(main, IDCANCEL)));
     for (int i = 0; i < 100 && IsWindow(main); ++i) Sleep(100);
     Check(!IsWindow(main), "Close ends the shell", "open", "closed");
     if (IsWindow(main)) EnumWindows(PrintWindow, 0);

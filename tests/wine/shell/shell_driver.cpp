@@ -23,7 +23,7 @@ using driver_checks::Today;
 
 const char kSection[] = "Ozm Video Tools";
 const char kTitle[] = "Ozm Video Tools";
-constexpr int kFileNameEdit = 0x480;  // edt1 of the system's open dialog
+constexpr int kFileNameEdit = 0x480;   // edt1 of the system's open dialog
 constexpr int kFileNameCombo = 0x47C;  // cmb13, the same box on newer systems
 constexpr int kAnalyzeButton = 160;
 constexpr int kSystemInfoButton = 158;
