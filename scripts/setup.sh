@@ -11,6 +11,8 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 # The layering check and the table generators are Python scripts.
 command -v python3 >/dev/null || need+=(python3)
+# The style check runs the formatter.
+command -v clang-format >/dev/null || need+=(clang-format)
 command -v i686-w64-mingw32-g++ >/dev/null || need+=(g++-mingw-w64-i686 binutils-mingw-w64-i686)
 command -v x86_64-w64-mingw32-g++ >/dev/null || need+=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64)
 command -v xdpyinfo >/dev/null || need+=(x11-utils)

@@ -1,0 +1,2 @@
+#include "x.h"
+int Answer( ){return 42 ;}
