@@ -1,5 +1,5 @@
 # The fuzz targets: name, source under fuzz/, libraries. Shared by the
-# corpus replays of the ordinary build (tests/reliability) and the libFuzzer
+# corpus replays of the ordinary build (tests/system/reliability) and the libFuzzer
 # build (fuzz/CMakeLists.txt). Each target's corpus is fuzz/corpus/<name>.
 set(QUARV_FUZZ_TARGETS qvx_file plane_decoder audio_packet shell_switch shell_list sequence tool_input mix_input)
 set(QUARV_FUZZ_qvx_file_LIBS quarvdec)

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/golden/golden_cases.h"
+#include "tests/system/golden/golden_cases.h"
 
 int main() {
     int failures = 0;
