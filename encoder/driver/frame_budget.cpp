@@ -1,7 +1,7 @@
 #include "encoder/driver/frame_budget.h"
 
 #include "encoder/driver/frame_estimates.h"
-#include "encoder/video/analysis/cost_estimates.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 namespace {
 // Budgets above this code exactly as it does: the allocation saturates its

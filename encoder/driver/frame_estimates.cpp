@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "encoder/video/analysis/histogram_bytes.h"
+#include "encoder/video/bitstream/histogram_bytes.h"
 
 namespace {
 constexpr uint32_t kChangeThreshold = 2;

@@ -9,9 +9,9 @@
 #include "encoder/video/analysis/allocate_bandwidth.h"
 #include "encoder/video/analysis/analyze_plane.h"
 #include "encoder/video/analysis/analyze_scaled_plane.h"
-#include "encoder/video/analysis/cost_estimates.h"
 #include "encoder/video/analysis/merge_resolutions.h"
 #include "encoder/video/bitstream/block_record.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 #include "encoder/video/bitstream/plane_encoder.h"
 
 namespace {

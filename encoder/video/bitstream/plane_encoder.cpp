@@ -7,7 +7,7 @@
 #include "encoder/video/bitstream/chunk_emission.h"
 #include "encoder/video/bitstream/plane_codes.h"
 #include "encoder/video/bitstream/plane_coding_state.h"
-#include "encoder/video/bitstream/stream_cost_samples.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 #include "format/video/stream_layout.h"
 
 namespace {

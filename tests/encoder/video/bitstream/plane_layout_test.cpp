@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dsp/block_scale.h"
-#include "encoder/video/bitstream/stream_cost_samples.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 #include "support/plane_test_support.h"
 
 namespace {

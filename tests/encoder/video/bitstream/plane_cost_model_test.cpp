@@ -1,10 +1,10 @@
-#include "encoder/video/analysis/cost_estimates.h"
+#include "encoder/video/bitstream/plane_cost_model.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "encoder/video/analysis/histogram_bytes.h"
+#include "encoder/video/bitstream/histogram_bytes.h"
 
 namespace {
 TEST(RefreshCostEstimates, InitialWindows) {

@@ -1,4 +1,4 @@
-#include "encoder/video/analysis/histogram_bytes.h"
+#include "encoder/video/bitstream/histogram_bytes.h"
 
 #include <cmath>
 
