@@ -35,6 +35,10 @@
 
 #include <stdint.h>
 
+/* The library's version, "major.minor.patch": the Ozm Video Tools release it
+ * comes from. */
+#define QUARVDEC_VERSION "0.1.0"
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -40,6 +40,10 @@
 
 #include <stdint.h>
 
+/* The library's version, "major.minor.patch": the Ozm Video Tools release it
+ * comes from. */
+#define QUARVMAKE_VERSION "0.1.0"
+
 #ifdef _WIN32
 #define QUARV_CALL __stdcall
 #else

@@ -5,6 +5,7 @@
 
 #include "format/io/file_position.h"
 #include "tools/common/bmp_format.h"
+#include "tools/common/file_failure.h"
 #include "tools/common/wav_reader.h"
 
 namespace {
@@ -62,7 +63,7 @@ bool OpenY4m(const std::string &name, FrameSource *s, std::string *error) {
     s->file = fopen(name.c_str(), "rb");
     uint64_t size = 0;
     if (!s->file || !FileSize(s->file, &size) || !SeekTo(s->file, 0)) {
-        *error = "cannot read '" + name + "'.";
+        *error = CannotRead(name);
         return false;
     }
     std::string header;
@@ -86,7 +87,7 @@ bool OpenAvi(const std::string &name, FrameSource *s, std::string *error) {
     s->file = fopen(name.c_str(), "rb");
     uint64_t size = 0;
     if (!s->file || !FileSize(s->file, &size)) {
-        *error = "cannot read '" + name + "'.";
+        *error = CannotRead(name);
         return false;
     }
     if (!ReadAviFile(s->file, size, &s->avi, error)) {
@@ -112,7 +113,7 @@ bool OpenBmpRun(const std::string &name, FrameSource *s, std::string *error) {
     std::string first = SequenceFileName(s->sequence.name, s->sequence.first);
     BmpPicture picture;
     if (!ReadFileBytes(first, &bytes)) {
-        *error = "cannot read '" + first + "'.";
+        *error = CannotRead(first);
         return false;
     }
     if (!ParseBmp(bytes.data(), bytes.size(), &picture, error)) {
@@ -155,7 +156,7 @@ bool ReadBmpFrame(FrameSource *s, uint32_t index, std::vector<uint32_t> *pixels,
     std::vector<uint8_t> bytes;
     BmpPicture picture;
     if (!ReadFileBytes(name, &bytes)) {
-        *error = "cannot read '" + name + "'.";
+        *error = CannotRead(name);
         return false;
     }
     if (!ParseBmp(bytes.data(), bytes.size(), &picture, error)) {
@@ -195,7 +196,7 @@ bool OpenFrameSource(const std::string &name, FrameSource *source, std::string *
     if (ParseSequencePattern(name, &pattern)) return OpenBmpRun(name, source, error);
     FILE *f = fopen(name.c_str(), "rb");
     if (!f) {
-        *error = "cannot open '" + name + "'.";
+        *error = FileFailure("cannot open", name, ReasonCannotRead(name));
         return false;
     }
     std::vector<uint8_t> start(12);

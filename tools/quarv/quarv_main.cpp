@@ -8,19 +8,24 @@
 
 #include "format/container/container_format.h"
 #include "quarvmake.h"
+#include "tools/common/common_options.h"
+#include "tools/common/exit_codes.h"
+#include "tools/common/file_failure.h"
 #include "tools/common/frame_source.h"
 #include "tools/common/guarded_main.h"
+#include "tools/common/help_or_version.h"
+#include "tools/common/library_file_lines.h"
 #include "tools/common/new_file_place.h"
 #include "tools/common/pcm_source.h"
 #include "tools/common/picture_halving.h"
+#include "tools/common/progress_choice.h"
+#include "tools/common/version_text.h"
 #include "tools/quarv/progress_line.h"
 #include "tools/quarv/rate_plan.h"
 #include "tools/quarv/sound_tracks.h"
 #include "tools/quarv/switches.h"
 
 namespace {
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
 constexpr uint32_t kDefaultRateNum = 30;
 
 volatile sig_atomic_t gInterrupted = 0;
@@ -31,20 +36,32 @@ struct ProgressContext {
     uint32_t total;
     uint32_t startMs;
     uint32_t rateNum, rateDen;
+    bool wanted;  // see ProgressWanted
+    bool shown;   // a progress line is on the screen and needs its end
 };
 ProgressContext gProgress;
+std::string gOutput;
 // An error reported even by a close that returns a size: the new file could
 // not replace the old one and is not under the output name.
 bool gErrorReported = false;
 
+void EndProgressLine() {
+    if (gProgress.shown) fputc('\n', stderr);
+    gProgress.shown = false;
+}
+
 int QUARV_CALL OnMessage(int code, void *status, const char *text) {
     if (code == MSG_ERROR) {
-        fprintf(stderr, "\nquarv: %s\n", text);
+        EndProgressLine();
+        fprintf(stderr, "quarv: %s\n", text);
+        std::string fileLine = FileLineAfterLibraryMessage(text, "", gOutput);
+        if (!fileLine.empty()) fprintf(stderr, "quarv: %s\n", fileLine.c_str());
         gErrorReported = true;
         return 0;
     }
     const auto *s = static_cast<const EncoderStatus *>(status);
-    if (s && s->currentFrame >= 0) {
+    if (gProgress.wanted && s && s->currentFrame >= 0) {
+        gProgress.shown = true;
         ProgressFigures p{static_cast<uint32_t>(s->currentFrame),
                           gProgress.total,
                           OzmTimerRead() - gProgress.startMs,
@@ -66,7 +83,7 @@ bool LoadHints(const QuarvOptions &o, std::vector<HintEntry> *hints, std::string
     if (o.hintFile.empty()) return true;
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(o.hintFile, &bytes)) {
-        *error = "cannot read the hint file '" + o.hintFile + "'.";
+        *error = FileFailure("cannot read the hint file", o.hintFile, ReasonCannotRead(o.hintFile));
         return false;
     }
     // The tool shell writes a temporary hint file for each run and leaves it to us.
@@ -140,11 +157,13 @@ bool LoadSoundTracks(const QuarvOptions &o, FrameSource *source, const Plan &pla
     return true;
 }
 
-int Compress(const QuarvOptions &o, FrameSource *source, const Plan &plan, const std::vector<HintEntry> &hints) {
+int Compress(const QuarvOptions &o, bool showProgress, FrameSource *source, const Plan &plan,
+             const std::vector<HintEntry> &hints) {
     SoundTracks sound;
     std::string error;
     if (!LoadSoundTracks(o, source, plan, &sound, &error)) return Fail(kExitFailed, error);
-    gProgress = ProgressContext{plan.count, OzmTimerRead(), plan.rateNum, plan.rateDen};
+    gProgress = ProgressContext{plan.count, OzmTimerRead(), plan.rateNum, plan.rateDen, showProgress, false};
+    gOutput = o.output;
     EncoderInstance *e =
         QuarvMake(o.output.c_str(), static_cast<int32_t>(plan.width * 4), plan.width, plan.height, plan.count,
                   o.keyInterval, plan.formatCode, plan.rateNum, plan.rateDen, static_cast<uint32_t>(sound.descs.size()),
@@ -171,7 +190,7 @@ int Compress(const QuarvOptions &o, FrameSource *source, const Plan &plan, const
     bool encoderFailed = status->errorFlag != 0;
     // A frame that cannot be read would leave a hole: the output is discarded.
     uint64_t size = QuarvMakeClose(e, failed ? 1 : 0);
-    fprintf(stderr, "\n");
+    EndProgressLine();
     if (failed) return Fail(kExitFailed, error + " Nothing was written.");
     if (encoderFailed || size == 0) return Fail(kExitFailed, "compression failed; nothing was written.");
     if (gErrorReported) {
@@ -181,7 +200,7 @@ int Compress(const QuarvOptions &o, FrameSource *source, const Plan &plan, const
     }
     if (gInterrupted) fprintf(stderr, "quarv: interrupted; the output holds the frames compressed so far.\n");
     (void)written;
-    return 0;
+    return kExitWritten;
 }
 
 void Report(const std::string &output) {
@@ -201,10 +220,16 @@ void Report(const std::string &output) {
 }
 
 int ToolMain(int argc, char **argv) {
-    QuarvOptions o;
+    CommandWords command;
     std::string error;
-    switch (ParseCommandLine(argc, argv, &o, &error)) {
-    case ParseOutcome::HELP: fputs(QuarvUsage(), stdout); return 0;
+    if (!SplitCommandWords(argc, argv, ToolOptionSet{true, true, {}}, &command, &error)) return Fail(kExitUsage, error);
+    if (AnswerHelpOrVersion(command.common, QuarvUsage(), VersionText("quarv", {{"quarvmake", QUARVMAKE_VERSION}})))
+        return kExitWritten;
+    std::vector<const char *> words{argv[0]};
+    for (const std::string &word : command.words) words.push_back(word.c_str());
+    QuarvOptions o;
+    switch (ParseCommandLine(static_cast<int>(words.size()), words.data(), &o, &error)) {
+    case ParseOutcome::HELP: fputs(QuarvUsage(), stdout); return kExitWritten;
     case ParseOutcome::FAILED: return Fail(kExitUsage, error);
     case ParseOutcome::RUN: break;
     }
@@ -225,9 +250,9 @@ int ToolMain(int argc, char **argv) {
     if (o.keepAlpha && source.kind == SourceKind::Y4M)
         fprintf(stderr, "quarv: note: Y4M input has no alpha; the alpha plane is opaque\n");
     signal(SIGINT, OnInterrupt);
-    int result = Compress(o, &source, plan, hints);
+    int result = Compress(o, ProgressWanted(command.common), &source, plan, hints);
     CloseFrameSource(&source);
-    if (result == 0) Report(o.output);
+    if (result == kExitWritten && !command.common.quiet) Report(o.output);
     return result;
 }
 }  // namespace

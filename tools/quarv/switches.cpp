@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tools/common/switch_or_file.h"
+
 namespace {
 bool ParseNumber(const std::string &text, double *value) {
     if (text.empty() || isspace(static_cast<unsigned char>(text[0]))) return false;
@@ -184,8 +186,12 @@ ParseOutcome ParseCommandLine(int argc, const char *const *argv, QuarvOptions *o
     }
     options->input = argv[1];
     options->output = argv[2];
-    for (int i = 3; i < argc; ++i)
-        if (!ApplySwitch(argv[i], options, error)) return ParseOutcome::FAILED;
+    for (int i = 3; i < argc; ++i) {
+        if (!ApplySwitch(argv[i], options, error)) {
+            *error += ExistingFileHint(argv[i], "quarv reads files only as its first two words, INPUT and OUTPUT.");
+            return ParseOutcome::FAILED;
+        }
+    }
     if (options->firstFrame >= 0 && options->lastFrame >= 0 && options->lastFrame < options->firstFrame) {
         *error = "the end frame (/e) lies before the start frame (/s).";
         return ParseOutcome::FAILED;
@@ -194,7 +200,8 @@ ParseOutcome ParseCommandLine(int argc, const char *const *argv, QuarvOptions *o
 }
 
 const char *QuarvUsage() {
-    return "usage: quarv INPUT OUTPUT [switches]\n"
+    return "usage: quarv INPUT OUTPUT [switches] [--quiet] [--progress]\n"
+           "       quarv --help | --version\n"
            "\n"
            "Compresses INPUT into the Quarv video file OUTPUT (.qvx).\n"
            "\n"
@@ -234,5 +241,15 @@ const char *QuarvUsage() {
            "  /rN   converts the sound to N samples per second (1 to 65535) before compressing\n"
            "  /bN   8 or 16 bits per sample for the sound; default the input's\n"
            "  /cN   1 (mono) or 2 (stereo) channels for the sound; default the input's\n"
-           "Other switches of the toolkit are refused as not supported.\n";
+           "Other switches of the toolkit are refused as not supported.\n"
+           "\n"
+           "Options (anywhere on the line):\n"
+           "  --quiet       no progress line and no summary line; notes and errors still show\n"
+           "  --progress    the progress line on standard error even when it is not a terminal; without\n"
+           "                --progress it shows only when standard error is a terminal\n"
+           "  --version     the versions of quarv and of its quarvmake library\n"
+           "  --help, -h    this text (also /?)\n"
+           "\n"
+           "Exit status: 0 when OUTPUT was written, 1 when it was not (the message says why), 2 when the\n"
+           "command line or the hint file was refused.\n";
 }

@@ -3,21 +3,63 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "quarvdec.h"
 #include "quarvmake.h"
+#include "tools/common/common_options.h"
+#include "tools/common/exit_codes.h"
 #include "tools/common/guarded_main.h"
+#include "tools/common/help_or_version.h"
+#include "tools/common/library_file_lines.h"
+#include "tools/common/progress_choice.h"
+#include "tools/common/version_text.h"
 
 namespace {
 constexpr uint32_t kWidth = 320, kHeight = 240, kFrames = 60, kRate = 30;
 constexpr uint32_t kBytesPerSecond = 150000;  // 1.2 Mbit/s
 
+const char kUsage[] =
+    "usage: quarvdemo [OUTPUT.qvx] [--quiet] [--progress]\n"
+    "       quarvdemo --help | --version\n"
+    "Renders a clip of 60 frames of 320 x 240 pixels, compresses it into OUTPUT.qvx (demo.qvx when\n"
+    "not named; an older file of that name is replaced), decodes the file back and prints its size,\n"
+    "data rate and picture quality (PSNR).\n"
+    "Options:\n"
+    "  --quiet      no progress line and no report; errors still show\n"
+    "  --progress   the progress line on standard error even when it is not a terminal; without\n"
+    "               --progress it shows only when standard error is a terminal\n"
+    "  --version    the versions of quarvdemo and of its quarvmake and quarvdec libraries\n"
+    "  --help, -h   this text (also /?)\n"
+    "Exit status: 0 when OUTPUT.qvx was written and decoded back whole, 1 when it was not (the\n"
+    "message says why), 2 when the command line was refused.\n";
+
+struct Run {
+    std::string output;
+    bool showProgress;
+    bool quiet;
+    bool progressShown;
+};
+Run gRun;
+
+void EndProgressLine() {
+    if (gRun.progressShown) fputc('\n', stderr);
+    gRun.progressShown = false;
+}
+
 int QUARV_CALL ShowMessage(int code, void *status, const char *text) {
-    if (code == MSG_ERROR) fprintf(stderr, "error: %s\n", text);
-    if (code == MSG_PROGRESS && strcmp(text, "Compressing") == 0)
+    if (code == MSG_ERROR) {
+        EndProgressLine();
+        fprintf(stderr, "error: %s\n", text);
+        std::string fileLine = FileLineAfterLibraryMessage(text, "", gRun.output);
+        if (!fileLine.empty()) fprintf(stderr, "error: %s\n", fileLine.c_str());
+    }
+    if (code == MSG_PROGRESS && gRun.showProgress && strcmp(text, "Compressing") == 0) {
         fprintf(stderr, "\rcompressing frame %d of %u", static_cast<EncoderStatus *>(status)->currentFrame + 1,
                 kFrames);
+        gRun.progressShown = true;
+    }
     return 0;
 }
 
@@ -68,7 +110,7 @@ bool Encode(const char *output) {
         QuarvMakePutVideo(e, target, target * 4, 0, pixels.data());
     }
     uint64_t size = QuarvMakeClose(e, 0);
-    fprintf(stderr, "\n");
+    EndProgressLine();
     return size > 0;
 }
 
@@ -96,16 +138,34 @@ bool DecodeAndCompare(const char *output) {
         return false;
     }
     double seconds = static_cast<double>(frames) * info.rateDen / info.rateNum;
-    printf("%s: %u x %u, %u frames at %u/%u fps, %llu bytes\n", output, info.width, info.height, frames, info.rateNum,
-           info.rateDen, static_cast<unsigned long long>(info.fileSize));
-    printf("data rate %.0f kbit/s (asked %u), PSNR %.2f dB\n", info.fileSize * 8 / seconds / 1000,
-           kBytesPerSecond * 8 / 1000, error.Psnr());
+    if (!gRun.quiet) {
+        printf("%s: %u x %u, %u frames at %u/%u fps, %llu bytes\n", output, info.width, info.height, frames,
+               info.rateNum, info.rateDen, static_cast<unsigned long long>(info.fileSize));
+        printf("data rate %.0f kbit/s (asked %u), PSNR %.2f dB\n", info.fileSize * 8 / seconds / 1000,
+               kBytesPerSecond * 8 / 1000, error.Psnr());
+    }
     return frames == kFrames;
 }
 
 int ToolMain(int argc, char **argv) {
-    const char *output = argc > 1 ? argv[1] : "demo.qvx";
-    return Encode(output) && DecodeAndCompare(output) ? 0 : 1;
+    CommandWords command;
+    std::string problem;
+    if (!SplitCommandWords(argc, argv, ToolOptionSet{true, true, {}}, &command, &problem)) {
+        fprintf(stderr, "quarvdemo: %s\n", problem.c_str());
+        return kExitUsage;
+    }
+    if (AnswerHelpOrVersion(
+            command.common, kUsage,
+            VersionText("quarvdemo", {{"quarvmake", QUARVMAKE_VERSION}, {"quarvdec", QUARVDEC_VERSION}})))
+        return kExitWritten;
+    if (command.words.size() > 1) {
+        fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    gRun = Run{command.words.empty() ? "demo.qvx" : command.words[0], ProgressWanted(command.common),
+               command.common.quiet, false};
+    const char *output = gRun.output.c_str();
+    return Encode(output) && DecodeAndCompare(output) ? kExitWritten : kExitFailed;
 }
 }  // namespace
 

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <numeric>
 
+#include "tools/common/switch_or_file.h"
 #include "tools/quarv/switches.h"
 
 const char kMixUsage[] =
-    "usage: quarvmix VIDEO SOUND OUTPUT [switches]\n"
+    "usage: quarvmix VIDEO SOUND OUTPUT [switches] [--quiet] [--progress]\n"
+    "       quarvmix --help | --version\n"
     "Rewrites the Quarv video VIDEO as OUTPUT with the sound of SOUND in one of its\n"
     "audio tracks; the video and the other tracks are copied unchanged.\n"
     "  VIDEO   a .qvx file, or FILE|OFFSET for a Quarv video at byte OFFSET of FILE\n"
@@ -25,10 +27,17 @@ const char kMixUsage[] =
     "  /b8 /b16  store the sound as 8 or 16 bits per sample\n"
     "  /c1 /c2   store the sound as mono or stereo\n"
     "  /#N       the calling window (accepted and ignored here)\n"
-    "  /? --help this text\n"
+    "  /? --help this text (also -h)\n"
     "The shell's /p /d /i /k /y switches are not supported and are refused.\n"
     "A word starting with / is a switch unless it holds a second /, so name a\n"
-    "file in the root folder as //name.\n";
+    "file in the root folder as //name.\n"
+    "options (anywhere on the line):\n"
+    "  --quiet     no progress line and no summary line; errors still show\n"
+    "  --progress  the progress line on standard error even when it is not a terminal;\n"
+    "              without --progress it shows only when standard error is a terminal\n"
+    "  --version   the versions of quarvmix and of its quarvmake library\n"
+    "Exit status: 0 when OUTPUT was written, 1 when it was not (the message says\n"
+    "why), 2 when the command line was refused.\n";
 
 namespace {
 bool ParseUnsigned(const std::string &text, uint32_t *value) {
@@ -131,7 +140,7 @@ std::string ParseMixCommandLine(const std::vector<std::string> &args, MixCommand
             command->help = true;
         } else if (IsSwitch(arg)) {
             std::string problem = ParseSwitch(arg.substr(1), command);
-            if (!problem.empty()) return problem;
+            if (!problem.empty()) return problem + ExistingFileHint(arg, "to name it, write it as /" + arg + ".");
         } else {
             names.push_back(arg);
         }

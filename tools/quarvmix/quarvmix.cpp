@@ -9,11 +9,18 @@
 #include <vector>
 
 #include "quarvmake.h"
+#include "tools/common/common_options.h"
+#include "tools/common/exit_codes.h"
+#include "tools/common/file_failure.h"
 #include "tools/common/frame_source.h"
 #include "tools/common/guarded_main.h"
+#include "tools/common/help_or_version.h"
+#include "tools/common/library_file_lines.h"
 #include "tools/common/new_file_place.h"
 #include "tools/common/pcm_convert.h"
 #include "tools/common/pcm_source.h"
+#include "tools/common/progress_choice.h"
+#include "tools/common/version_text.h"
 #include "tools/common/wav_reader.h"
 #include "tools/quarv/progress_line.h"
 #include "tools/quarvmix/mix_command_line.h"
@@ -23,15 +30,18 @@ namespace {
 struct ProgressContext {
     uint32_t startMs;
     uint32_t lastShownMs;
+    bool wanted;  // see ProgressWanted
     bool shown;
 };
 ProgressContext gProgress;
+MixCommand gCommand;
 // An error reported even by a mix that returns a size: the new file could
 // not replace the old one and is not under the output name.
 bool gErrorReported = false;
 
 // The compressor's progress line, redrawn at most five times a second.
 void ShowProgress(const MixStatus &s) {
+    if (!gProgress.wanted) return;
     uint32_t now = OzmTimerRead();
     if (gProgress.shown && now - gProgress.lastShownMs < 200 && s.currentFrame + 1 < s.frameCount) return;
     gProgress.lastShownMs = now;
@@ -48,6 +58,8 @@ int QUARV_CALL OnMessage(int code, void *status, const char *text) {
     if (gProgress.shown) fputc('\n', stderr);
     gProgress.shown = false;
     fprintf(stderr, "quarvmix: %s\n", text);
+    std::string fileLine = FileLineAfterLibraryMessage(text, gCommand.video, gCommand.output);
+    if (!fileLine.empty()) fprintf(stderr, "quarvmix: %s\n", fileLine.c_str());
     gErrorReported = true;
     return 0;
 }
@@ -61,7 +73,8 @@ bool Exists(const std::string &name) {
 bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(c.sound, &bytes)) {
-        fprintf(stderr, "quarvmix: can't read the sound file '%s'.\n", c.sound.c_str());
+        fprintf(stderr, "quarvmix: %s\n",
+                FileFailure("can't read the sound file", c.sound, ReasonCannotRead(c.sound)).c_str());
         return false;
     }
     WavFormat format;
@@ -90,19 +103,31 @@ bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
 }
 
 int ToolMain(int argc, char **argv) {
-    MixCommand c;
-    std::string problem = ParseMixCommandLine(std::vector<std::string>(argv + 1, argv + argc), &c);
-    if (c.help || argc == 1) {
+    CommandWords command;
+    std::string problem;
+    if (!SplitCommandWords(argc, argv, ToolOptionSet{true, true, {}}, &command, &problem)) {
+        fprintf(stderr, "quarvmix: %s\n", problem.c_str());
+        return kExitUsage;
+    }
+    if (AnswerHelpOrVersion(command.common, kMixUsage, VersionText("quarvmix", {{"quarvmake", QUARVMAKE_VERSION}})))
+        return kExitWritten;
+    if (argc == 1) {
+        fputs(kMixUsage, stderr);
+        return kExitUsage;
+    }
+    MixCommand &c = gCommand;
+    problem = ParseMixCommandLine(command.words, &c);
+    if (c.help) {
         fputs(kMixUsage, stdout);
-        return c.help ? 0 : 2;
+        return kExitWritten;
     }
     if (!problem.empty()) {
         fprintf(stderr, "quarvmix: %s\n", problem.c_str());
-        return 2;
+        return kExitUsage;
     }
     if (Exists(c.output) && !c.overwrite) {
         fprintf(stderr, "quarvmix: '%s' exists; add /o to overwrite it.\n", c.output.c_str());
-        return 1;
+        return kExitFailed;
     }
     PcmSound sound{};
     PcmSoundSource source{&sound, 0};
@@ -110,22 +135,23 @@ int ToolMain(int argc, char **argv) {
     if (c.sound == "-") {
         track.source = nullptr;  // removes the track
     } else {
-        if (!LoadSound(c, &sound, &track.bitsPerSample)) return 1;
+        if (!LoadSound(c, &sound, &track.bitsPerSample)) return kExitFailed;
         track.sampleRate = sound.rate;
         track.channels = sound.channels;
     }
     gProgress.startMs = OzmTimerRead();
+    gProgress.wanted = ProgressWanted(command.common);
     uint32_t size = QuarvMix(c.video.c_str(), c.output.c_str(), c.videoOffset, c.rateNum, c.rateDen, c.audioStart, 1,
                              &track, OnMessage);
     if (gProgress.shown) fputc('\n', stderr);
-    if (!size) return 1;
+    if (!size) return kExitFailed;
     if (gErrorReported) {
         std::string where = NewFileLeftAsTemporary(c.output);
         if (!where.empty()) fprintf(stderr, "quarvmix: %s\n", where.c_str());
-        return 1;
+        return kExitFailed;
     }
-    printf("%s: %u bytes\n", c.output.c_str(), size);
-    return 0;
+    if (!command.common.quiet) printf("%s: %u bytes\n", c.output.c_str(), size);
+    return kExitWritten;
 }
 }  // namespace
 

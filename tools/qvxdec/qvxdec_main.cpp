@@ -15,24 +15,37 @@
 #endif
 
 #include "quarvdec.h"
+#include "tools/common/common_options.h"
+#include "tools/common/exit_codes.h"
+#include "tools/common/file_failure.h"
 #include "tools/common/guarded_main.h"
+#include "tools/common/help_or_version.h"
 #include "tools/common/picture_writers.h"
 #include "tools/common/same_file.h"
 #include "tools/common/sequence_pattern.h"
+#include "tools/common/version_text.h"
 #include "tools/qvxdec/track_wav_writer.h"
 
 namespace {
 const char kUsage[] =
-    "usage: qvxdec INPUT.qvx OUTPUT.y4m [ALPHA.y4m] [SOUND.wav]\n"
-    "       qvxdec INPUT.qvx frame????.bmp [SOUND.wav]\n"
-    "       qvxdec INPUT.qvx SOUND.wav\n"
+    "usage: qvxdec INPUT.qvx OUTPUT.y4m [ALPHA.y4m] [SOUND.wav] [--quiet]\n"
+    "       qvxdec INPUT.qvx frame????.bmp [SOUND.wav] [--quiet]\n"
+    "       qvxdec INPUT.qvx SOUND.wav [--quiet]\n"
+    "       qvxdec --help | --version\n"
     "Decodes every frame to a Y4M 4:2:0 stream (the alpha plane, when the file has one, to ALPHA.y4m\n"
     "as grey levels) or to BMP pictures: the frame number (from 0) fills the ?s from the right, and\n"
     "pictures are 32-bit when the file has alpha, 24-bit otherwise.\n"
     "Each audio track goes to a WAV file of its own (8 or 16 bits, as the track was declared): the\n"
     "track's number in the file (from 1) fills the ?s of SOUND.wav, which needs them when the file\n"
     "has more than one track. Given only SOUND.wav, qvxdec decodes the sound alone.\n"
-    "OUTPUT.y4m may be -, standard output; status lines go to standard error.\n";
+    "OUTPUT.y4m may be -, standard output; status lines go to standard error.\n"
+    "Options:\n"
+    "  --quiet      no summary line; errors still show\n"
+    "  --version    the versions of qvxdec and of its quarvdec library\n"
+    "  --help, -h   this text (also /?)\n"
+    "Exit status: 0 when every output named was written, 1 when one was not (a damaged input, a\n"
+    "failed write, a sound file for a video without sound; the message says which), 2 when the\n"
+    "command line was refused.\n";
 
 bool EndsWith(const std::string &text, const char *suffix) {
     size_t n = strlen(suffix);
@@ -48,6 +61,7 @@ struct Outputs {
     std::string bmpPattern;
     std::vector<TrackWavFile> tracks;
     std::vector<std::string> created;  // files of this run, removed when it fails
+    bool soundNotWritten = false;      // SOUND.wav was named for a file without audio tracks
 };
 
 const char kStandardOutput[] = "-";
@@ -98,9 +112,9 @@ struct Targets {
     std::string sound;
 };
 
-bool SplitTargets(int argc, char **argv, Targets *t) {
-    for (int i = 2; i < argc; ++i) {
-        std::string arg = argv[i];
+bool SplitTargets(const std::vector<std::string> &words, Targets *t) {
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string &arg = words[i];
         if (EndsWith(arg, ".wav") && t->sound.empty())
             t->sound = arg;
         else
@@ -133,6 +147,7 @@ bool OpenSoundOutputs(QvxDecoder *d, const std::string &pattern, const QvxInfo &
     if (pattern.empty()) return true;
     if (info.trackCount == 0) {
         fprintf(stderr, "qvxdec: the file has no audio tracks; '%s' is not written.\n", pattern.c_str());
+        out->soundNotWritten = true;
         return true;
     }
     if (info.trackCount > 1 && pattern.find('?') == std::string::npos) {
@@ -202,25 +217,32 @@ int DecodeSoundOnly(QvxDecoder *d, const QvxInfo &info, Outputs *out, uint32_t *
 }
 
 int ToolMain(int argc, char **argv) {
-    if (argc >= 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "/?") == 0)) {
-        fputs(kUsage, stdout);
-        return 0;
+    CommandWords command;
+    std::string problem;
+    if (!SplitCommandWords(argc, argv, ToolOptionSet{true, false, {}}, &command, &problem)) {
+        fprintf(stderr, "qvxdec: %s\n", problem.c_str());
+        return kExitUsage;
     }
+    if (AnswerHelpOrVersion(command.common, kUsage, VersionText("qvxdec", {{"quarvdec", QUARVDEC_VERSION}})))
+        return kExitWritten;
     Targets targets;
-    if (argc < 3 || !SplitTargets(argc, argv, &targets)) {
+    if (command.words.size() < 2 || !SplitTargets(command.words, &targets)) {
         fputs(kUsage, stderr);
-        return 2;
+        return kExitUsage;
     }
+    const char *input = command.words[0].c_str();
     int status = QVXD_OK;
-    QvxDecoder *d = QvxOpenFile(argv[1], &status);
+    QvxDecoder *d = QvxOpenFile(input, &status);
     if (!d) {
-        fprintf(stderr, "qvxdec: %s: %s\n", argv[1], QvxStatusText(status));
-        return 1;
+        fprintf(stderr, "qvxdec: %s: %s\n", input, QvxStatusText(status));
+        if (status == QVXD_ERR_OPEN)
+            fprintf(stderr, "qvxdec: %s\n", FileFailure("cannot open", input, ReasonCannotRead(input)).c_str());
+        return kExitFailed;
     }
     QvxInfo info;
     QvxGetInfo(d, &info);
     Outputs out;
-    out.input = argv[1];
+    out.input = input;
     bool ok = OpenPictureOutputs(targets.pictures, info, &out) && OpenSoundOutputs(d, targets.sound, info, &out);
     QvxPicture picture;
     std::vector<uint32_t> pixels;
@@ -234,15 +256,16 @@ int ToolMain(int argc, char **argv) {
         ++decoded;
     }
     if (ok && status != QVXD_END) {
-        fprintf(stderr, "qvxdec: %s, frame %u: %s\n", argv[1], decoded, QvxStatusText(status));
+        fprintf(stderr, "qvxdec: %s, frame %u: %s\n", input, decoded, QvxStatusText(status));
         ok = false;
     }
     if (!CloseOutputs(&out)) ok = false;
     QvxClose(d);
     if (!ok) RemovePartialOutputs(out);
     // Status on standard error: standard output may be the picture stream.
-    if (ok) fprintf(stderr, "%s: %u frames decoded, %zu audio tracks\n", argv[1], decoded, out.tracks.size());
-    return ok ? 0 : 1;
+    if (ok && !command.common.quiet)
+        fprintf(stderr, "%s: %u frames decoded, %zu audio tracks\n", input, decoded, out.tracks.size());
+    return ok && !out.soundNotWritten ? kExitWritten : kExitFailed;
 }
 }  // namespace
 

@@ -1,11 +1,16 @@
 // qvxinfo: what a Quarv file's header, track table and index say, the
 // sizes of every audio track's packets, and the size of every frame record.
 #include <cstdio>
-#include <cstring>
+#include <string>
 #include <vector>
 
 #include "quarvdec.h"
+#include "tools/common/common_options.h"
+#include "tools/common/exit_codes.h"
+#include "tools/common/file_failure.h"
 #include "tools/common/guarded_main.h"
+#include "tools/common/help_or_version.h"
+#include "tools/common/version_text.h"
 
 namespace {
 void PrintHeader(const char *name, const QvxInfo &i) {
@@ -105,28 +110,46 @@ int PrintFrames(QvxDecoder *d, const QvxInfo &info, bool listEach) {
     return firstError;
 }
 
+const char kUsage[] =
+    "usage: qvxinfo FILE.qvx [--summary]\n"
+    "       qvxinfo --help | --version\n"
+    "Prints the header, audio tracks, key frames, per-frame sizes (unless --summary) and data rate.\n"
+    "Options:\n"
+    "  --summary    leaves out the line per frame\n"
+    "  --version    the versions of qvxinfo and of its quarvdec library\n"
+    "  --help, -h   this text (also /?)\n"
+    "Exit status: 0 when the whole file was read, 1 when it could not be opened or is damaged (the\n"
+    "description goes as far as the file can be read), 2 when the command line was refused.\n";
+
 int ToolMain(int argc, char **argv) {
-    bool listEach = true, help = false;
-    const char *name = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (strcmp(argv[i], "--summary") == 0)
+    CommandWords command;
+    std::string problem;
+    if (!SplitCommandWords(argc, argv, ToolOptionSet{false, false, {"--summary"}}, &command, &problem)) {
+        fprintf(stderr, "qvxinfo: %s\n", problem.c_str());
+        return kExitUsage;
+    }
+    if (AnswerHelpOrVersion(command.common, kUsage, VersionText("qvxinfo", {{"quarvdec", QUARVDEC_VERSION}})))
+        return kExitWritten;
+    bool listEach = true;
+    std::vector<std::string> names;
+    for (const std::string &word : command.words) {
+        if (word == "--summary")
             listEach = false;
-        else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "/?") == 0)
-            help = true;
         else
-            name = argv[i];
+            names.push_back(word);
     }
-    if (help || !name) {
-        printf(
-            "usage: qvxinfo FILE.qvx [--summary]\n"
-            "Prints the header, audio tracks, key frames, per-frame sizes (unless --summary) and data rate.\n");
-        return help ? 0 : 2;
+    if (names.size() != 1) {
+        fputs(kUsage, stderr);
+        return kExitUsage;
     }
+    const char *name = names[0].c_str();
     int status = QVXD_OK;
     QvxDecoder *d = QvxOpenFile(name, &status);
     if (!d) {
         fprintf(stderr, "qvxinfo: %s: %s\n", name, QvxStatusText(status));
-        return 1;
+        if (status == QVXD_ERR_OPEN)
+            fprintf(stderr, "qvxinfo: %s\n", FileFailure("cannot open", name, ReasonCannotRead(name)).c_str());
+        return kExitFailed;
     }
     QvxInfo info;
     QvxGetInfo(d, &info);
@@ -138,7 +161,7 @@ int ToolMain(int argc, char **argv) {
         fprintf(stderr, "qvxinfo: %s: %s\n", name, QvxStatusText(QVXD_ERR_TRUNCATED));
     else if (status != QVXD_OK)
         fprintf(stderr, "qvxinfo: %s: %s\n", name, QvxStatusText(status));
-    return info.framesPresent < info.frameCount || status != QVXD_OK ? 1 : 0;
+    return info.framesPresent < info.frameCount || status != QVXD_OK ? kExitFailed : kExitWritten;
 }
 }  // namespace
 
