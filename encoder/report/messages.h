@@ -27,6 +27,7 @@ constexpr const char kBadFrameRate[] =
 constexpr const char kBadAudioTrack[] =
     "Quarv can't encode this audio track: it needs 1 or 2 channels of 8 or 16 bits at 1 to 65535 Hz.";
 constexpr const char kTooWide[] = "Quarv can't encode frames wider than 4032 pixels.";
+constexpr const char kNoPicture[] = "Quarv can't encode frames of width or height 0.";
 // %s the temporary name.
 constexpr const char kShortWrite[] =
     "Quarv couldn't write the whole output file (is the disk full?), so it was discarded: '%s'.";
