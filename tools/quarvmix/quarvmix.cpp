@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quarvmake.h"
+#include "tools/common/container_file.h"
 #include "tools/common/frame_source.h"
 #include "tools/common/guarded_main.h"
 #include "tools/common/new_file_place.h"
@@ -89,6 +90,19 @@ bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
     return true;
 }
 
+// A video of 0 frames has no packet for sound to go in; the mix copies it
+// as it is.
+bool VideoHasNoFrames(const MixCommand &c) {
+    ContainerFile file{fopen(c.video.c_str(), "rb"), c.videoOffset};
+    if (!file.file) return false;
+    ContainerBytes bytes;
+    ContainerHeader header;
+    bool none = ContainerBytesOfFile(&file, &bytes) && ReadContainerHeader(bytes, &header) == CONTAINER_OK &&
+                header.frameCount == 0;
+    fclose(file.file);
+    return none;
+}
+
 int ToolMain(int argc, char **argv) {
     MixCommand c;
     std::string problem = ParseMixCommandLine(std::vector<std::string>(argv + 1, argv + argc), &c);
@@ -124,6 +138,8 @@ int ToolMain(int argc, char **argv) {
         if (!where.empty()) fprintf(stderr, "quarvmix: %s\n", where.c_str());
         return 1;
     }
+    if (c.sound != "-" && VideoHasNoFrames(c))
+        fprintf(stderr, "quarvmix: '%s' has no frames, so no sound was added.\n", c.video.c_str());
     printf("%s: %u bytes\n", c.output.c_str(), size);
     return 0;
 }

@@ -2,10 +2,13 @@
 // sizes of every audio track's packets, and the size of every frame record.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "quarvdec.h"
 #include "tools/common/guarded_main.h"
+#include "tools/common/standard_input.h"
+#include "tools/qvxinfo/check_command.h"
 
 namespace {
 void PrintHeader(const char *name, const QvxInfo &i) {
@@ -105,25 +108,44 @@ int PrintFrames(QvxDecoder *d, const QvxInfo &info, bool listEach) {
     return firstError;
 }
 
+// "-" is standard input, read whole into memory (the decoder reads it there).
+QvxDecoder *OpenInput(const char *name, std::vector<uint8_t> *memory, int *status) {
+    if (strcmp(name, "-") != 0) return QvxOpenFile(name, status);
+    if (!ReadAllOfStandardInput(memory)) {
+        *status = QVXD_ERR_OPEN;
+        return nullptr;
+    }
+    return QvxOpenMemory(memory->data(), memory->size(), status);
+}
+
 int ToolMain(int argc, char **argv) {
-    bool listEach = true, help = false;
+    bool listEach = true, help = false, check = false;
     const char *name = nullptr;
+    std::vector<std::string> names;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--summary") == 0)
             listEach = false;
+        else if (strcmp(argv[i], "--check") == 0)
+            check = true;
         else if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "/?") == 0)
             help = true;
         else
-            name = argv[i];
+            names.push_back(name = argv[i]);
     }
     if (help || !name) {
         printf(
             "usage: qvxinfo FILE.qvx [--summary]\n"
-            "Prints the header, audio tracks, key frames, per-frame sizes (unless --summary) and data rate.\n");
+            "       qvxinfo --check FILE.qvx...\n"
+            "Prints the header, audio tracks, key frames, per-frame sizes (unless --summary) and data rate.\n"
+            "--check reads each file strictly against the Quarv format and lists every inconsistency with\n"
+            "its byte offset: errors (exit code 1) and warnings (an unreduced frame rate, which quarvmix\n"
+            "may write). FILE.qvx may be -, standard input.\n");
         return help ? 0 : 2;
     }
+    if (check) return RunStrictChecks(names);
     int status = QVXD_OK;
-    QvxDecoder *d = QvxOpenFile(name, &status);
+    std::vector<uint8_t> memory;
+    QvxDecoder *d = OpenInput(name, &memory, &status);
     if (!d) {
         fprintf(stderr, "qvxinfo: %s: %s\n", name, QvxStatusText(status));
         return 1;
