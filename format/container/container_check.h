@@ -1,8 +1,8 @@
 // A strict reading of the fixed part of a Quarv file: whether the header,
 // the track table and the index agree with each other and with the file, past
 // what a reader needs to find its way. The decoder reads files that fail it;
-// the mixer refuses them, so that it never copies a fault into a new file,
-// and qvxinfo --check lists every finding.
+// the mixer refuses those whose faults it would copy into a new file, and
+// qvxinfo --check lists every finding.
 #pragma once
 
 #include <cstdint>
