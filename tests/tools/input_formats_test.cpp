@@ -118,7 +118,7 @@ TEST(Y4m, ColourRangeInTheHeader) {
         if (c.ok) {
             EXPECT_EQ(f.fullRange, c.fullRange) << c.line;
         } else {
-            EXPECT_NE(error.find("colour range COLORRANGE=WIDE"), std::string::npos) << error;
+            EXPECT_NE(error.find("Y4M colour range XCOLORRANGE=WIDE is not supported"), std::string::npos) << error;
         }
     }
 }

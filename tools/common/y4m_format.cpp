@@ -95,7 +95,7 @@ bool ParseY4mHeader(const std::string &line, Y4mFormat *out, std::string *error)
             break;
         case 'X':
             if (!ParseExtension(value, &f.fullRange)) {
-                *error = "Y4M colour range " + value + " is not supported (FULL and LIMITED are).";
+                *error = "Y4M colour range " + word + " is not supported (FULL and LIMITED are).";
                 return false;
             }
             break;
