@@ -139,13 +139,17 @@ typedef struct EncoderInstance EncoderInstance; /* opaque; castable to EncoderSt
  *   pitch       signed byte distance between the starts of two pixel rows of
  *               the frames given to QuarvMakePutVideo (negative: bottom-up).
  *   width, height  pixels: width 1..4032 (a plane's colour count has 15
- *               bits), height 1 or more; sizes whose buffers cannot be had
+ *               bits), height 1 or more. A width or height of 0 is refused
+ *               before any file exists, with "Quarv can't encode frames of
+ *               width or height 0."; other sizes whose buffers cannot be had
  *               fail as "Out of memory!".
  *   totalFrames frames that will be handed in; 0 gives a file without frames.
  *   keyInterval a key frame is forced after this many frames without one;
  *               0 never forces one (the first frame is always key).
  *   formatCode  decimal digits: % 100 the scaling mode 0..15 recorded for the
- *               player, (/ 100) % 10 nonzero greyscale (no chroma planes),
+ *               player (the header holds four bits: 16..99 keep only their
+ *               low four bits, so 17 records 1), (/ 100) % 10 nonzero
+ *               greyscale (no chroma planes),
  *               / 1000 nonzero an alpha plane from byte 3 of the pixels.
  *   rateNum, rateDen  frames per second = rateNum / rateDen, both above 0;
  *               stored reduced to lowest terms.
@@ -159,7 +163,8 @@ typedef struct EncoderInstance EncoderInstance; /* opaque; castable to EncoderSt
  * leaving no file, after sending the reason with MSG_ERROR:
  *   "Quarv can't use this output file name: ..." (null or too long),
  *   "Quarv can't encode this frame rate: ...", "Quarv can't encode frames
- *   wider than 4032 pixels.", "Quarv can't encode this audio track: ...",
+ *   of width or height 0.", "Quarv can't encode frames wider than 4032
+ *   pixels.", "Quarv can't encode this audio track: ...",
  *   "Couldn't create temporary file.\n\nSome possible reasons ...",
  *   "Out of memory!" (status null).
  * Thread: one at a time with QuarvMakeClose and QuarvMix of any instance. */
@@ -206,8 +211,11 @@ QUARV_API int32_t QUARV_CALL QuarvMakeFlush(EncoderInstance *e);
  * temporary file onto the output name, replacing an older file of that name.
  *   discard  nonzero deletes the temporary file instead; so does an instance
  *            whose errorFlag is set or that was aborted mid-frame.
- * Returns the size of the file in bytes; 0 for a null instance, a discarded
- * output or a write that fell short. MSG_ERROR texts:
+ * Returns the size of the file in bytes. With discard nonzero that is the
+ * size the temporary file had when it was deleted (nothing is under the
+ * output name); 0 for a null instance, an instance whose errorFlag is set
+ * (its output is discarded whatever discard says) or a write that fell
+ * short. MSG_ERROR texts:
  *   "Quarv couldn't write the whole output file (is the disk full?), so it
  *   was discarded: '<temporary name>'."
  *   "Quarv couldn't overwrite, '<output>', so the new Quarv file is called:

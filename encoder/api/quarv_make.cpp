@@ -46,10 +46,11 @@ uint32_t ClampLookAhead(int32_t lookAhead) {
 }
 
 // Arguments that cannot be encoded at all are refused before any file exists.
-const char *RefusalOf(const char *outputName, uint32_t width, uint32_t rateNum, uint32_t rateDen, uint32_t trackCount,
-                      const AudioTrackDesc *tracks) {
+const char *RefusalOf(const char *outputName, uint32_t width, uint32_t height, uint32_t rateNum, uint32_t rateDen,
+                      uint32_t trackCount, const AudioTrackDesc *tracks) {
     if (!outputName || strlen(outputName) + 4 > 255) return msg::kNameTooLong;
     if (rateNum == 0 || rateDen == 0) return msg::kBadFrameRate;
+    if (width == 0 || height == 0) return msg::kNoPicture;
     if (width > kMaxLumaWidth) return msg::kTooWide;
     if (trackCount && !tracks) return msg::kBadAudioTrack;
     for (uint32_t t = 0; t < trackCount; ++t)
@@ -151,7 +152,7 @@ extern "C" QUARV_API EncoderInstance *QUARV_CALL QuarvMake(const char *outputNam
     InitThreadLimit();
     EncoderInstance image;
     memset(&image, 0, sizeof image);
-    if (const char *refusal = RefusalOf(outputName, width, rateNum, rateDen, trackCount, tracks)) {
+    if (const char *refusal = RefusalOf(outputName, width, height, rateNum, rateDen, trackCount, tracks)) {
         if (outputName && strlen(outputName) < sizeof image.status.outputName)
             strcpy(image.status.outputName, outputName);
         ReportError(progress, &image.status, refusal);
@@ -174,8 +175,7 @@ extern "C" QUARV_API EncoderInstance *QUARV_CALL QuarvMake(const char *outputNam
               lookAhead, progress);
 
     // Sizes that cannot be held are refused like memory that cannot be had.
-    bool representable = width > 0 && height > 0 &&
-                         ReservedBytes(image.geometry, totalFrames, image.lookAhead, trackCount) <= kMaxReservedBytes;
+    bool representable = ReservedBytes(image.geometry, totalFrames, image.lookAhead, trackCount) <= kMaxReservedBytes;
     void *block = nullptr;
     if (representable && ReserveInstanceBuffers(&image)) block = AllocateWithReserved(sizeof(EncoderInstance));
     if (!block) {

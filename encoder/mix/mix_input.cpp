@@ -34,6 +34,20 @@ bool ScanEntry(void *context, uint32_t entry, uint32_t offset, bool, uint32_t fa
 }
 // The entry as the file holds it, key bit included; faults are checked
 // again record by record, since the file may change under the mix.
+// What a mix would carry into its output. The file size and the largest
+// frame it writes afresh, and bytes after the last record it leaves behind,
+// so such faults of the input do no harm.
+bool CarriedIntoTheMix(ContainerFindingKind kind) {
+    return !IsContainerWarning(kind) && kind != FINDING_SIZE_FIELD && kind != FINDING_LARGEST_FRAME &&
+           kind != FINDING_RECORDS_END;
+}
+
+bool KeepFirstError(void *context, const ContainerFinding &finding) {
+    if (!CarriedIntoTheMix(finding.kind)) return true;
+    *static_cast<ContainerFinding *>(context) = finding;
+    return false;
+}
+
 bool KeepIndexEntry(void *context, uint32_t entry, uint32_t offset, bool key, uint32_t) {
     static_cast<uint32_t *>(context)[entry] = offset | (key ? 1u : 0u);
     return true;
@@ -69,6 +83,17 @@ MixInputFault ScanMixInputIndex(MixInput *in) {
     return scan.fault;
 }
 
+MixInputFault CheckMixInputLayout(MixInput *in, ContainerFinding *first) {
+    // A Quarv file at an offset may be followed by more of the larger file.
+    ContainerEnd end = in->start == 0 ? CONTAINER_ENDS_FILE : CONTAINER_INSIDE_FILE;
+    ContainerFinding none{};
+    *first = none;
+    first->offset = UINT64_MAX;
+    if (CheckContainerLayout(BytesOf(in), in->header, end, KeepFirstError, first) != CONTAINER_OK)
+        return MIX_INPUT_TRUNCATED;
+    return first->offset == UINT64_MAX ? MIX_INPUT_OK : MIX_INPUT_BAD_LAYOUT;
+}
+
 bool ReadMixInputTables(const MixInput &in, TrackEntry *tracks, uint32_t *index) {
     ContainerBytes bytes = BytesOf(const_cast<MixInput *>(&in));
     return ReadContainerTracks(bytes, in.header, tracks) == CONTAINER_OK &&
@@ -95,4 +120,10 @@ MixInputFault FindAudioBlocks(const uint8_t *record, uint32_t length, uint32_t t
     }
     blockStart[trackCount] = at;
     return MIX_INPUT_OK;
+}
+
+MixInputFault CheckRecordPlanes(const uint8_t *record, uint32_t length, const ContainerHeader &header) {
+    FrameRecordLayout layout;
+    return SplitFrameRecord(record, length, header.trackCount, header.videoFlags, &layout) ? MIX_INPUT_OK
+                                                                                           : MIX_INPUT_BAD_RECORD;
 }

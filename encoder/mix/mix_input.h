@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "encoder/container/file_stream.h"
+#include "format/container/container_check.h"
 #include "format/container/container_reader.h"
 #include "format/container/frame_record.h"
 
@@ -19,6 +20,8 @@ enum MixInputFault {
     MIX_INPUT_BAD_INDEX,         // entries out of order or before the frame data
     MIX_INPUT_RECORD_TOO_LARGE,  // a record longer than the header's largest frame
     MIX_INPUT_BAD_AUDIO_BLOCK,   // an audio block's length word does not fit its record
+    MIX_INPUT_BAD_RECORD,        // a plane's length word does not fit its record
+    MIX_INPUT_BAD_LAYOUT,        // header, track table and index disagree (a ContainerFinding says how)
 };
 
 struct MixInput {
@@ -38,6 +41,12 @@ MixInputFault ReadMixInputHeader(FileStream *stream, uint32_t startOffset, MixIn
 // frame. Sets largestRecord.
 MixInputFault ScanMixInputIndex(MixInput *in);
 
+// The strict check of the header, track table and index, after the two
+// above passed: the first fault found that the mix would carry into its
+// output into *first (warnings, and fields the mix writes afresh, are
+// passed over). The header is the one in in, with a forced frame rate.
+MixInputFault CheckMixInputLayout(MixInput *in, ContainerFinding *first);
+
 // Reads the track table (trackCount entries) and the index entries 0 ..
 // frameCount with their key bits. False when the file fell short.
 bool ReadMixInputTables(const MixInput &in, TrackEntry *tracks, uint32_t *index);
@@ -51,3 +60,6 @@ MixInputFault MixRecordSpan(const MixInput &in, const uint32_t *index, uint32_t 
 // offset of track t's length word, blockStart[trackCount] where the video
 // begins. Every block must be a whole number of words inside the record.
 MixInputFault FindAudioBlocks(const uint8_t *record, uint32_t length, uint32_t trackCount, uint32_t *blockStart);
+
+// Whether the planes' length words after the audio blocks fit the record.
+MixInputFault CheckRecordPlanes(const uint8_t *record, uint32_t length, const ContainerHeader &header);

@@ -68,8 +68,33 @@ const char *FaultText(MixInputFault fault) {
     case MIX_INPUT_BAD_INDEX: return msg::kMixBadIndex;
     case MIX_INPUT_RECORD_TOO_LARGE: return msg::kMixRecordTooLarge;
     case MIX_INPUT_BAD_AUDIO_BLOCK: return msg::kMixBadAudioBlock;
+    case MIX_INPUT_BAD_RECORD: return msg::kMixBadRecord;
+    case MIX_INPUT_BAD_LAYOUT: return msg::kMixBadIndexEntry;  // LayoutText words each finding
     }
     return msg::kMixNotQuarv;
+}
+
+const char *LayoutText(ContainerFindingKind kind) {
+    switch (kind) {
+    case FINDING_EMPTY_PICTURE: return msg::kMixEmptyPicture;
+    case FINDING_ZERO_RATE: return msg::kMixBadRate;
+    case FINDING_VIDEO_FLAGS: return msg::kMixBadVideoFlags;
+    case FINDING_TRACK_FLAGS: return msg::kMixBadTrackFlags;
+    case FINDING_TRACK_NO_CODER: return msg::kMixTrackWithoutCoder;
+    case FINDING_END_KEY: return msg::kMixKeyOnIndexEnd;
+    case FINDING_SIZE_FIELD:  // written afresh by the mix: never refused
+    case FINDING_LARGEST_FRAME:
+    case FINDING_RECORDS_END:
+    case FINDING_UNREDUCED_RATE:
+    case FINDING_INDEX_ENTRY: break;
+    }
+    return msg::kMixBadIndexEntry;
+}
+
+void ReportLayoutFault(MixJob *job, const ContainerFinding &finding) {
+    char offset[24];
+    snprintf(offset, sizeof offset, "%llu", static_cast<unsigned long long>(finding.offset));
+    ReportError(job->progress, &job->status, LayoutText(finding.kind), offset);
 }
 
 void ReportFault(MixJob *job, MixInputFault fault, uint32_t frame) {
@@ -202,6 +227,7 @@ bool MixFrame(MixJob *job, uint32_t frame) {
         if (StreamRead(job->in.stream, w->record, length) != length) fault = MIX_INPUT_TRUNCATED;
     }
     if (fault == MIX_INPUT_OK) fault = FindAudioBlocks(w->record, length, job->in.header.trackCount, w->blockStart);
+    if (fault == MIX_INPUT_OK) fault = CheckRecordPlanes(w->record, length, job->in.header);
     if (fault != MIX_INPUT_OK) {
         ReportFault(job, fault, frame);
         return false;
@@ -244,6 +270,12 @@ bool OpenInput(MixJob *job, const char *inputName, uint32_t startOffset, uint32_
             return false;
         }
         fault = ScanMixInputIndex(&job->in);
+    }
+    ContainerFinding finding;
+    if (fault == MIX_INPUT_OK && (fault = CheckMixInputLayout(&job->in, &finding)) == MIX_INPUT_BAD_LAYOUT) {
+        ReportLayoutFault(job, finding);
+        CloseFileStream(stream);
+        return false;
     }
     if (fault != MIX_INPUT_OK) {
         ReportError(job->progress, &job->status, FaultText(fault));

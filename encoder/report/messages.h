@@ -27,6 +27,7 @@ constexpr const char kBadFrameRate[] =
 constexpr const char kBadAudioTrack[] =
     "Quarv can't encode this audio track: it needs 1 or 2 channels of 8 or 16 bits at 1 to 65535 Hz.";
 constexpr const char kTooWide[] = "Quarv can't encode frames wider than 4032 pixels.";
+constexpr const char kNoPicture[] = "Quarv can't encode frames of width or height 0.";
 // %s the temporary name.
 constexpr const char kShortWrite[] =
     "Quarv couldn't write the whole output file (is the disk full?), so it was discarded: '%s'.";
@@ -56,6 +57,23 @@ constexpr const char kMixRecordTooLarge[] =
 // %s the frame number.
 constexpr const char kMixBadAudioBlock[] =
     "Input Quarv file is damaged: an audio block of frame %s doesn't fit inside the frame.";
+// Faults of the header, track table and index that a reader may pass over
+// but a mix would carry into its output; %s the byte offset of the word at
+// fault, counted from the Quarv file's header.
+constexpr const char kMixEmptyPicture[] = "Input Quarv file is damaged: its picture size (byte %s) is 0.";
+constexpr const char kMixBadVideoFlags[] =
+    "Input Quarv file is damaged: its video flags (byte %s) set bits that Quarv files don't use.";
+constexpr const char kMixBadTrackFlags[] =
+    "Input Quarv file is damaged: a track's rate word (byte %s) sets bits that Quarv files don't use.";
+constexpr const char kMixTrackWithoutCoder[] =
+    "Input Quarv file is damaged: a track's rate word (byte %s) names no audio coder.";
+constexpr const char kMixBadIndexEntry[] =
+    "Input Quarv file is damaged: an entry of its frame index (byte %s) doesn't bound a frame.";
+constexpr const char kMixKeyOnIndexEnd[] =
+    "Input Quarv file is damaged: the index entry that ends its last frame (byte %s) carries a key-frame bit.";
+// %s the frame number.
+constexpr const char kMixBadRecord[] =
+    "Input Quarv file is damaged: the length words of frame %s don't fit inside the frame.";
 constexpr const char kMixTooLarge[] = "The mixed Quarv file would grow past 4 GB, which its frame index can't address.";
 // First %s the output name, second the input name.
 constexpr const char kMixTempIsInput[] =

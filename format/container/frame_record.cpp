@@ -24,20 +24,28 @@ bool NextAudioBlock(const uint8_t *record, uint32_t size, uint32_t *at, RecordSp
     return true;
 }
 
-bool SplitFrameRecord(const uint8_t *record, uint32_t size, uint32_t trackCount, uint32_t videoFlags,
-                      FrameRecordLayout *out) {
+RecordFault FindFrameRecordFault(const uint8_t *record, uint32_t size, uint32_t trackCount, uint32_t videoFlags,
+                                 FrameRecordLayout *out, uint32_t *at, uint32_t *track) {
     *out = FrameRecordLayout{};
-    uint32_t at = 0;
+    *at = 0;
+    *track = 0;
     for (uint32_t t = 0; t < trackCount; ++t) {
         RecordSpan block;
-        if (!NextAudioBlock(record, size, &at, &block)) return false;
+        *track = t;
+        if (!NextAudioBlock(record, size, at, &block)) return RECORD_AUDIO_BLOCK;
     }
-    out->audio = RecordSpan{0, at};
-    if ((videoFlags & kVideoAlpha) && !NextPlane(record, size, &at, &out->alpha)) return false;
-    if (!NextPlane(record, size, &at, &out->luma)) return false;
-    if (videoFlags & kVideoGrayscale) return at == size;
-    out->chroma = RecordSpan{at, size - at};
-    return true;
+    out->audio = RecordSpan{0, *at};
+    if ((videoFlags & kVideoAlpha) && !NextPlane(record, size, at, &out->alpha)) return RECORD_ALPHA_PLANE;
+    if (!NextPlane(record, size, at, &out->luma)) return RECORD_LUMA_PLANE;
+    if (videoFlags & kVideoGrayscale) return *at == size ? RECORD_OK : RECORD_GREY_LEFT_OVER;
+    out->chroma = RecordSpan{*at, size - *at};
+    return RECORD_OK;
+}
+
+bool SplitFrameRecord(const uint8_t *record, uint32_t size, uint32_t trackCount, uint32_t videoFlags,
+                      FrameRecordLayout *out) {
+    uint32_t at, track;
+    return FindFrameRecordFault(record, size, trackCount, videoFlags, out, &at, &track) == RECORD_OK;
 }
 
 RecordSpan AudioBlockOfTrack(const uint8_t *record, uint32_t t) {

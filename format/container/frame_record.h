@@ -34,6 +34,21 @@ bool NextAudioBlock(const uint8_t *record, uint32_t size, uint32_t *at, RecordSp
 bool SplitFrameRecord(const uint8_t *record, uint32_t size, uint32_t trackCount, uint32_t videoFlags,
                       FrameRecordLayout *out);
 
+// Which part of a record SplitFrameRecord refuses.
+enum RecordFault {
+    RECORD_OK = 0,
+    RECORD_AUDIO_BLOCK,     // an audio block's length word
+    RECORD_ALPHA_PLANE,     // the alpha plane's length word
+    RECORD_LUMA_PLANE,      // the luma plane's length word
+    RECORD_GREY_LEFT_OVER,  // bytes after the luma plane of a greyscale record
+};
+
+// Splits like SplitFrameRecord and says what failed: *at is the offset of the
+// length word at fault (or of the bytes left over), *track the audio block's
+// track.
+RecordFault FindFrameRecordFault(const uint8_t *record, uint32_t size, uint32_t trackCount, uint32_t videoFlags,
+                                 FrameRecordLayout *out, uint32_t *at, uint32_t *track);
+
 // The audio block of track t (t below the track count) of a record that
 // SplitFrameRecord accepted, length word included.
 RecordSpan AudioBlockOfTrack(const uint8_t *record, uint32_t t);

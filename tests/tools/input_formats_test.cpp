@@ -99,6 +99,52 @@ TEST(Y4m, Headers) {
     EXPECT_EQ(Y4mFrameBytes(odd), 45u);
 }
 
+// The colour range extension: FULL and LIMITED are read, others refused.
+TEST(Y4m, ColourRangeInTheHeader) {
+    struct Case {
+        const char *line;
+        bool ok, fullRange;
+    } cases[] = {
+        {"YUV4MPEG2 W2 H2 XCOLORRANGE=FULL", true, true},
+        {"YUV4MPEG2 W2 H2 C444 XYSCSS=444 XCOLORRANGE=FULL", true, true},
+        {"YUV4MPEG2 W2 H2 XCOLORRANGE=LIMITED", true, false},
+        {"YUV4MPEG2 W2 H2 XYSCSS=420JPEG", true, false},
+        {"YUV4MPEG2 W2 H2 XCOLORRANGE=WIDE", false, false},
+    };
+    for (const Case &c : cases) {
+        Y4mFormat f;
+        std::string error;
+        ASSERT_EQ(ParseY4mHeader(c.line, &f, &error), c.ok) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(f.fullRange, c.fullRange) << c.line;
+        } else {
+            EXPECT_NE(error.find("Y4M colour range XCOLORRANGE=WIDE is not supported"), std::string::npos) << error;
+        }
+    }
+}
+
+// Full-range samples are the brightness itself: Y 16 is dark grey, not
+// black, and 128 is mid grey; studio range stretches 16..235 over 0..255.
+TEST(Y4m, FullRangeSamplesAreReadAsFullRange) {
+    Y4mFormat f;
+    f.width = 3, f.height = 1;
+    f.chroma = Y4mChroma::C444;
+    // Y: 16 128 76; Cb: 128 128 85; Cr: 128 128 255 (the last pure red in full range)
+    const uint8_t frame[] = {16, 128, 76, 128, 128, 85, 128, 128, 255};
+    uint32_t pixels[3];
+    f.fullRange = true;
+    Y4mFrameToBgra(f, frame, pixels);
+    EXPECT_EQ(pixels[0], 0xFF101010u);
+    EXPECT_EQ(pixels[1], 0xFF808080u);
+    EXPECT_GE((pixels[2] >> 16) & 0xFF, 253u);
+    EXPECT_LE((pixels[2] >> 8) & 0xFF, 2u);
+    EXPECT_LE(pixels[2] & 0xFF, 2u);
+    f.fullRange = false;
+    Y4mFrameToBgra(f, frame, pixels);
+    EXPECT_EQ(pixels[0], 0xFF000000u);
+    EXPECT_EQ(pixels[1], 0xFF828282u);
+}
+
 TEST(Y4m, ChromaServesItsBlock) {
     Y4mFormat f;
     f.width = 3, f.height = 2;

@@ -6,6 +6,7 @@
 
 namespace {
 constexpr uint8_t kNeutralChroma = 128;
+constexpr uint8_t kOpaque = 255;
 constexpr char kFrameMark[] = "FRAME\n";
 
 // A plane whose rows follow each other without padding leaves in one
@@ -19,10 +20,19 @@ bool WritePlane(Y4mOutput *out, const uint8_t *plane, uint32_t stride, uint32_t 
     return fwrite(out->gathered.data(), 1, bytes, out->file) == bytes;
 }
 
-bool WriteNeutral(Y4mOutput *out, uint32_t width, uint32_t height) {
+bool WriteFilled(FILE *file, std::vector<uint8_t> *fill, uint8_t value, uint32_t width, uint32_t height) {
     size_t bytes = size_t{width} * height;
-    if (out->neutral.size() < bytes) out->neutral.assign(bytes, kNeutralChroma);
-    return fwrite(out->neutral.data(), 1, bytes, out->file) == bytes;
+    if (fill->size() < bytes) fill->assign(bytes, value);
+    return fwrite(fill->data(), 1, bytes, file) == bytes;
+}
+
+bool WriteNeutral(Y4mOutput *out, uint32_t width, uint32_t height) {
+    return WriteFilled(out->file, &out->neutral, kNeutralChroma, width, height);
+}
+
+// A file without alpha is opaque everywhere.
+bool WriteOpaque(Y4mOutput *out, uint32_t width, uint32_t height) {
+    return WriteFilled(out->file, &out->opaque, kOpaque, width, height);
 }
 
 bool WriteChroma(Y4mOutput *out, const QvxPicture &p, int kind) {
@@ -60,7 +70,7 @@ bool WriteY4mAlphaFrame(Y4mOutput *out, const QvxPicture &p) {
     if (!WriteFrameMark(out)) return false;
     bool luma = p.planes[QVXD_PLANE_ALPHA]
                     ? WritePlane(out, p.planes[QVXD_PLANE_ALPHA], p.stride[QVXD_PLANE_ALPHA], w, h)
-                    : WriteNeutral(out, w, h);
+                    : WriteOpaque(out, w, h);
     return luma && WriteNeutral(out, cw, ch) && WriteNeutral(out, cw, ch);
 }
 

@@ -13,7 +13,8 @@ struct Y4mOutput {
     FILE *file;
     std::string name;               // for messages
     std::vector<uint8_t> gathered;  // rows of a plane stored with padding
-    std::vector<uint8_t> neutral;   // 128s for absent planes
+    std::vector<uint8_t> neutral;   // 128s for absent chroma planes
+    std::vector<uint8_t> opaque;    // 255s for the alpha of a file without alpha
 };
 
 // Writes "YUV4MPEG2 W.. H.. F..:.. Ip A1:1 C420jpeg\n" to out->file (opened,
@@ -23,8 +24,9 @@ bool StartY4mOutput(Y4mOutput *out, uint32_t width, uint32_t height, uint32_t ra
 // One FRAME of the picture's colour planes (Cb and Cr 128 for greyscale).
 bool WriteY4mFrame(Y4mOutput *out, const QvxPicture &picture);
 
-// One FRAME whose luma is the picture's alpha plane and whose chroma is 128,
-// so that any Y4M viewer shows the alpha as grey levels.
+// One FRAME whose luma is the picture's alpha plane (255, opaque, when the
+// file has none) and whose chroma is 128, so that any Y4M viewer shows the
+// alpha as grey levels.
 bool WriteY4mAlphaFrame(Y4mOutput *out, const QvxPicture &picture);
 
 // A bottom-up BMP of width x height pixels (top row first in pixels): 32-bit

@@ -38,6 +38,38 @@ bool ParseChroma(const std::string &text, Y4mChroma *chroma) {
     }
     return false;
 }
+
+// The extension XCOLORRANGE=FULL or =LIMITED; other extensions change nothing.
+bool ParseExtension(const std::string &text, bool *fullRange) {
+    const std::string key = "COLORRANGE=";
+    if (text.compare(0, key.size(), key) != 0) return true;
+    std::string range = text.substr(key.size());
+    if (range != "FULL" && range != "LIMITED") return false;
+    *fullRange = range == "FULL";
+    return true;
+}
+
+// YCbCr to RGB in 16-bit fixed point, for one range.
+struct RangeTerms {
+    int32_t lumaScale, lumaOffset, crToRed, crToGreen, cbToGreen, cbToBlue;
+};
+// Studio range: the encoder's inverse, as the decoder converts.
+constexpr RangeTerms kStudioRange{ycbcr::kLumaScale, 16, ycbcr::kCrToRed, ycbcr::kCrToGreen, ycbcr::kCbToGreen,
+                                  ycbcr::kCbToBlue};
+// Full range: Y 0..255 is the brightness itself (1.402, 0.714136,
+// 0.344136, 1.772 for the chroma).
+constexpr RangeTerms kFullRange{65536, 0, 91881, 46802, 22554, 116130};
+
+ChromaTerms TermsOf(const RangeTerms &r, int32_t cr, int32_t cb) {
+    return ChromaTerms{r.crToRed * (cr - 128), -r.crToGreen * (cr - 128) - r.cbToGreen * (cb - 128),
+                       r.cbToBlue * (cb - 128)};
+}
+
+uint32_t PixelOf(const RangeTerms &r, int32_t y, ChromaTerms chroma) {
+    using ycbcr::Clamp;
+    int32_t l = r.lumaScale * (y - r.lumaOffset);
+    return 0xFF000000u | Clamp(l + chroma.red) << 16 | Clamp(l + chroma.green) << 8 | Clamp(l + chroma.blue);
+}
 }  // namespace
 
 bool ParseY4mHeader(const std::string &line, Y4mFormat *out, std::string *error) {
@@ -61,7 +93,13 @@ bool ParseY4mHeader(const std::string &line, Y4mFormat *out, std::string *error)
                 return false;
             }
             break;
-        default: break;  // interlacing, aspect and extensions do not change the samples
+        case 'X':
+            if (!ParseExtension(value, &f.fullRange)) {
+                *error = "Y4M colour range " + word + " is not supported (FULL and LIMITED are).";
+                return false;
+            }
+            break;
+        default: break;  // interlacing and aspect do not change the samples
         }
         if (!ok) {
             *error = "Y4M header field " + word + " is not valid.";
@@ -87,19 +125,20 @@ void Y4mFrameToBgra(const Y4mFormat &format, const uint8_t *frame, uint32_t *pix
     const bool full = format.chroma == Y4mChroma::C444;
     const uint32_t cw = full ? w : (w + 1) / 2, ch = full ? h : (h + 1) / 2;
     const uint8_t *luma = frame, *cb = frame + size_t{w} * h, *cr = cb + size_t{cw} * ch;
+    const RangeTerms &range = format.fullRange ? kFullRange : kStudioRange;
     for (uint32_t r = 0; r < h; ++r) {
         const size_t chromaRow = size_t{full ? r : r / 2} * cw;
         const uint8_t *y = luma + size_t{r} * w, *crRow = cr + chromaRow, *cbRow = cb + chromaRow;
         uint32_t *out = pixels + size_t{r} * w;
         if (full) {
-            for (uint32_t c = 0; c < w; ++c) out[c] = YCbCrToBgra(y[c], crRow[c], cbRow[c], 255);
+            for (uint32_t c = 0; c < w; ++c) out[c] = PixelOf(range, y[c], TermsOf(range, crRow[c], cbRow[c]));
             continue;
         }
         // Each chroma pair serves two pixels of the row (one at an odd end).
         for (uint32_t c = 0; c < w; c += 2) {
-            const ChromaTerms chroma = ChromaTermsOf(crRow[c / 2], cbRow[c / 2]);
-            out[c] = LumaToBgra(y[c], chroma, 255);
-            if (c + 1 < w) out[c + 1] = LumaToBgra(y[c + 1], chroma, 255);
+            const ChromaTerms chroma = TermsOf(range, crRow[c / 2], cbRow[c / 2]);
+            out[c] = PixelOf(range, y[c], chroma);
+            if (c + 1 < w) out[c + 1] = PixelOf(range, y[c + 1], chroma);
         }
     }
 }

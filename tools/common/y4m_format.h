@@ -1,5 +1,6 @@
 // YUV4MPEG2 streams: a header line, then per frame a "FRAME" line and the
-// planes Y, Cb, Cr. quarv reads 8-bit 4:2:0 (every siting) and 4:4:4.
+// planes Y, Cb, Cr. quarv reads 8-bit 4:2:0 (every siting) and 4:4:4, in
+// studio range (Y 16..235) unless the header says XCOLORRANGE=FULL.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@ struct Y4mFormat {
     uint32_t width = 0, height = 0;
     uint32_t rateNum = 0, rateDen = 0;  // 0/0 when the header has no F
     Y4mChroma chroma = Y4mChroma::C420;
+    bool fullRange = false;  // XCOLORRANGE=FULL: samples span 0..255
 };
 
 // line: the header without its line end. False with a sentence in error for

@@ -28,6 +28,8 @@ const char kMixUsage[] =
     "  /c1 /c2   store the sound as mono or stereo\n"
     "  /#N       the calling window (accepted and ignored here)\n"
     "  /? --help this text (also -h)\n"
+    "A damaged VIDEO is refused, the first fault named with its byte offset (see qvxinfo --check);\n"
+    "a VIDEO without frames is copied as it is, with a note that no sound was added.\n"
     "The shell's /p /d /i /k /y switches are not supported and are refused.\n"
     "A word starting with / is a switch unless it holds a second /, so name a\n"
     "file in the root folder as //name.\n"

@@ -10,6 +10,7 @@
 
 #include "quarvmake.h"
 #include "tools/common/common_options.h"
+#include "tools/common/container_file.h"
 #include "tools/common/exit_codes.h"
 #include "tools/common/file_failure.h"
 #include "tools/common/frame_source.h"
@@ -102,6 +103,19 @@ bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
     return true;
 }
 
+// A video of 0 frames has no packet for sound to go in; the mix copies it
+// as it is.
+bool VideoHasNoFrames(const MixCommand &c) {
+    ContainerFile file{fopen(c.video.c_str(), "rb"), c.videoOffset};
+    if (!file.file) return false;
+    ContainerBytes bytes;
+    ContainerHeader header;
+    bool none = ContainerBytesOfFile(&file, &bytes) && ReadContainerHeader(bytes, &header) == CONTAINER_OK &&
+                header.frameCount == 0;
+    fclose(file.file);
+    return none;
+}
+
 int ToolMain(int argc, char **argv) {
     CommandWords command;
     std::string problem;
@@ -150,6 +164,8 @@ int ToolMain(int argc, char **argv) {
         if (!where.empty()) fprintf(stderr, "quarvmix: %s\n", where.c_str());
         return kExitFailed;
     }
+    if (c.sound != "-" && VideoHasNoFrames(c))
+        fprintf(stderr, "quarvmix: '%s' has no frames, so no sound was added.\n", c.video.c_str());
     if (!command.common.quiet) printf("%s: %u bytes\n", c.output.c_str(), size);
     return kExitWritten;
 }

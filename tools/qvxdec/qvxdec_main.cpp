@@ -38,14 +38,17 @@ const char kUsage[] =
     "Each audio track goes to a WAV file of its own (8 or 16 bits, as the track was declared): the\n"
     "track's number in the file (from 1) fills the ?s of SOUND.wav, which needs them when the file\n"
     "has more than one track. Given only SOUND.wav, qvxdec decodes the sound alone.\n"
-    "OUTPUT.y4m may be -, standard output; status lines go to standard error.\n"
+    "OUTPUT.y4m or ALPHA.y4m may be -, and SOUND.wav -.wav, for standard output (one of them; the sound\n"
+    "of a file with one audio track); status lines go to standard error.\n"
+    "A file without alpha gives an opaque ALPHA.y4m (255). Naming SOUND.wav for a file without sound,\n"
+    "or frame????.bmp for a file of many frames without ?s, is an error: nothing is written, exit 1.\n"
     "Options:\n"
     "  --quiet      no summary line; errors still show\n"
     "  --version    the versions of qvxdec and of its quarvdec library\n"
     "  --help, -h   this text (also /?)\n"
     "Exit status: 0 when every output named was written, 1 when one was not (a damaged input, a\n"
-    "failed write, a sound file for a video without sound; the message says which), 2 when the\n"
-    "command line was refused.\n";
+    "failed write, a sound file for a video without sound; the message says which, and nothing is\n"
+    "left of the outputs), 2 when the command line was refused.\n";
 
 bool EndsWith(const std::string &text, const char *suffix) {
     size_t n = strlen(suffix);
@@ -61,10 +64,11 @@ struct Outputs {
     std::string bmpPattern;
     std::vector<TrackWavFile> tracks;
     std::vector<std::string> created;  // files of this run, removed when it fails
-    bool soundNotWritten = false;      // SOUND.wav was named for a file without audio tracks
 };
 
 const char kStandardOutput[] = "-";
+// The sound's name for standard output: the sound is told by its suffix.
+const char kStandardOutputWav[] = "-.wav";
 
 bool WriteFailed(const std::string &name) {
     fprintf(stderr, "qvxdec: cannot write '%s': %s\n", name.c_str(), strerror(errno));
@@ -120,7 +124,10 @@ bool SplitTargets(const std::vector<std::string> &words, Targets *t) {
         else
             t->pictures.push_back(arg);
     }
-    return (!t->pictures.empty() || !t->sound.empty()) && t->pictures.size() <= 2;
+    // One stream at most on standard output.
+    size_t onStandardOutput = (t->sound == kStandardOutputWav ? 1 : 0);
+    for (const std::string &name : t->pictures) onStandardOutput += name == kStandardOutput ? 1 : 0;
+    return (!t->pictures.empty() || !t->sound.empty()) && t->pictures.size() <= 2 && onStandardOutput <= 1;
 }
 
 bool WriteFrame(Outputs *out, const QvxPicture &p, std::vector<uint32_t> *pixels) {
@@ -143,22 +150,42 @@ bool WriteFrame(Outputs *out, const QvxPicture &p, std::vector<uint32_t> *pixels
     return true;
 }
 
+// Standard output cannot be rewound: the WAV header gets its sizes first,
+// and it carries one track.
+bool OpenSoundOnStandardOutput(QvxDecoder *d, const QvxInfo &info, Outputs *out) {
+    if (info.trackCount > 1) {
+        fprintf(stderr, "qvxdec: standard output takes one audio track; the file has %u.\n", info.trackCount);
+        return false;
+    }
+    QvxTrack track;
+    uint64_t dataBytes = 0;
+    QvxGetTrack(d, 0, &track);
+    if (!CountTrackWavBytes(d, 0, info.framesPresent, track, &dataBytes)) {
+        fprintf(stderr, "qvxdec: the audio track's packets cannot be read.\n");
+        return false;
+    }
+    out->tracks.resize(1);
+    FILE *f = CreateOutput(out, kStandardOutput);
+    return StartTrackWavWithSizes(f, kStandardOutput, track, dataBytes, &out->tracks[0]) ||
+           WriteFailed(kStandardOutput);
+}
+
 bool OpenSoundOutputs(QvxDecoder *d, const std::string &pattern, const QvxInfo &info, Outputs *out) {
     if (pattern.empty()) return true;
     if (info.trackCount == 0) {
         fprintf(stderr, "qvxdec: the file has no audio tracks; '%s' is not written.\n", pattern.c_str());
-        out->soundNotWritten = true;
-        return true;
+        return false;
     }
     if (info.trackCount > 1 && pattern.find('?') == std::string::npos) {
         fprintf(stderr, "qvxdec: '%s' needs ? placeholders for the track number.\n", pattern.c_str());
         return false;
     }
+    if (pattern == kStandardOutputWav) return OpenSoundOnStandardOutput(d, info, out);
     out->tracks.resize(info.trackCount);
     for (uint32_t t = 0; t < info.trackCount; ++t) {
         QvxTrack track;
         QvxGetTrack(d, t, &track);
-        std::string name = info.trackCount > 1 ? SequenceFileName(pattern, t + 1) : pattern;
+        std::string name = SequenceFileName(pattern, t + 1);
         FILE *f = CreateOutput(out, name);
         if (!f) return false;
         if (!StartTrackWav(f, name, track, &out->tracks[t])) return WriteFailed(name);
@@ -243,7 +270,7 @@ int ToolMain(int argc, char **argv) {
     QvxGetInfo(d, &info);
     Outputs out;
     out.input = input;
-    bool ok = OpenPictureOutputs(targets.pictures, info, &out) && OpenSoundOutputs(d, targets.sound, info, &out);
+    bool ok = OpenSoundOutputs(d, targets.sound, info, &out) && OpenPictureOutputs(targets.pictures, info, &out);
     QvxPicture picture;
     std::vector<uint32_t> pixels;
     uint32_t decoded = 0;
@@ -265,7 +292,7 @@ int ToolMain(int argc, char **argv) {
     // Status on standard error: standard output may be the picture stream.
     if (ok && !command.common.quiet)
         fprintf(stderr, "%s: %u frames decoded, %zu audio tracks\n", input, decoded, out.tracks.size());
-    return ok && !out.soundNotWritten ? kExitWritten : kExitFailed;
+    return ok ? kExitWritten : kExitFailed;
 }
 }  // namespace
 

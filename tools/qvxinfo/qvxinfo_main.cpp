@@ -1,6 +1,7 @@
 // qvxinfo: what a Quarv file's header, track table and index say, the
 // sizes of every audio track's packets, and the size of every frame record.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@
 #include "tools/common/file_failure.h"
 #include "tools/common/guarded_main.h"
 #include "tools/common/help_or_version.h"
+#include "tools/common/standard_input.h"
 #include "tools/common/version_text.h"
+#include "tools/qvxinfo/check_command.h"
 
 namespace {
 void PrintHeader(const char *name, const QvxInfo &i) {
@@ -112,42 +115,62 @@ int PrintFrames(QvxDecoder *d, const QvxInfo &info, bool listEach) {
 
 const char kUsage[] =
     "usage: qvxinfo FILE.qvx [--summary]\n"
+    "       qvxinfo --check FILE.qvx...\n"
     "       qvxinfo --help | --version\n"
     "Prints the header, audio tracks, key frames, per-frame sizes (unless --summary) and data rate.\n"
+    "--check reads each file strictly against the Quarv format and lists every inconsistency with\n"
+    "its byte offset: errors (exit code 1) and warnings (an unreduced frame rate, which quarvmix\n"
+    "may write). FILE.qvx may be -, standard input.\n"
     "Options:\n"
     "  --summary    leaves out the line per frame\n"
+    "  --check      the strict check of every FILE.qvx named\n"
     "  --version    the versions of qvxinfo and of its quarvdec library\n"
     "  --help, -h   this text (also /?)\n"
-    "Exit status: 0 when the whole file was read, 1 when it could not be opened or is damaged (the\n"
-    "description goes as far as the file can be read), 2 when the command line was refused.\n";
+    "Exit status: 0 when the whole file was read (with --check: no file has an error), 1 when it\n"
+    "could not be opened or is damaged (the description goes as far as the file can be read), 2 when\n"
+    "the command line was refused.\n";
+
+// "-" is standard input, read whole into memory (the decoder reads it there).
+QvxDecoder *OpenInput(const char *name, std::vector<uint8_t> *memory, int *status) {
+    if (strcmp(name, "-") != 0) return QvxOpenFile(name, status);
+    if (!ReadAllOfStandardInput(memory)) {
+        *status = QVXD_ERR_OPEN;
+        return nullptr;
+    }
+    return QvxOpenMemory(memory->data(), memory->size(), status);
+}
 
 int ToolMain(int argc, char **argv) {
     CommandWords command;
     std::string problem;
-    if (!SplitCommandWords(argc, argv, ToolOptionSet{false, false, {"--summary"}}, &command, &problem)) {
+    if (!SplitCommandWords(argc, argv, ToolOptionSet{false, false, {"--summary", "--check"}}, &command, &problem)) {
         fprintf(stderr, "qvxinfo: %s\n", problem.c_str());
         return kExitUsage;
     }
     if (AnswerHelpOrVersion(command.common, kUsage, VersionText("qvxinfo", {{"quarvdec", QUARVDEC_VERSION}})))
         return kExitWritten;
-    bool listEach = true;
+    bool listEach = true, check = false;
     std::vector<std::string> names;
     for (const std::string &word : command.words) {
         if (word == "--summary")
             listEach = false;
+        else if (word == "--check")
+            check = true;
         else
             names.push_back(word);
     }
-    if (names.size() != 1) {
+    if (names.empty() || (!check && names.size() != 1)) {
         fputs(kUsage, stderr);
         return kExitUsage;
     }
+    if (check) return RunStrictChecks(names);
     const char *name = names[0].c_str();
     int status = QVXD_OK;
-    QvxDecoder *d = QvxOpenFile(name, &status);
+    std::vector<uint8_t> memory;
+    QvxDecoder *d = OpenInput(name, &memory, &status);
     if (!d) {
         fprintf(stderr, "qvxinfo: %s: %s\n", name, QvxStatusText(status));
-        if (status == QVXD_ERR_OPEN)
+        if (status == QVXD_ERR_OPEN && strcmp(name, "-") != 0)
             fprintf(stderr, "qvxinfo: %s\n", FileFailure("cannot open", name, ReasonCannotRead(name)).c_str());
         return kExitFailed;
     }

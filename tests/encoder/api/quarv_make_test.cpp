@@ -137,14 +137,18 @@ TEST_F(QuarvMakeTest, RefusesArgumentsThatCannotBeEncoded) {
         const char *messageStart;
     };
     std::string longName = dir.path + "/" + std::string(251 - dir.path.size() - 1 + 1, 'n');
-    Params zeroRate, wide, badTrack;
+    Params zeroRate, wide, badTrack, zeroWidth, zeroHeight;
     zeroRate.num = zeroRate.den = 0;
     wide.width = 4033;
+    zeroWidth.width = 0;
+    zeroHeight.height = 0;
     badTrack.tracks = {AudioTrackDesc{1, 44100, 16, 3, 0, nullptr, nullptr}};
     const Case cases[] = {
         {"name of 252 characters", Params{}, longName, "Quarv can't use this output file name"},
         {"frame rate 0/0", zeroRate, out, "Quarv can't encode this frame rate"},
         {"width 4033", wide, out, "Quarv can't encode frames wider than 4032"},
+        {"width 0", zeroWidth, out, "Quarv can't encode frames of width or height 0."},
+        {"height 0", zeroHeight, out, "Quarv can't encode frames of width or height 0."},
         {"three channels", badTrack, out, "Quarv can't encode this audio track"},
     };
     for (const Case &c : cases) {
@@ -164,12 +168,10 @@ TEST_F(QuarvMakeTest, RefusesArgumentsThatCannotBeEncoded) {
 }
 
 TEST_F(QuarvMakeTest, SizesThatWouldOverflowAreRefusedAsOutOfMemory) {
-    Params zeroWidth, zeroHeight, tall, endless;
-    zeroWidth.width = 0;
-    zeroHeight.height = 0;
+    Params tall, endless;
     tall.height = 0xFFFFFFF0u;
     endless.total = 0xFFFFFFFFu;
-    for (const Params &p : {zeroWidth, zeroHeight, tall, endless}) {
+    for (const Params &p : {tall, endless}) {
         gMessages.clear();
         EXPECT_EQ(Make(p), nullptr);
         ASSERT_EQ(gMessages.size(), 1u);
@@ -261,10 +263,30 @@ TEST_F(QuarvMakeTest, DiscardDeletesAndLeavesOldOutputAlone) {
     WriteWholeFile(out, old);
     EncoderInstance *e = Make(Params{});
     ASSERT_NE(e, nullptr);
-    QuarvMakeClose(e, 1);
+    // The size returned is the one the discarded file had: header, empty
+    // track table and an index of 3 + 1 entries.
+    EXPECT_EQ(QuarvMakeClose(e, 1), 44u + 4 * 4);
     EXPECT_EQ(ReadWholeFile(out), old);
     EXPECT_FALSE(FileExists(temp));
     EXPECT_EQ(QuarvMakeClose(nullptr, 0), 0u);
+}
+
+// The header has four bits for the scaling mode: a format code asking for
+// more keeps the low four of its two digits.
+TEST_F(QuarvMakeTest, ScalingModesAboveFifteenKeepTheirLowFourBits) {
+    struct Case {
+        uint32_t formatCode, videoFlags;
+    } cases[] = {
+        {15, 15u << 28}, {16, 0}, {17, 1u << 28}, {99, 3u << 28}, {1117, (1u << 28) | 0x120000u},
+    };
+    for (const Case &c : cases) {
+        Params p;
+        p.format = c.formatCode;
+        EncoderInstance *e = Make(p);
+        ASSERT_NE(e, nullptr) << c.formatCode;
+        ASSERT_GT(QuarvMakeClose(e, 0), 0u) << c.formatCode;
+        EXPECT_EQ(WordAt(ReadWholeFile(out), 36), c.videoFlags) << c.formatCode;
+    }
 }
 
 TEST_F(QuarvMakeTest, FramesAreIgnoredAfterAbortOrError) {

@@ -107,6 +107,34 @@ const DamageCase kDamageCases[] = {
          PutWordAt(f, at, static_cast<uint32_t>(f.size() - at - 4));
      },
      "Input Quarv file is damaged: an audio block of frame 5 doesn't fit inside the frame."},
+    // Faults a reader passes over but a mix would carry into its output:
+    // the first is named with the byte of the word at fault.
+    {"a picture width of 0", [](std::vector<uint8_t> &f) { PutWordAt(f, 20, 0); },
+     "Input Quarv file is damaged: its picture size (byte 20) is 0."},
+    {"an undefined video flag", [](std::vector<uint8_t> &f) { PutWordAt(f, 36, WordAt(f, 36) | 0x400u); },
+     "Input Quarv file is damaged: its video flags (byte 36) set bits that Quarv files don't use."},
+    {"an undefined bit in track 2's rate word",
+     [](std::vector<uint8_t> &f) { PutWordAt(f, 44 + 8 + 4, WordAt(f, 44 + 8 + 4) | 0x00100000u); },
+     "Input Quarv file is damaged: a track's rate word (byte 56) sets bits that Quarv files don't use."},
+    {"a track naming no coder", [](std::vector<uint8_t> &f) { PutWordAt(f, 44 + 8, WordAt(f, 44 + 8) & 0xFFFFu); },
+     "Input Quarv file is damaged: a track's rate word (byte 52) names no audio coder."},
+    {"an index entry off a word boundary, then the key bit on the end entry",
+     [](std::vector<uint8_t> &f) {
+         PutWordAt(f, kIndexAt + 8, WordAt(f, kIndexAt + 8) + 2);
+         PutWordAt(f, kIndexAt + 24, WordAt(f, kIndexAt + 24) | 1);
+     },
+     "Input Quarv file is damaged: an entry of its frame index (byte 76) doesn't bound a frame."},
+    {"the key bit on the end entry",
+     [](std::vector<uint8_t> &f) { PutWordAt(f, kIndexAt + 24, WordAt(f, kIndexAt + 24) | 1); },
+     "Input Quarv file is damaged: the index entry that ends its last frame (byte 92) carries a key-frame bit."},
+    {"a luma length word past its record",
+     [](std::vector<uint8_t> &f) {
+         size_t at = RecordAt(f, 2);
+         at += 4 + WordAt(f, at);
+         at += 4 + WordAt(f, at);
+         PutWordAt(f, at, 0x7FFFFFF0);
+     },
+     "Input Quarv file is damaged: the length words of frame 2 don't fit inside the frame."},
 };
 
 TEST_F(MixDamageTest, DamagedInputIsRefusedWithAClearMessage) {
@@ -140,8 +168,10 @@ TEST_F(MixDamageTest, InputThatIsMissingOrNotThere) {
 // overstate are harmless.
 TEST_F(MixDamageTest, OverstatedHeaderValuesStillMix) {
     std::vector<uint8_t> file = GoodFile();
-    PutWordAt(file, 12, 0xFFFFFFF0);  // largest frame
-    PutWordAt(file, 28, 0);           // frame rate 0, overridden below
+    PutWordAt(file, 4, WordAt(file, 4) + 64);  // file size: the mix writes its own
+    PutWordAt(file, 12, 0xFFFFFFF0);           // largest frame
+    PutWordAt(file, 28, 0);                    // frame rate 0, overridden below
+    file.resize(file.size() + 8, 0);           // bytes after the last record are left behind
     WriteWholeFile(in, file);
     EXPECT_GT(Mix(0, 30, 1), 0u);
     EXPECT_TRUE(MixErrors().empty());
