@@ -1,5 +1,6 @@
 #include "tools/quarv/picture_switches.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
