@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "avi_test_file.h"
 #include "quarvdec.h"
 #include "support/temp_dir.h"
 
@@ -15,6 +16,14 @@ int RunQuarv(const std::string &arguments, const TempDir &dir) {
     std::string line = "cd '" + dir.path + "' && " TOOL_RUNNER "'" QUARV_TOOL "' " + arguments + " > run.log 2>&1";
     int status = system(line.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string QvxinfoSummary(const std::string &name, const TempDir &dir) {
+    std::string line =
+        "cd '" + dir.path + "' && " TOOL_RUNNER "'" QVXINFO_TOOL "' " + name + " --summary > info.log 2>&1";
+    EXPECT_EQ(system(line.c_str()), 0) << name;
+    std::vector<uint8_t> bytes = ReadWholeFile(dir.File("info.log"));
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::string Log(const TempDir &dir) {
@@ -138,5 +147,27 @@ TEST(QuarvInputChain, HintColumnsChangeTheirRangeOnly) {
     Decoded d = Decode(dir.File("out.qvx"));
     ASSERT_EQ(d.meanLuma.size(), 6u);
     for (uint32_t f = 0; f < 6; ++f) EXPECT_NEAR(d.meanLuma[f], f == 2 || f == 3 ? 68 : 120, 3) << f;
+}
+// /a changes the frames, not the sound: it starts with the first frame of
+// the range at the input's rate and plays as long as before.
+TEST(QuarvInputChain, RetimingKeepsTheSound) {
+    TempDir dir;
+    AviTestSpec avi;
+    avi.width = 16;
+    avi.height = 8;
+    avi.frames = 10;
+    AviTestSound sound;
+    sound.rate = 22050;
+    sound.channels = 2;
+    sound.samples.assign(size_t{22050} * 2 * 10 / 25, 1000);
+    avi.sounds.push_back(sound);
+    WriteWholeFile(dir.File("a.avi"), MakeAviFile(avi));
+    ASSERT_EQ(RunQuarv("a.avi a.qvx /s2 /a50 /l0", dir), 0) << Log(dir);
+    Decoded d = Decode(dir.File("a.qvx"));
+    EXPECT_EQ(d.info.frameCount, 16u);
+    EXPECT_EQ(d.info.rateNum, 50u);
+    // Eight frames at 25 per second: 0.32 s of 16-bit stereo at 22050 Hz.
+    EXPECT_NE(QvxinfoSummary("a.qvx", dir).find("for 28224 PCM bytes (0.320 s)"), std::string::npos)
+        << QvxinfoSummary("a.qvx", dir);
 }
 }  // namespace
