@@ -7,14 +7,6 @@ namespace {
 constexpr int kWeightBits = 14;
 constexpr int32_t kWeightOne = 1 << kWeightBits;
 
-// For each output position, the input positions it reads and their weights
-// (summing to kWeightOne), `taps` of each.
-struct Taps {
-    int taps = 0;
-    std::vector<uint32_t> index;
-    std::vector<int32_t> weight;
-};
-
 double CatmullRom(double d) {
     d = std::fabs(d);
     if (d < 1) return 1.5 * d * d * d - 2.5 * d * d + 1;
@@ -26,8 +18,8 @@ double Kernel(uint32_t type, double d) {
     return type == SCALING_BILINEAR ? std::max(0.0, 1 - std::fabs(d)) : CatmullRom(d);
 }
 
-Taps MakeTaps(uint32_t from, uint32_t to, uint32_t type) {
-    Taps t;
+ScalingTaps MakeTaps(uint32_t from, uint32_t to, uint32_t type) {
+    ScalingTaps t;
     t.taps = type == SCALING_NEAREST ? 1 : type == SCALING_BILINEAR ? 2 : 4;
     t.index.resize(size_t{to} * t.taps);
     t.weight.resize(t.index.size());
@@ -60,7 +52,7 @@ uint32_t Packed(int32_t blue, int32_t green, int32_t red, int32_t alpha) {
     return lane(blue) | (lane(green) << 8) | (lane(red) << 16) | (lane(alpha) << 24);
 }
 
-void ScaleRows(const Picture &in, const Taps &t, uint32_t outWidth, Picture *out) {
+void ScaleRows(const Picture &in, const ScalingTaps &t, uint32_t outWidth, Picture *out) {
     out->width = outWidth;
     out->height = in.height;
     out->pixels.resize(size_t{outWidth} * in.height);
@@ -85,7 +77,7 @@ void ScaleRows(const Picture &in, const Taps &t, uint32_t outWidth, Picture *out
 
 // Row by row, each output row a weighted sum of whole input rows: the
 // inner loop runs along memory.
-void ScaleColumns(const Picture &in, const Taps &t, uint32_t outHeight, Picture *out) {
+void ScaleColumns(const Picture &in, const ScalingTaps &t, uint32_t outHeight, Picture *out) {
     out->width = in.width;
     out->height = outHeight;
     out->pixels.resize(size_t{in.width} * outHeight);
@@ -123,8 +115,16 @@ void ScaledSize(uint32_t askedWidth, uint32_t askedHeight, uint32_t width, uint3
         *outWidth = std::max<uint32_t>(1, static_cast<uint32_t>((uint64_t{width} * askedHeight + height / 2) / height));
 }
 
+ScalingPlan PlanScaling(uint32_t width, uint32_t height, uint32_t outWidth, uint32_t outHeight, uint32_t type) {
+    return ScalingPlan{outWidth, outHeight, MakeTaps(width, outWidth, type), MakeTaps(height, outHeight, type)};
+}
+
+void ApplyScaling(const Picture &in, const ScalingPlan &plan, Picture *between, Picture *out) {
+    ScaleRows(in, plan.across, plan.width, between);
+    ScaleColumns(*between, plan.down, plan.height, out);
+}
+
 void ApplyScaling(const Picture &in, uint32_t outWidth, uint32_t outHeight, uint32_t type, Picture *out) {
-    Picture across;
-    ScaleRows(in, MakeTaps(in.width, outWidth, type), outWidth, &across);
-    ScaleColumns(across, MakeTaps(in.height, outHeight, type), outHeight, out);
+    Picture between;
+    ApplyScaling(in, PlanScaling(in.width, in.height, outWidth, outHeight, type), &between, out);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "tools/common/picture.h"
 
@@ -18,5 +19,25 @@ enum ScalingType : uint32_t {
 void ScaledSize(uint32_t askedWidth, uint32_t askedHeight, uint32_t width, uint32_t height, uint32_t *outWidth,
                 uint32_t *outHeight);
 
-// All four bytes of each pixel are scaled, alpha included.
+// For each output position along one side, the input positions it reads and
+// their weights in 1/16384 (summing to one), `taps` of each.
+struct ScalingTaps {
+    int taps = 0;
+    std::vector<uint32_t> index;
+    std::vector<int32_t> weight;
+};
+
+// The weights of a scaling from width x height, worked out once for a clip.
+struct ScalingPlan {
+    uint32_t width = 0, height = 0;  // of the output
+    ScalingTaps across, down;
+};
+
+ScalingPlan PlanScaling(uint32_t width, uint32_t height, uint32_t outWidth, uint32_t outHeight, uint32_t type);
+
+// All four bytes of each pixel are scaled, alpha included. in must have the
+// plan's input size; between holds the rows scaled across.
+void ApplyScaling(const Picture &in, const ScalingPlan &plan, Picture *between, Picture *out);
+
+// The same for a single picture.
 void ApplyScaling(const Picture &in, uint32_t outWidth, uint32_t outHeight, uint32_t type, Picture *out);

@@ -5,7 +5,6 @@
 #include "tools/common/picture_denoise.h"
 #include "tools/common/picture_halving.h"
 #include "tools/common/picture_line_keeping.h"
-#include "tools/common/picture_scaling.h"
 #include "tools/common/picture_smoothing.h"
 
 namespace {
@@ -55,11 +54,12 @@ bool AssembleInputChain(const QuarvOptions &o, uint32_t width, uint32_t height, 
         h = chain->crop.height;
     }
     if (o.scaledWidth != 0 || o.scaledHeight != 0) {
-        ScaledSize(o.scaledWidth, o.scaledHeight, w, h, &chain->scaledWidth, &chain->scaledHeight);
-        chain->scalingType = o.scalingType;
-        chain->scaling = chain->scaledWidth != w || chain->scaledHeight != h;
-        w = chain->scaledWidth;
-        h = chain->scaledHeight;
+        uint32_t scaledWidth = 0, scaledHeight = 0;
+        ScaledSize(o.scaledWidth, o.scaledHeight, w, h, &scaledWidth, &scaledHeight);
+        chain->scaling = scaledWidth != w || scaledHeight != h;
+        if (chain->scaling) chain->scalingPlan = PlanScaling(w, h, scaledWidth, scaledHeight, o.scalingType);
+        w = scaledWidth;
+        h = scaledHeight;
     }
     chain->halving = o.scalingMode;
     HalvedSize(o.scalingMode, w, h, &chain->width, &chain->height);
@@ -78,7 +78,7 @@ void RunPictureSteps(const InputChain &chain, const PictureFilters &filters, Pic
         UseResult(frame, work);
     }
     if (chain.scaling) {
-        ApplyScaling(*frame, chain.scaledWidth, chain.scaledHeight, chain.scalingType, &work->spare);
+        ApplyScaling(*frame, chain.scalingPlan, &work->between, &work->spare);
         UseResult(frame, work);
     }
     if (chain.halving != SCALE_NONE) {

@@ -15,6 +15,7 @@
 #include "tools/common/picture_crop.h"
 #include "tools/common/picture_filters.h"
 #include "tools/common/picture_levels.h"
+#include "tools/common/picture_scaling.h"
 #include "tools/quarv/retiming.h"
 #include "tools/quarv/switches.h"
 
@@ -27,7 +28,7 @@ struct InputChain {
     bool cropping = false;
     CropSettings crop;  // resolved for the input's size
     bool scaling = false;
-    uint32_t scaledWidth = 0, scaledHeight = 0, scalingType = 0;
+    ScalingPlan scalingPlan;
     uint32_t halving = 0;
     PictureFilters filters;          // as the switches set them
     uint32_t width = 0, height = 0;  // of the pictures the chain hands on
@@ -44,7 +45,7 @@ uint32_t ChainSourceFrame(const InputChain &chain, uint32_t k);
 
 // What the steps keep between frames: spare pictures and the level table.
 struct ChainWork {
-    Picture spare;
+    Picture spare, between;
     bool tableMade = false;
     LevelSettings tableFor;
     LevelTable table;
