@@ -49,9 +49,12 @@ TEST(RatePlan, HintFile) {
     struct Bad {
         const char *text, *says;
     } bad[] = {
-        {"5", "start and an end"},          {"9, 3", "end not before"},
-        {"0, 5, fast", "not a number"},     {"0, 5, 0", "above 0"},
-        {"0, 5, 100, 3, 0, 64", "field 6"}, {"1,2\n0, 5, , , , , , , , 1.2", "line 2: field 10"},
+        {"5", "start and an end"},
+        {"9, 3", "end not before"},
+        {"0, 5, fast", "not a number"},
+        {"0, 5, 0", "above 0"},
+        {"0, 5, 100, 3, 0, 128", "ctrst needs"},
+        {"1,2\n0, 5, , , , , , , , , , 1.2", "line 2: field 12"},
         {"-1, 5", "not a number"},
     };
     for (const Bad &b : bad) {

@@ -76,10 +76,8 @@ TEST(QuarvSwitches, RefusalsSayWhy) {
     } cases[] = {
         {{}, "input and an output"},
         {{"only-input.y4m"}, "input and an output"},
-        {{"a", "b", "/x10"}, "/x10 is not supported"},
-        {{"a", "b", "/(320"}, "not supported"},
-        {{"a", "b", "/j20"}, "not supported"},
-        {{"a", "b", "/~1"}, "not supported"},
+        {{"a", "b", "/g10"}, "/g10 is not supported"},
+        {{"a", "b", "/x-10"}, "pixel count"},
         {{"a", "b", "/dfast"}, "/dfast needs a number"},
         {{"a", "b", "/d0"}, "needs a number above 0"},
         {{"a", "b", "/m-3"}, "needs a number above 0"},

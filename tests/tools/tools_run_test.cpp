@@ -80,7 +80,8 @@ TEST(QuarvTool, UsageAndRefusals) {
         const char *says;
     } cases[] = {
         {"", 2, "needs an input and an output"},
-        {"c.y4m out.qvx /w320", 2, "/w320 is not supported"},
+        {"c.y4m out.qvx /g320", 2, "/g320 is not supported"},
+        {"c.y4m out.qvx /w320", 1, "does not fit the input's 16 x 16 picture"},
         {"c.y4m out.qvx /d", 2, "needs a number"},
         {"missing.y4m out.qvx", 1, "cannot open 'missing.y4m'"},
         {"c.y4m out.qvx /s5", 1, "beyond the input's 2 frames"},

@@ -17,11 +17,12 @@
 #include "tools/common/library_file_lines.h"
 #include "tools/common/new_file_place.h"
 #include "tools/common/pcm_source.h"
-#include "tools/common/picture_halving.h"
 #include "tools/common/progress_choice.h"
 #include "tools/common/version_text.h"
+#include "tools/quarv/input_chain.h"
 #include "tools/quarv/progress_line.h"
 #include "tools/quarv/rate_plan.h"
+#include "tools/quarv/scene_change.h"
 #include "tools/quarv/sound_tracks.h"
 #include "tools/quarv/switches.h"
 
@@ -99,7 +100,9 @@ bool Exists(const std::string &name) {
 
 struct Plan {
     uint32_t first, count;
+    uint32_t inputRateNum, inputRateDen;  // what the sound is cut by
     uint32_t rateNum, rateDen;
+    InputChain chain;
     uint32_t width, height;
     uint32_t formatCode;
     uint64_t uncompressedFrameBytes;
@@ -119,9 +122,16 @@ bool MakePlan(const QuarvOptions &o, const FrameSource &source, Plan *plan, std:
     if (o.lastFrame >= 0 && static_cast<uint64_t>(o.lastFrame) < last) last = static_cast<uint64_t>(o.lastFrame);
     plan->first = o.firstFrame > 0 ? static_cast<uint32_t>(o.firstFrame) : 0;
     plan->count = static_cast<uint32_t>(last - plan->first + 1);
-    plan->rateNum = o.forceRate ? o.rateNum : source.rateNum ? source.rateNum : kDefaultRateNum;
-    plan->rateDen = o.forceRate ? o.rateDen : source.rateNum ? source.rateDen : 1;
-    HalvedSize(o.scalingMode, source.width, source.height, &plan->width, &plan->height);
+    plan->inputRateNum = o.forceRate ? o.rateNum : source.rateNum ? source.rateNum : kDefaultRateNum;
+    plan->inputRateDen = o.forceRate ? o.rateDen : source.rateNum ? source.rateDen : 1;
+    if (!AssembleInputChain(o, source.width, source.height, plan->first, plan->count, plan->inputRateNum,
+                            plan->inputRateDen, &plan->chain, error))
+        return false;
+    plan->count = plan->chain.outputCount;
+    plan->rateNum = o.adjustRate ? o.adjustNum : plan->inputRateNum;
+    plan->rateDen = o.adjustRate ? o.adjustDen : plan->inputRateDen;
+    plan->width = plan->chain.width;
+    plan->height = plan->chain.height;
     plan->formatCode = o.scalingMode + (o.grayscale ? 100 : 0) + (o.keepAlpha ? 1000 : 0);
     plan->uncompressedFrameBytes = uint64_t{plan->width} * plan->height * (o.keepAlpha ? 4 : 3);
     return true;
@@ -147,8 +157,8 @@ bool LoadSoundTracks(const QuarvOptions &o, FrameSource *source, const Plan &pla
         PcmSound &sound = tracks->sounds[k];
         uint32_t inputBits = 16, trackBits = 16;
         if (!ReadSourceSound(source, k, &sound, &inputBits, error) ||
-            !PrepareTrackSound(conversion, inputBits, plan.first, plan.rateNum, plan.rateDen, &sound, &trackBits,
-                               error))
+            !PrepareTrackSound(conversion, inputBits, plan.first, plan.inputRateNum, plan.inputRateDen, &sound,
+                               &trackBits, error))
             return false;
         tracks->sources[k] = PcmSoundSource{&sound, 0};
         tracks->descs.push_back(AudioTrackDesc{k + 1, sound.rate, trackBits, sound.channels,
@@ -170,21 +180,24 @@ int Compress(const QuarvOptions &o, bool showProgress, FrameSource *source, cons
                   sound.descs.data(), o.lookAhead, OnMessage);
     if (!e) return kExitFailed;
     const auto *status = reinterpret_cast<const EncoderStatus *>(e);
-    std::vector<uint32_t> pixels, halved;
+    Picture frame, previous;
+    ChainWork work;
     bool failed = false;
     uint32_t handed = 0;
     for (; handed < plan.count && !gInterrupted && !status->errorFlag; ++handed) {
-        if (!ReadSourceFrame(source, plan.first + handed, &pixels, &error)) {
+        if (!ReadSourceFrame(source, ChainSourceFrame(plan.chain, handed), &frame.pixels, &error)) {
             failed = true;
             break;
         }
-        if (o.scalingMode != SCALE_NONE) {
-            HalvePicture(o.scalingMode, pixels, source->width, source->height, &halved);
-            pixels.swap(halved);
-        }
+        frame.width = source->width;
+        frame.height = source->height;
+        RunPictureSteps(plan.chain, FiltersForFrame(plan.chain.filters, hints, handed), &frame, &work);
+        bool key = KeyRequested(hints, handed) ||
+                   (o.keyChange != 0 && handed > 0 && ChangedPercent(previous, frame) >= o.keyChange);
+        if (o.keyChange != 0) previous.pixels.assign(frame.pixels.begin(), frame.pixels.end());
         FrameBudget b = BudgetFor(SettingsForFrame(RateSettings{o.dataRate, o.peak}, hints, handed),
                                   plan.uncompressedFrameBytes, plan.rateNum, plan.rateDen);
-        QuarvMakePutVideo(e, b.target, b.maximum, KeyRequested(hints, handed) ? 1 : 0, pixels.data());
+        QuarvMakePutVideo(e, b.target, b.maximum, key ? 1 : 0, frame.pixels.data());
     }
     uint32_t written = status->framesWritten;
     bool encoderFailed = status->errorFlag != 0;

@@ -11,6 +11,9 @@ namespace {
 // compressor dialog defines them.
 constexpr double kLargestPercent = 200;
 constexpr double kLargestMultiple = 10;
+// start, end, rate, peak, key, then the picture filter columns.
+constexpr size_t kFilterFirst = 5;
+constexpr size_t kFields = kFilterFirst + kFilterValueCount;
 
 uint32_t Bytes(double value) {
     if (!(value > 0)) return 0;
@@ -32,19 +35,35 @@ bool ParseField(const std::string &text, double *value) {
     return errno == 0 && *end == '\0' && std::isfinite(*value) && *value >= 0;
 }
 
+bool ParseFilterColumns(const double *values, const bool *present, const std::string &where, HintEntry *entry,
+                        std::string *error) {
+    static const char *const kNames[kFilterValueCount] = {"ctrst", "smth", "blck", "brght", "gmma", "denoise"};
+    PictureFilters check;
+    for (int k = 0; k < kFilterValueCount; ++k) {
+        entry->hasFilter[k] = present[k];
+        entry->filter[k] = values[k];
+        std::string range;
+        if (present[k] && !SetFilterValue(static_cast<FilterValue>(k), values[k], &check, &range)) {
+            *error = where + kNames[k] + " needs " + range + ".";
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ParseLine(const std::string &line, int lineNumber, HintEntry *entry, std::string *error) {
     std::vector<std::string> fields;
     std::stringstream in(line);
     std::string field;
     while (std::getline(in, field, ',')) fields.push_back(Trimmed(field));
     std::string where = "hint line " + std::to_string(lineNumber) + ": ";
-    double values[5] = {};
-    bool present[5] = {};
+    double values[kFields] = {};
+    bool present[kFields] = {};
     for (size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].empty()) continue;
-        if (i >= 5) {
-            *error = where + "field " + std::to_string(i + 1) +
-                     " (contrast, smooth, black, brightness, gamma, denoise) is not supported.";
+        if (i >= kFields) {
+            *error = where + "field " + std::to_string(i + 1) + " is more than a hint entry has (" +
+                     std::to_string(kFields) + " fields).";
             return false;
         }
         if (!ParseField(fields[i], &values[i])) {
@@ -67,8 +86,10 @@ bool ParseLine(const std::string &line, int lineNumber, HintEntry *entry, std::s
                        present[3],
                        present[4] && values[4] != 0,
                        values[2],
-                       values[3]};
-    return true;
+                       values[3],
+                       {},
+                       {}};
+    return ParseFilterColumns(values + kFilterFirst, present + kFilterFirst, where, entry, error);
 }
 }  // namespace
 
@@ -112,4 +133,15 @@ bool KeyRequested(const std::vector<HintEntry> &hints, uint32_t f) {
     for (const HintEntry &h : hints)
         if (h.key && h.first == f) return true;
     return false;
+}
+
+PictureFilters FiltersForFrame(const PictureFilters &base, const std::vector<HintEntry> &hints, uint32_t f) {
+    PictureFilters filters = base;
+    std::string range;
+    for (const HintEntry &h : hints) {
+        if (f < h.first || f > h.last) continue;
+        for (int k = 0; k < kFilterValueCount; ++k)
+            if (h.hasFilter[k]) SetFilterValue(static_cast<FilterValue>(k), h.filter[k], &filters, &range);
+    }
+    return filters;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "tools/common/switch_or_file.h"
+#include "tools/quarv/picture_switches.h"
 
 namespace {
 bool ParseNumber(const std::string &text, double *value) {
@@ -73,8 +74,6 @@ bool ApplyIntegerSwitch(char letter, const std::string &value, const std::string
             return Fail(error, "switch " + sw + " needs 0, 100 or 200 (scaling type), plus 1000 to keep alpha.");
         o->keepAlpha = n >= 1000;
         o->scalingType = static_cast<uint32_t>(n % 1000);
-        if (o->scalingType != 0)
-            o->notes.push_back(sw + ": the scaling type only matters for resizing, which quarv does not offer");
         return true;
     case 's':
     case 'e':
@@ -149,7 +148,9 @@ bool ApplySwitch(const std::string &sw, QuarvOptions *o, std::string *error) {
     case 'b':
     case 'c': return ApplyAudioSwitch(letter, value, sw, o, error);
     case '#': return true;  // the shell's window handle, for messages on Windows
-    default: return Fail(error, "switch " + sw + " is not supported by this quarv.");
+    default:
+        if (IsPictureSwitch(letter)) return ApplyPictureSwitch(letter, value, sw, o, error);
+        return Fail(error, "switch " + sw + " is not supported by this quarv.");
     }
 }
 }  // namespace
@@ -196,6 +197,7 @@ ParseOutcome ParseCommandLine(int argc, const char *const *argv, QuarvOptions *o
         *error = "the end frame (/e) lies before the start frame (/s).";
         return ParseOutcome::FAILED;
     }
+    AddPictureNotes(options);
     return ParseOutcome::RUN;
 }
 
@@ -225,16 +227,36 @@ const char *QuarvUsage() {
            "  /iN   picture halving for the player to double: 0 none, 1 height (rows averaged),\n"
            "        2 height interlaced (even rows kept), 3 width, 4 width and height,\n"
            "        5 width and height interlaced; plus 100 compresses in greyscale\n"
-           "  /zN   plus 1000 keeps the input's alpha channel (0, 100, 200: scaling type)\n"
+           "  /zN   scaling type of /( and /): 0 highest quality (bi-cubic), 100 medium quality\n"
+           "        (bi-linear), 200 low quality (dupes or drops pixels); plus 1000 keeps the input's\n"
+           "        alpha channel\n"
            "  /sN   first input frame to compress, from 0\n"
            "  /eN   last input frame to compress\n"
            "  /fR   frame rate (30, 29.97, 30000/1001) without adding or removing frames;\n"
            "        BMP input is 30 frames per second otherwise\n"
+           "  /aR   adjusts to frame rate R: frames are repeated or left out evenly over the clip,\n"
+           "        the sound stays as it is\n"
+           "  /xN /yN   cropping: the left and top edge of the part kept, in input pixels; default 0\n"
+           "  /wN /hN   cropping: the width and height of the part kept; default 0, to the edge\n"
+           "  /(N /)N   scaling (after cropping) to N pixels wide and high; one alone keeps the\n"
+           "        proportions\n"
+           "  /;N   line keeping: 1 the even lines, 2 the odd lines, each shown twice; plus 8 the\n"
+           "        other lines are the average of the kept lines around them\n"
+           "  /{N   contrast 0 to 127: distances from mid-grey grow by 128 / (128 - N); default 0\n"
+           "  /[N   brightness, percent of each level; default 100\n"
+           "  /]N   gamma 0.1 to 10: above 1 lightens the middle tones, below 1 darkens them; default 1\n"
+           "  /}N   black clamp 0 to 255: levels up to N become black; default 0\n"
+           "  /:N   smoothing 0 to 100: percent of the way to the 3 x 3 average; default 0\n"
+           "  /~N   de-noise 0 to 255: each level averaged with its 3 x 3 neighbours within N of it;\n"
+           "        default 0\n"
+           "  /jN   a key frame when at least N percent of the picture (1 to 100) changed from the\n"
+           "        frame before; default 0, none\n"
+           "        The picture goes through /;, the crop, the scaling, /i, then /{ /[ /] /}, /: and /~.\n"
            "  /@F   hint file F (a leading * marks a temporary file, deleted after reading). Each line:\n"
-           "          start, end, rate, peak, key\n"
+           "          start, end, rate, peak, key, ctrst, smth, blck, brght, gmma, denoise\n"
            "        output frames start..end (from 0) get data rate `rate` and peak `peak` (as /d and /m;\n"
-           "        empty keeps the switch's value); key 1 makes frame start a key frame. The further\n"
-           "        hint fields (contrast, smooth, black, brightness, gamma, denoise) are refused.\n"
+           "        empty keeps the switch's value); key 1 makes frame start a key frame; the further\n"
+           "        fields take the place of /{ /: /} /[ /] /~ for those frames (empty keeps the switch's).\n"
            "        Lines starting with ; are comments.\n"
            "  /#N   ignored (the tool shell's window)\n"
            "  /lN   sound compression level 0 to 99 (higher compresses more), plus 100 for the real-FFT\n"
