@@ -175,7 +175,8 @@ TEST_F(Inputs, QuarvExitStatuses) {
     Check(QUARV_TOOL,
           {
               {"", 2, "needs an input and an output", {}},
-              {"c.y4m o.qvx /w320", 2, "/w320 is not supported", {"o.qvx"}},
+              {"c.y4m o.qvx /g1", 2, "/g1 is not supported", {"o.qvx"}},
+              {"c.y4m o.qvx /w320", 1, "does not fit the input's 16 x 16 picture", {"o.qvx"}},
               {"c.y4m o.qvx /@nohints.txt", 2, "cannot read the hint file 'nohints.txt': " + Reason(ENOENT), {"o.qvx"}},
               {"missing.y4m o.qvx", 1, "cannot open 'missing.y4m': " + Reason(ENOENT), {"o.qvx"}},
               {"junk.bin o.qvx", 1, "is neither a Y4M stream", {"o.qvx"}},
