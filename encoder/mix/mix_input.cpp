@@ -32,8 +32,7 @@ bool ScanEntry(void *context, uint32_t entry, uint32_t offset, bool, uint32_t fa
     scan->previous = offset;
     return true;
 }
-// The entry as the file holds it, key bit included; faults are checked
-// again record by record, since the file may change under the mix.
+
 // What a mix would carry into its output. The file size and the largest
 // frame it writes afresh, and bytes after the last record it leaves behind,
 // so such faults of the input do no harm.
@@ -48,6 +47,8 @@ bool KeepFirstError(void *context, const ContainerFinding &finding) {
     return false;
 }
 
+// The entry as the file holds it, key bit included; faults are checked
+// again record by record, since the file may change under the mix.
 bool KeepIndexEntry(void *context, uint32_t entry, uint32_t offset, bool key, uint32_t) {
     static_cast<uint32_t *>(context)[entry] = offset | (key ? 1u : 0u);
     return true;
