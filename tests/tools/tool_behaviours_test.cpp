@@ -12,25 +12,12 @@
 #include "avi_test_file.h"
 #include "format/bits/byte_order.h"
 #include "support/quarv_file_builder.h"
+#include "support/shell_run.h"
 #include "support/temp_dir.h"
 #include "tools/common/wav_reader.h"
 #include "tools/common/wav_writer.h"
 
 namespace {
-struct ShellRun {
-    int exitCode;
-    std::string out, err;
-};
-
-// command runs in dir through sh; tool names are expanded by Tool().
-ShellRun Shell(const std::string &command, const TempDir &dir) {
-    std::string out = dir.File("run.out"), err = dir.File("run.err");
-    std::string line = "cd '" + dir.path + "' && (" + command + ") > '" + out + "' 2> '" + err + "'";
-    int status = system(line.c_str());
-    std::vector<uint8_t> o = ReadWholeFile(out), e = ReadWholeFile(err);
-    return ShellRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(o.begin(), o.end()),
-                    std::string(e.begin(), e.end())};
-}
 
 std::string Tool(const char *path) { return std::string(TOOL_RUNNER "'") + path + "'"; }
 const std::string kQuarv = Tool(QUARV_TOOL), kQvxdec = Tool(QVXDEC_TOOL), kQvxinfo = Tool(QVXINFO_TOOL),
@@ -68,7 +55,7 @@ struct ToolBehaviours : ::testing::Test {
     void SetUp() override {
         WriteClip(dir.File("c.y4m"), 24, 16, 5);
         WriteWholeFile(dir.File("a.avi"), ToneAvi());
-        ShellRun c = Shell(kQuarv + " c.y4m c.qvx", dir), a = Shell(kQuarv + " a.avi a.qvx", dir);
+        ShellRun c = RunShell(kQuarv + " c.y4m c.qvx", dir), a = RunShell(kQuarv + " a.avi a.qvx", dir);
         ASSERT_EQ(c.exitCode, 0) << c.err << c.out;
         ASSERT_EQ(a.exitCode, 0) << a.err << a.out;
     }
@@ -78,7 +65,7 @@ struct ToolBehaviours : ::testing::Test {
 // written, whatever else was asked for.
 TEST_F(ToolBehaviours, SoundOfAFileWithoutSoundIsAnError) {
     for (const char *outputs : {"x.wav", "out.y4m x.wav", "-.wav"}) {
-        ShellRun r = Shell(kQvxdec + " c.qvx " + outputs, dir);
+        ShellRun r = RunShell(kQvxdec + " c.qvx " + outputs, dir);
         EXPECT_EQ(r.exitCode, 1) << outputs;
         EXPECT_NE(r.err.find("the file has no audio tracks"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("frames decoded"), std::string::npos) << r.err;
@@ -89,15 +76,15 @@ TEST_F(ToolBehaviours, SoundOfAFileWithoutSoundIsAnError) {
 }
 
 TEST_F(ToolBehaviours, TheTrackNumberFillsThePlaceholdersOfOneTrack) {
-    ASSERT_EQ(Shell(kQvxdec + " a.qvx plain.wav", dir).exitCode, 0);
-    ShellRun r = Shell(kQvxdec + " a.qvx 'track?.wav'", dir);
+    ASSERT_EQ(RunShell(kQvxdec + " a.qvx plain.wav", dir).exitCode, 0);
+    ShellRun r = RunShell(kQvxdec + " a.qvx 'track?.wav'", dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_FALSE(FileExists(dir.File("track?.wav")));
     EXPECT_EQ(ReadWholeFile(dir.File("track1.wav")), ReadWholeFile(dir.File("plain.wav")));
 }
 
 TEST_F(ToolBehaviours, TheAlphaOfAFileWithoutAlphaIsOpaque) {
-    ShellRun r = Shell(kQvxdec + " c.qvx out.y4m alpha.y4m", dir);
+    ShellRun r = RunShell(kQvxdec + " c.qvx out.y4m alpha.y4m", dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::vector<uint8_t> alpha = ReadWholeFile(dir.File("alpha.y4m"));
     std::string text(alpha.begin(), alpha.end());
@@ -114,25 +101,25 @@ TEST_F(ToolBehaviours, TheAlphaOfAFileWithoutAlphaIsOpaque) {
 // Standard output carries the Y4M stream or the WAV of a file with one
 // track; the WAV's sizes are right although nothing is rewritten.
 TEST_F(ToolBehaviours, StandardOutputCarriesTheSoundOfOneTrack) {
-    ASSERT_EQ(Shell(kQvxdec + " a.qvx file.wav", dir).exitCode, 0);
-    ShellRun piped = Shell(kQvxdec + " a.qvx -.wav | cat", dir);
+    ASSERT_EQ(RunShell(kQvxdec + " a.qvx file.wav", dir).exitCode, 0);
+    ShellRun piped = RunShell(kQvxdec + " a.qvx -.wav | cat", dir);
     ASSERT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(Bytes(piped.out), ReadWholeFile(dir.File("file.wav")));
     WavFormat format{};
     ASSERT_EQ(ParseWavHeader(reinterpret_cast<const uint8_t *>(piped.out.data()), piped.out.size(), &format), nullptr);
     EXPECT_EQ(LoadLe32(reinterpret_cast<const uint8_t *>(piped.out.data()) + 40), piped.out.size() - 44);
-    ShellRun both = Shell(kQvxdec + " a.qvx - -.wav", dir);
+    ShellRun both = RunShell(kQvxdec + " a.qvx - -.wav", dir);
     EXPECT_EQ(both.exitCode, 2) << both.err;
     EXPECT_TRUE(both.out.empty());
 }
 
 TEST_F(ToolBehaviours, QvxinfoReadsStandardInput) {
-    ShellRun named = Shell(kQvxinfo + " a.qvx", dir), piped = Shell("cat a.qvx | " + kQvxinfo + " -", dir);
+    ShellRun named = RunShell(kQvxinfo + " a.qvx", dir), piped = RunShell("cat a.qvx | " + kQvxinfo + " -", dir);
     ASSERT_EQ(named.exitCode, 0) << named.err;
     ASSERT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(piped.out.substr(piped.out.find('\n')), named.out.substr(named.out.find('\n')));
     EXPECT_EQ(piped.out.rfind("-: Quarv revision i", 0), 0u) << piped.out;
-    ShellRun check = Shell(kQvxinfo + " --check - < a.qvx", dir);
+    ShellRun check = RunShell(kQvxinfo + " --check - < a.qvx", dir);
     EXPECT_EQ(check.exitCode, 0) << check.out;
     EXPECT_EQ(check.out, "-: 0 errors, 0 warnings\n");
 }
@@ -144,10 +131,10 @@ TEST_F(ToolBehaviours, SoundMixedIntoAVideoWithoutFramesIsNotAdded) {
     std::vector<uint8_t> wav = WavHeader(8000, 1, 16, 1600);
     wav.resize(wav.size() + 1600, 0x10);
     WriteWholeFile(dir.File("s.wav"), wav);
-    ShellRun r = Shell(kQuarvmix + " none.qvx s.wav out.qvx", dir);
+    ShellRun r = RunShell(kQuarvmix + " none.qvx s.wav out.qvx", dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("quarvmix: 'none.qvx' has no frames, so no sound was added."), std::string::npos) << r.err;
-    ShellRun framed = Shell(kQuarvmix + " c.qvx s.wav out2.qvx", dir);
+    ShellRun framed = RunShell(kQuarvmix + " c.qvx s.wav out2.qvx", dir);
     EXPECT_EQ(framed.exitCode, 0) << framed.err;
     EXPECT_EQ(framed.err.find("no sound was added"), std::string::npos) << framed.err;
 }
@@ -168,9 +155,9 @@ TEST_F(ToolBehaviours, CheckFindsWhatTheDecoderPassesOver) {
     WriteWholeFile(dir.File("damaged.qvx"), damaged);
     WriteWholeFile(dir.File("unreduced.qvx"), unreduced);
 
-    ShellRun decoded = Shell(kQvxdec + " damaged.qvx out.y4m", dir);
+    ShellRun decoded = RunShell(kQvxdec + " damaged.qvx out.y4m", dir);
     EXPECT_EQ(decoded.exitCode, 0) << decoded.err;
-    ShellRun check = Shell(kQvxinfo + " --check damaged.qvx a.qvx unreduced.qvx", dir);
+    ShellRun check = RunShell(kQvxinfo + " --check damaged.qvx a.qvx unreduced.qvx", dir);
     EXPECT_EQ(check.exitCode, 1);
     const std::string expected =
         "damaged.qvx: byte 36: error: the video flags set undefined bits 0x00000008\n"
@@ -182,12 +169,12 @@ TEST_F(ToolBehaviours, CheckFindsWhatTheDecoderPassesOver) {
         "unreduced.qvx: byte 28: warning: the frame rate 50/2 is not in lowest terms\n"
         "unreduced.qvx: 0 errors, 1 warnings\n";
     EXPECT_EQ(check.out, expected);
-    EXPECT_EQ(Shell(kQvxinfo + " --check unreduced.qvx", dir).exitCode, 0);
-    ShellRun missing = Shell(kQvxinfo + " --check nothing.qvx", dir);
+    EXPECT_EQ(RunShell(kQvxinfo + " --check unreduced.qvx", dir).exitCode, 0);
+    ShellRun missing = RunShell(kQvxinfo + " --check nothing.qvx", dir);
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("nothing.qvx"), std::string::npos) << missing.err;
 
-    ShellRun mix = Shell(kQuarvmix + " damaged.qvx - out.qvx", dir);
+    ShellRun mix = RunShell(kQuarvmix + " damaged.qvx - out.qvx", dir);
     EXPECT_EQ(mix.exitCode, 1);
     EXPECT_NE(mix.err.find("its video flags (byte 36) set bits that Quarv files don't use."), std::string::npos)
         << mix.err;

@@ -12,26 +12,13 @@
 
 #include "avi_test_file.h"
 #include "quarvdec.h"
+#include "support/shell_run.h"
 #include "support/temp_dir.h"
 #include "tools/common/picture_writers.h"
 #include "tools/common/wav_reader.h"
 #include "tools/common/wav_writer.h"
 
 namespace {
-// A command line run in dir through sh, standard output and error apart.
-struct ShellRun {
-    int exitCode;
-    std::string out, err;
-};
-
-ShellRun RunShell(const std::string &command, const TempDir &dir) {
-    std::string out = dir.File("run.out"), err = dir.File("run.err");
-    std::string line = "cd '" + dir.path + "' && (" + command + ") > '" + out + "' 2> '" + err + "'";
-    int status = system(line.c_str());
-    std::vector<uint8_t> o = ReadWholeFile(out), e = ReadWholeFile(err);
-    return ShellRun{WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(o.begin(), o.end()),
-                    std::string(e.begin(), e.end())};
-}
 
 struct ToolRun {
     int exitCode;
