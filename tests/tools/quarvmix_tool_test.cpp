@@ -69,11 +69,6 @@ const std::vector<CommandCase> &CommandCases() {
              c.sound = "-";
              c.output = "/tmp/o.qvx";
          })},
-        {{"v.qvx", "s.wav", "o.qvx", "/p"}, "the switch /p (loop the input audio) is not supported", {}},
-        {{"v.qvx", "s.wav", "o.qvx", "/y5"}, "the switch /y (treat the input as raw sound) is not supported", {}},
-        {{"v.qvx", "s.wav", "o.qvx", "/k100"}, "the switch /k (skip into the input) is not supported", {}},
-        {{"v.qvx", "s.wav", "o.qvx", "/d8000"}, "the switch /d (override", {}},
-        {{"v.qvx", "s.wav", "o.qvx", "/i2"}, "the switch /i (input from a track)", {}},
         {{"v.qvx", "s.wav", "o.qvx", "/z"}, "unknown switch /z", {}},
         {{"v.qvx", "s.wav", "o.qvx", "/l200"}, "the switch /l200 needs", {}},
         {{"v.qvx", "s.wav", "o.qvx", "/r70000"}, "the switch /r70000 needs", {}},
@@ -277,10 +272,9 @@ TEST(QuarvmixTool, ProgramRun) {
     EXPECT_NE(run(video + " - " + out + " /t7"), 0);  // exists, no /o
     ASSERT_EQ(run(out + " - " + out + " /t7 /o"), 0);
     EXPECT_EQ(ReadWholeFile(out), ReadWholeFile(video));
-    EXPECT_NE(run(video + " " + sound + " " + out + " /o /p"), 0);
+    EXPECT_NE(run(video + " " + sound + " " + out + " /o /y5"), 0);
     std::vector<uint8_t> err = ReadWholeFile(dir.File("err.txt"));
-    EXPECT_NE(std::string(err.begin(), err.end()).find("/p (loop the input audio) is not supported"),
-              std::string::npos);
+    EXPECT_NE(std::string(err.begin(), err.end()).find("/y5 (mix as non-sound) is not supported"), std::string::npos);
 }
 
 // A mix that cannot be put under its output name (a folder is there) fails,

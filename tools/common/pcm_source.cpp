@@ -9,6 +9,7 @@ uint32_t QUARV_CALL ReadPcmSound(void *, void *userData, void *buffer, uint32_t 
         auto v = static_cast<uint16_t>(samples[source->position++]);
         out[delivered] = static_cast<uint8_t>(v);
         out[delivered + 1] = static_cast<uint8_t>(v >> 8);
+        if (source->loop && source->position == samples.size()) source->position = 0;
     }
     return delivered;
 }

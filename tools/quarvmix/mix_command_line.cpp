@@ -26,11 +26,23 @@ const char kMixUsage[] =
     "  /rN       resample the sound to N Hz (1..65535)\n"
     "  /b8 /b16  store the sound as 8 or 16 bits per sample\n"
     "  /c1 /c2   store the sound as mono or stereo\n"
+    "  /p        loop the sound: it starts again after its end, to the video's end\n"
+    "  /dR       take the input's samples as R per second (1..65535), unchanged, so\n"
+    "            that it plays faster or slower\n"
+    "  /iN       SOUND is a Quarv file: its track N (from 1, in the file's order) is\n"
+    "            decoded and used\n"
+    "  /kB       skip B bytes into the input's sample data (of a raw file from its\n"
+    "            start; of a track, into its 16-bit samples), down to a whole frame\n"
+    "  /y1../y4  SOUND is raw samples without a header: 8-bit mono, 8-bit stereo,\n"
+    "            16-bit mono, 16-bit stereo (8-bit unsigned, 16-bit little-endian\n"
+    "            signed); their rate must be given with /d\n"
     "  /#N       the calling window (accepted and ignored here)\n"
     "  /? --help this text (also -h)\n"
     "A damaged VIDEO is refused, the first fault named with its byte offset (see qvxinfo --check);\n"
     "a VIDEO without frames is copied as it is, with a note that no sound was added.\n"
-    "The shell's /p /d /i /k /y switches are not supported and are refused.\n"
+    "The input is read with /k first, then /s and /e count milliseconds from\n"
+    "there at the rate of /d, and /p loops what they keep; /c, /r and /b convert it.\n"
+    "/y5 (mix as non-sound) is refused: every Quarv track holds coded sound.\n"
     "A word starting with / is a switch unless it holds a second /, so name a\n"
     "file in the root folder as //name.\n"
     "options (anywhere on the line):\n"
@@ -74,16 +86,7 @@ bool ParseReducedFrameRate(const std::string &text, uint32_t *num, uint32_t *den
 
 bool InRange(uint32_t v, uint32_t lowest, uint32_t highest) { return v >= lowest && v <= highest; }
 
-const char *UnsupportedName(char letter) {
-    switch (letter) {
-    case 'p': return "/p (loop the input audio)";
-    case 'd': return "/d (override the input's sample rate)";
-    case 'i': return "/i (input from a track)";
-    case 'k': return "/k (skip into the input)";
-    case 'y': return "/y (treat the input as raw sound)";
-    }
-    return nullptr;
-}
+const char kNonSoundRefusal[] = "switch /y5 (mix as non-sound) is not supported: every Quarv track holds coded sound.";
 
 // One switch (without its slash). Empty on success.
 std::string ParseSwitch(const std::string &text, MixCommand *c) {
@@ -109,9 +112,18 @@ std::string ParseSwitch(const std::string &text, MixCommand *c) {
                    : bad + "a rate of 1 to 65535 Hz.";
     case 'b': return ParseUnsigned(value, &c->bits) && (c->bits == 8 || c->bits == 16) ? "" : bad + "8 or 16.";
     case 'c': return ParseUnsigned(value, &c->channels) && InRange(c->channels, 1, 2) ? "" : bad + "1 or 2.";
+    case 'p': c->input.loop = true; return value.empty() ? "" : "the switch /p takes no value.";
+    case 'd':
+        return ParseUnsigned(value, &c->input.rate) && InRange(c->input.rate, 1, 65535)
+                   ? ""
+                   : bad + "a rate of 1 to 65535 samples per second.";
+    case 'i': return ParseUnsigned(value, &c->input.track) && c->input.track > 0 ? "" : bad + "a track number from 1.";
+    case 'k': return ParseUnsigned(value, &c->input.skipBytes) ? "" : bad + "a count of bytes.";
+    case 'y':
+        if (value == "5") return kNonSoundRefusal;
+        return ParseUnsigned(value, &c->input.rawLayout) && InRange(c->input.rawLayout, 1, 4) ? ""
+                                                                                              : bad + "1, 2, 3 or 4.";
     }
-    if (const char *name = UnsupportedName(letter))
-        return std::string("the switch ") + name + " is not supported by quarvmix.";
     return "unknown switch /" + text + ".";
 }
 }  // namespace
@@ -154,5 +166,5 @@ std::string ParseMixCommandLine(const std::vector<std::string> &args, MixCommand
     command->output = names[2];
     if (command->rangeEndMs && command->rangeEndMs <= command->rangeStartMs)
         return "the end of the sound range (/e) must come after its start (/s).";
-    return "";
+    return CheckInputSettings(command->input);
 }

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "tools/quarvmix/mix_input_settings.h"
+
 struct MixCommand {
     bool help = false;
     std::string video;         // without a "|offset" suffix
     uint32_t videoOffset = 0;  // of the Quarv file inside the video file
-    std::string sound;         // a WAV file, or "-" to remove the track
+    std::string sound;         // a WAV, raw or Quarv file (see input), or "-" to remove the track
     std::string output;
     bool overwrite = false;             // /o
     uint32_t compression = 4;           // /l: level 0..99, 100..199 selects the real-FFT coder
@@ -22,6 +24,7 @@ struct MixCommand {
     uint32_t sampleRate = 0;            // /r, 0 keeps the sound's rate
     uint32_t bits = 0;                  // /b, 0 keeps the sound's
     uint32_t channels = 0;              // /c, 0 keeps the sound's
+    MixInputSettings input;             // /p /d /i /k /y
 };
 
 // Empty on success, otherwise the message to show.

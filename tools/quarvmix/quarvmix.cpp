@@ -1,6 +1,7 @@
-// quarvmix: puts the sound of a WAV file into an audio track of a Quarv
-// video (or removes the track) through the library's QuarvMix, copying the
-// video and the other tracks unchanged.
+// quarvmix: puts a sound (a WAV file, raw samples or a track of another
+// Quarv file) into an audio track of a Quarv video (or removes the track)
+// through the library's QuarvMix, copying the video and the other tracks
+// unchanged.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "tools/common/wav_reader.h"
 #include "tools/quarv/progress_line.h"
 #include "tools/quarvmix/mix_command_line.h"
+#include "tools/quarvmix/mix_sound_input.h"
 
 namespace {
 
@@ -70,24 +72,16 @@ bool Exists(const std::string &name) {
     return stat(name.c_str(), &st) == 0;
 }
 
-// The WAV file's sound after the switches' conversions; false after saying why.
+// The input sound after the switches' conversions; false after saying why.
 bool LoadSound(const MixCommand &c, PcmSound *sound, uint32_t *bitsPerSample) {
-    std::vector<uint8_t> bytes;
-    if (!ReadFileBytes(c.sound, &bytes)) {
-        fprintf(stderr, "quarvmix: %s\n",
-                FileFailure("can't read the sound file", c.sound, ReasonCannotRead(c.sound)).c_str());
+    uint32_t inputBits = 16;
+    std::string problem = LoadInputSound(c.sound, c.input, sound, &inputBits);
+    if (!problem.empty()) {
+        fprintf(stderr, "quarvmix: %s\n", problem.c_str());
         return false;
     }
-    WavFormat format;
-    if (const char *problem = ParseWavHeader(bytes.data(), bytes.size(), &format)) {
-        fprintf(stderr, "quarvmix: '%s': %s\n", c.sound.c_str(), problem);
-        return false;
-    }
-    sound->samples = WavSamples(bytes.data(), format);
-    sound->rate = format.sampleRate;
-    sound->channels = format.channels;
     CutRange(sound, c.rangeStartMs, c.rangeEndMs);
-    *bitsPerSample = c.bits ? c.bits : (format.bitsPerSample == 8 ? 8 : 16);
+    *bitsPerSample = c.bits ? c.bits : inputBits;
     if (!ConvertSound(sound, c.channels, c.sampleRate, *bitsPerSample)) {
         fprintf(stderr,
                 "quarvmix: the sound converted to %u Hz would be too long for a Quarv track (over 4 GB of samples); "
@@ -144,7 +138,7 @@ int ToolMain(int argc, char **argv) {
         return kExitFailed;
     }
     PcmSound sound{};
-    PcmSoundSource source{&sound, 0};
+    PcmSoundSource source{&sound, 0, c.input.loop};
     AudioTrackDesc track{c.trackId, 0, 16, 1, c.compression, &source, ReadPcmSound};
     if (c.sound == "-") {
         track.source = nullptr;  // removes the track
