@@ -25,6 +25,7 @@ struct Shell {
     std::string startupArgument;
     ShellSettings settings;  // settings.currentFolder is the CurrentFolder
     EmbeddedVideo embedded;
+    unsigned toolWroteOutputMessage = 0;  // registered under kToolWroteOutputName; 0 until then
 };
 
 // ProgramFolder: the executable's path cut after its last "\" or ":".

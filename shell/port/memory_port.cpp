@@ -167,6 +167,18 @@ void FetchSelection(void *c, char *out, unsigned size) { CopyOut(Port(c).selecti
 
 void ShowWaitCursor(void *c, bool on) { Port(c).waitCursorDepth += on ? 1 : -1; }
 
+// The system's registered messages start at 0xC000; one name, one message.
+unsigned RegisterMessage(void *c, const char *name) {
+    std::vector<std::string> &names = Port(c).registeredMessages;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) return 0xC000 + static_cast<unsigned>(i);
+    }
+    names.push_back(name);
+    return 0xC000 + static_cast<unsigned>(names.size() - 1);
+}
+
+void RefreshFolderListing(void *c) { ++Port(c).folderListings; }
+
 }  // namespace
 
 UiPort MemoryUiPort(MemoryPort *port) {
@@ -194,6 +206,8 @@ UiPort MemoryUiPort(MemoryPort *port) {
     ui.milliseconds = Milliseconds;
     ui.fetchSelection = FetchSelection;
     ui.showWaitCursor = ShowWaitCursor;
+    ui.registerMessage = RegisterMessage;
+    ui.refreshFolderListing = RefreshFolderListing;
     return ui;
 }
 

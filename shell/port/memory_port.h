@@ -73,6 +73,8 @@ struct MemoryPort {
     uint32_t clockStep = 7;  // every reading advances the clock
     std::string selection;
     int waitCursorDepth = 0;
+    std::vector<std::string> registeredMessages;  // the name of 0xC000 + index
+    int folderListings = 0;                       // refreshes of the main dialog's listing
 };
 
 UiPort MemoryUiPort(MemoryPort *port);

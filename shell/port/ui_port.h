@@ -66,4 +66,9 @@ struct UiPort {
     // The main dialog's file-name box, cut to size - 1 characters.
     void (*fetchSelection)(void *context, char *out, unsigned size);
     void (*showWaitCursor)(void *context, bool on);
+    // The message the system registers under name for every process; 0 when
+    // it cannot.
+    unsigned (*registerMessage)(void *context, const char *name);
+    // Lists the main dialog's folder again, so that files made since show.
+    void (*refreshFolderListing)(void *context);
 };

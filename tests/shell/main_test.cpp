@@ -4,8 +4,10 @@
 #include "shell/main/messages.h"
 #include "shell/main/placement.h"
 #include "shell/main/settings.h"
+#include "shell/main/tool_messages.h"
 #include "shell/main/tool_panel.h"
 #include "tests/shell/shell_fixture.h"
+#include "tools/common/shell_messages.h"
 
 using MainTest = ShellTest;
 
@@ -95,4 +97,26 @@ TEST(MediaFilters, SixPairsEndingWithAllFiles) {
     EXPECT_EQ(texts, 12);
     EXPECT_NE(list.find(std::string("Quarv files (*.qvx)\0*.qvx;*.exe;*.scr\0", 38)), std::string::npos);
     EXPECT_EQ(list.substr(list.size() - 21), std::string("All files (*.*)\0*.*\0\0", 21));
+}
+
+TEST_F(MainTest, TheToolsMessageHasTheNameTheToolsPostUnder) {
+    EXPECT_STREQ(kToolWroteOutputName, kToolWroteOutputMessageName);
+    RegisterToolMessages(&shell);
+    EXPECT_EQ(port.registeredMessages, std::vector<std::string>{kToolWroteOutputMessageName});
+    EXPECT_NE(shell.toolWroteOutputMessage, 0u);
+}
+
+TEST_F(MainTest, AToolThatWroteItsOutputHasTheFolderListedAgain) {
+    RegisterToolMessages(&shell);
+    EXPECT_TRUE(HandleToolMessage(&shell, shell.toolWroteOutputMessage));
+    EXPECT_EQ(port.folderListings, 1);
+    EXPECT_FALSE(HandleToolMessage(&shell, MSG_SHOW_NOTICE));
+    EXPECT_FALSE(HandleToolMessage(&shell, shell.toolWroteOutputMessage + 1));
+    EXPECT_EQ(port.folderListings, 1);
+}
+
+TEST_F(MainTest, AMessageThatCouldNotBeRegisteredMatchesNothing) {
+    // Before registering, or when the system refused to (0), no message is the tools'.
+    EXPECT_FALSE(HandleToolMessage(&shell, 0));
+    EXPECT_EQ(port.folderListings, 0);
 }

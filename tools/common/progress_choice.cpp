@@ -2,17 +2,21 @@
 
 #include <cstdio>
 
+#include "tools/common/stderr_copy.h"
+
 #ifdef _WIN32
 #include <io.h>
 #else
 #include <unistd.h>
 #endif
 
+// While standard error is copied for a report, the console it is copied to
+// decides.
 bool StandardErrorIsTerminal() {
 #ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
+    return _isatty(OriginalStderrDescriptor()) != 0;
 #else
-    return isatty(fileno(stderr)) != 0;
+    return isatty(OriginalStderrDescriptor()) != 0;
 #endif
 }
 

@@ -147,7 +147,7 @@ bool ApplySwitch(const std::string &sw, QuarvOptions *o, std::string *error) {
     case 'r':
     case 'b':
     case 'c': return ApplyAudioSwitch(letter, value, sw, o, error);
-    case '#': return true;  // the shell's window handle, for messages on Windows
+    case '#': return true;  // the shell's window, read by the report (tools/common/tool_window.h)
     default:
         if (IsPictureSwitch(letter)) return ApplyPictureSwitch(letter, value, sw, o, error);
         return Fail(error, "switch " + sw + " is not supported by this quarv.");
@@ -258,7 +258,9 @@ const char *QuarvUsage() {
            "        empty keeps the switch's value); key 1 makes frame start a key frame; the further\n"
            "        fields take the place of /{ /: /} /[ /] /~ for those frames (empty keeps the switch's).\n"
            "        Lines starting with ; are comments.\n"
-           "  /#N   ignored (the tool shell's window)\n"
+           "  /#N   the tool shell's window, N its handle in decimal: on Windows a failure shows its\n"
+           "        messages in a box owned by that window and a success tells the window OUTPUT is\n"
+           "        written; /#0, or no /#, keeps the messages on standard error\n"
            "  /lN   sound compression level 0 to 99 (higher compresses more), plus 100 for the real-FFT\n"
            "        coder instead of the DCT; -1 leaves the sound out; default 4\n"
            "  /rN   converts the sound to N samples per second (1 to 65535) before compressing\n"

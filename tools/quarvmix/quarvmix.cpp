@@ -15,13 +15,13 @@
 #include "tools/common/exit_codes.h"
 #include "tools/common/file_failure.h"
 #include "tools/common/frame_source.h"
-#include "tools/common/guarded_main.h"
 #include "tools/common/help_or_version.h"
 #include "tools/common/library_file_lines.h"
 #include "tools/common/new_file_place.h"
 #include "tools/common/pcm_convert.h"
 #include "tools/common/pcm_source.h"
 #include "tools/common/progress_choice.h"
+#include "tools/common/reported_main.h"
 #include "tools/common/version_text.h"
 #include "tools/common/wav_reader.h"
 #include "tools/quarv/progress_line.h"
@@ -166,5 +166,5 @@ int ToolMain(int argc, char **argv) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    return RunGuarded("quarvmix", [&] { return ToolMain(argc, argv); });
+    return RunReported("quarvmix", argc, argv, [&] { return ToolMain(argc, argv); });
 }

@@ -11,6 +11,7 @@
 #include "shell/main/placement.h"
 #include "shell/main/settings.h"
 #include "shell/main/shell_state.h"
+#include "shell/main/tool_messages.h"
 #include "shell/main/tool_panel.h"
 #include "shell/port/win32/win32_port.h"
 
@@ -103,7 +104,10 @@ LRESULT CALLBACK FrameProcedure(HWND frame, UINT message, WPARAM wParam, LPARAM 
         reinterpret_cast<MINMAXINFO *>(lParam)->ptMinTrackSize.x = MinimumTrackWidth(g_main->measures);
         return result;
     }
-    default: break;
+    default:
+        // The tools post to the main dialog itself, the window their /# names.
+        if (HandleToolMessage(&g_main->shell, message)) return 0;
+        break;
     }
     return CallWindowProcA(g_main->dialogProcedure, frame, message, wParam, lParam);
 }
@@ -203,6 +207,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     SetProgramFolder(&shell, module);
     SetStartupArgument(&shell, commandLine);
     LoadSettings(shell.port, &shell.settings);
+    RegisterToolMessages(&shell);
 
     std::string filter = MediaFilterList();
     std::vector<char> fileBuffer(kSelectionSize, 0);  // the dialog's own result, never read

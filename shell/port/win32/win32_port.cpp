@@ -162,6 +162,16 @@ void ShowWaitCursor(void *context, bool on) {
     }
 }
 
+unsigned RegisterMessage(void *, const char *name) { return RegisterWindowMessageA(name); }
+
+// The open-file dialog lists its folder in the system's shell view, which
+// takes the Explorer's own refresh command (F5's).
+void RefreshFolderListing(void *context) {
+    constexpr WPARAM kShellViewRefresh = 0x7103;  // FCIDM_SHVIEW_REFRESH
+    HWND view = FindWindowExA(Window(State(context).mainDialog), nullptr, "SHELLDLL_DefView", nullptr);
+    if (view) SendMessageA(view, WM_COMMAND, kShellViewRefresh, 0);
+}
+
 }  // namespace
 
 UiPort Win32UiPort(Win32PortState *state) {
@@ -189,5 +199,7 @@ UiPort Win32UiPort(Win32PortState *state) {
     ui.milliseconds = Milliseconds;
     ui.fetchSelection = FetchSelection;
     ui.showWaitCursor = ShowWaitCursor;
+    ui.registerMessage = RegisterMessage;
+    ui.refreshFolderListing = RefreshFolderListing;
     return ui;
 }
