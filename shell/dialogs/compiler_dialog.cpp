@@ -146,7 +146,7 @@ void LoadCompilerControls(const CompilerDialog &d, const DialogControls &c) {
     SelectAmong(c, kTargets, kTargets[d.quarv ? TARGET_WIN32 : d.target]);
     SetEnabled(c, IDO_EXE_WIN16, IDO_EXE_DOS, !d.quarv);
     c.enable(c.context, IDX_EXE_SCREEN_SAVER, !d.quarv);
-    c.enable(c.context, d.quarv ? IDI_EXE_DROVEL : IDI_EXE_QUARV, false);
+    c.show(c.context, d.quarv ? IDI_EXE_DROVEL : IDI_EXE_QUARV, false);
     if (d.batch) {
         c.setText(c.context, IDG_EXE_OUTPUT, " &Output directory info: ");
         c.enable(c.context, IDB_START, false);

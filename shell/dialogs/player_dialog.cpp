@@ -51,7 +51,7 @@ void OnInit(void *record, DialogWindow *window) {
 void OnPlay(void *record, DialogWindow *window, int) {
     PlayerDialog &d = Record(record);
     Save(d, window->controls);
-    LaunchTool(*d.shell, PlayerCommand(d), IsQuarv(d) ? "Quarv Player" : "Drovel Player");
+    LaunchToolFrom(*d.shell, window->window, PlayerCommand(d), IsQuarv(d) ? "Quarv Player" : "Drovel Player");
 }
 
 void OnCancel(void *record, DialogWindow *window, int id) {

@@ -103,9 +103,14 @@ int SavedScalingAndPlanes(const DialogControls &c) {
 
 }  // namespace
 
+// The colour depths are longer than their narrow combo beside the full-screen
+// modes; the list opens half as wide again.
+constexpr int kDepthDropDownPercent = 150;
+
 void FillQuarvPlayerCombos(const DialogControls &c) {
     AddItems(c, IDC_PLAY_FULL_SCREEN, kFullScreenModes);
     AddItems(c, IDC_PLAY_DEPTH, kColourDepths);
+    c.setDropDownWidth(c.context, IDC_PLAY_DEPTH, kDepthDropDownPercent);
     AddItems(c, IDC_PLAY_BLIT, kBlittingStyles);
     AddItems(c, IDC_PLAY_SCALING, kScalings);
     AddItems(c, IDC_PLAY_PLANES, kPlanes);

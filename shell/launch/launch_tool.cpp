@@ -1,6 +1,7 @@
 #include "shell/launch/launch_tool.h"
 
 #include "shell/launch/name_list.h"
+#include "shell/main/messages.h"
 #include "shell/main/notices.h"
 #include "shell/util/switches.h"
 #include "shell/util/text.h"
@@ -25,19 +26,23 @@ bool StartCommand(const Shell &shell, const std::string &command) {
 int MainDialogNumber(const Shell &shell) { return static_cast<int>(shell.mainDialog); }
 
 bool LaunchTool(const Shell &shell, const std::string &command, const char *displayName) {
+    return LaunchToolFrom(shell, shell.mainDialog, command, displayName);
+}
+
+bool LaunchToolFrom(const Shell &shell, WindowId owner, const std::string &command, const char *displayName) {
     const UiPort &port = shell.port;
     if (port.shiftOrCtrlHeld(port.context)) {
         std::string shown = command;
         std::string handle;
         GetSwitchStr(&shown, '#', &handle, "");
         std::string caption = Format("%s command:", displayName);
-        port.messageBox(port.context, shell.mainDialog, shown.c_str(), caption.c_str(), BOX_ICON_INFORMATION);
+        port.messageBox(port.context, owner, shown.c_str(), caption.c_str(), BOX_ICON_INFORMATION);
         port.copyToClipboard(port.context, shown.c_str());
         return false;
     }
     if (StartCommand(shell, command)) return true;
     std::string text = Format("Error loading the %s.", displayName);
-    ShowError(shell, text.c_str());
+    port.messageBox(port.context, owner, text.c_str(), kNoticeCaption, BOX_ICON_ERROR);
     return false;
 }
 

@@ -6,7 +6,11 @@
 
 // Starts the command, or, with Shift or Ctrl held, shows it without its " /#"
 // switch and leaves it on the clipboard. True when the command was started.
+// Its boxes are owned by the main dialog.
 bool LaunchTool(const Shell &shell, const std::string &command, const char *displayName);
+// The same from a dialog that stays open: its boxes are owned by that dialog,
+// so that the main dialog cannot come in front of it.
+bool LaunchToolFrom(const Shell &shell, WindowId owner, const std::string &command, const char *displayName);
 // True when exactly one name is highlighted, or several and the user chose to
 // batch them (then *batch is set); the first name goes to firstName.
 bool CheckSingleSelection(const Shell &shell, const std::string &selection, std::string *firstName, bool *batch);

@@ -16,4 +16,10 @@ struct DialogControls {
     void (*addItem)(void *context, int id, const char *text);
     int (*selectedItem)(void *context, int id);
     void (*selectItem)(void *context, int id, int index);
+    // Hidden controls take no room on screen and no clicks.
+    void (*show)(void *context, int id, bool shown);
+    bool (*isShown)(void *context, int id);
+    // A combo's drop-down list, in percent of the combo's own width, so that
+    // items longer than the closed combo show whole.
+    void (*setDropDownWidth)(void *context, int id, int percentOfCombo);
 };

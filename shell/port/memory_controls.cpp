@@ -13,9 +13,13 @@ bool IsEnabled(void *c, int id) { return At(c, id).enabled; }
 void AddItem(void *c, int id, const char *text) { At(c, id).items.push_back(text); }
 int SelectedItem(void *c, int id) { return At(c, id).selected; }
 void SelectItem(void *c, int id, int index) { At(c, id).selected = index; }
+void Show(void *c, int id, bool shown) { At(c, id).shown = shown; }
+bool IsShown(void *c, int id) { return At(c, id).shown; }
+void SetDropDownWidth(void *c, int id, int percent) { At(c, id).dropDownPercent = percent; }
 
 }  // namespace
 
 DialogControls MemoryDialogControls(MemoryDialog *dialog) {
-    return {dialog, GetText, SetText, IsChecked, SetChecked, Enable, IsEnabled, AddItem, SelectedItem, SelectItem};
+    return {dialog,  GetText,      SetText,    IsChecked, SetChecked, Enable,          IsEnabled,
+            AddItem, SelectedItem, SelectItem, Show,      IsShown,    SetDropDownWidth};
 }

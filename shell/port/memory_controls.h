@@ -12,6 +12,8 @@ struct MemoryControl {
     bool enabled = true;
     std::vector<std::string> items;
     int selected = -1;
+    bool shown = true;
+    int dropDownPercent = 100;
 };
 
 struct MemoryDialog {

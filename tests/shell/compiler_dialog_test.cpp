@@ -22,6 +22,9 @@ TEST_F(CompilerTest, BatchMakesOneExecutablePerVideo) {
     shell.settings.currentFolder = folder;
     port.boxAnswers = {ANSWER_YES};
     WhileOpen([](FakeDialog &d) {
+        // The other kind's icon is hidden, not greyed out beside this one.
+        EXPECT_TRUE(d.form.controls[IDI_EXE_QUARV].shown);
+        EXPECT_FALSE(d.form.controls[IDI_EXE_DROVEL].shown);
         EXPECT_FALSE(d.Enabled(IDB_START));
         EXPECT_EQ(d.Text(IDG_EXE_OUTPUT), " &Output directory info: ");
         d.Tick(IDX_EXE_SCREEN_SAVER);  // the folder box is left alone
@@ -37,6 +40,8 @@ TEST_F(CompilerTest, BatchMakesOneExecutablePerVideo) {
 
 TEST_F(CompilerTest, DrovelDosStubAndItsList) {
     WhileOpen([](FakeDialog &d) {
+        EXPECT_FALSE(d.form.controls[IDI_EXE_QUARV].shown);
+        EXPECT_TRUE(d.form.controls[IDI_EXE_DROVEL].shown);
         EXPECT_TRUE(d.Enabled(IDO_EXE_DOS));
         EXPECT_TRUE(d.Enabled(IDX_EXE_SCREEN_SAVER));
         d.form.controls[IDO_EXE_WIN32].checked = false;

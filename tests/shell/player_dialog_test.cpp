@@ -75,6 +75,7 @@ TEST(PlayerForm, QuarvControlsOfTheExamples) {
     EXPECT_FALSE(form.controls[IDC_PLAY_DEPTH].enabled);
     EXPECT_EQ(form.controls[IDC_PLAY_FULL_SCREEN].items.size(), 14u);
     EXPECT_EQ(form.controls[IDC_PLAY_DEPTH].items.size(), 7u);
+    EXPECT_EQ(form.controls[IDC_PLAY_DEPTH].dropDownPercent, 150);
     EXPECT_EQ(form.controls[IDC_PLAY_BLIT].items.size(), 11u);
     EXPECT_EQ(form.controls[IDC_PLAY_SCALING].items.size(), 8u);
     EXPECT_EQ(form.controls[IDC_PLAY_PLANES].items[3], "show alpha plane only");
@@ -132,6 +133,25 @@ TEST_F(PlayerTest, PlaysAndKeepsTheDialogOpen) {
     ASSERT_EQ(port.commands.size(), 1u);
     EXPECT_EQ(port.commands[0], "C:\\Ozm\\QuarvPlay.exe  \"a.qvx\" \"b c.qvx\"   /l /s /#4242 ");
     EXPECT_EQ(shell.settings.quarvPlay, " /l /s");
+}
+
+TEST_F(PlayerTest, APlayerThatFailsToStartIsReportedOverTheDialog) {
+    // Owned by the main dialog, the box would bring the main dialog in front
+    // of its own modal player options.
+    MakeFile("a.qvx", "QVXi");
+    port.selection = "\"a.qvx\"";
+    port.failingPrograms = {"QuarvPlay.exe"};
+    WindowId dialogWindow = 0;
+    WhileOpen([&](FakeDialog &d) {
+        dialogWindow = d.window.window;
+        d.Click(IDB_START);
+        d.Click(IDB_CANCEL);
+    });
+    OpenPlayerOptions(&shell, nullptr);
+    ASSERT_EQ(port.boxes.size(), 1u);
+    EXPECT_EQ(port.boxes[0].text, "Error loading the Quarv Player.");
+    EXPECT_NE(dialogWindow, shell.mainDialog);
+    EXPECT_EQ(port.boxes[0].owner, dialogWindow);
 }
 
 TEST_F(PlayerTest, StartupArgumentOpensTheDrovelPlayer) {

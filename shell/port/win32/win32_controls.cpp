@@ -21,9 +21,19 @@ void AddItem(void *c, int id, const char *text) {
 }
 int SelectedItem(void *c, int id) { return static_cast<int>(SendDlgItemMessageA(Dialog(c), id, CB_GETCURSEL, 0, 0)); }
 void SelectItem(void *c, int id, int index) { SendDlgItemMessageA(Dialog(c), id, CB_SETCURSEL, index, 0); }
+void Show(void *c, int id, bool shown) { ShowWindow(GetDlgItem(Dialog(c), id), shown ? SW_SHOW : SW_HIDE); }
+bool IsShown(void *c, int id) { return IsWindowVisible(GetDlgItem(Dialog(c), id)) != 0; }
+void SetDropDownWidth(void *c, int id, int percent) {
+    HWND combo = GetDlgItem(Dialog(c), id);
+    RECT box;
+    if (!combo || !GetWindowRect(combo, &box)) return;
+    WPARAM width = static_cast<WPARAM>((box.right - box.left) * percent / 100);
+    SendMessageA(combo, CB_SETDROPPEDWIDTH, width, 0);
+}
 
 }  // namespace
 
 DialogControls Win32DialogControls(void *window) {
-    return {window, GetText, SetText, IsChecked, SetChecked, Enable, IsEnabled, AddItem, SelectedItem, SelectItem};
+    return {window,  GetText,      SetText,    IsChecked, SetChecked, Enable,          IsEnabled,
+            AddItem, SelectedItem, SelectItem, Show,      IsShown,    SetDropDownWidth};
 }
