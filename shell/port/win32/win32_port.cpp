@@ -166,10 +166,17 @@ unsigned RegisterMessage(void *, const char *name) { return RegisterWindowMessag
 
 // The open-file dialog lists its folder in the system's shell view, which
 // takes the Explorer's own refresh command (F5's).
+// The file list of the system's dialog lists its folder again on the view's
+// refresh command; some versions of the view answer only F5 in its list.
 void RefreshFolderListing(void *context) {
     constexpr WPARAM kShellViewRefresh = 0x7103;  // FCIDM_SHVIEW_REFRESH
     HWND view = FindWindowExA(Window(State(context).mainDialog), nullptr, "SHELLDLL_DefView", nullptr);
-    if (view) SendMessageA(view, WM_COMMAND, kShellViewRefresh, 0);
+    if (!view) return;
+    SendMessageA(view, WM_COMMAND, kShellViewRefresh, 0);
+    if (HWND list = FindWindowExA(view, nullptr, "SysListView32", nullptr)) {
+        PostMessageA(list, WM_KEYDOWN, VK_F5, 0);
+        PostMessageA(list, WM_KEYUP, VK_F5, 0xC0000001);
+    }
 }
 
 }  // namespace

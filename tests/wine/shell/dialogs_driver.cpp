@@ -6,11 +6,20 @@
 //   dialogs_driver start-compressor <data>       hints, "&Quarv", wait for the .qvx
 //   dialogs_driver open-mixer / start-mixer <data>
 //   dialogs_driver open-converter / start-converter <program folder>
+//   dialogs_driver fail-compressor / dismiss-failure      existing output, no overwrite:
+//                                                quarv's failure box over the shell
+//   dialogs_driver start-compressor-options <data>   range, crop and brightness set
+//   dialogs_driver count-listed                   "listed N": files in the shell's listing
+//   dialogs_driver start-mixer-options <data>        output rate and 8-bit mono
 //   dialogs_driver compare <source.bmp> <decoded.bmp>   PSNR of the luma-like sum
+//   dialogs_driver compare-options <source.bmp> <decoded.bmp>   the same after the
+//                                                options' crop and brightness
 //   dialogs_driver close / settings
 // The open-* stages leave the dialog on screen and print "rect L T R B" for
 // the screenshot the script takes.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -28,6 +37,8 @@ constexpr int kQuarvButton = 149;
 constexpr int kConvertButton = 155;
 constexpr int kMixButton = 157;
 constexpr int kWidth = 64, kHeight = 48, kFrames = 8;
+const char kCompressorTitle[] = "Quarv Compressor - frame000?.bmp*1-8 ...";
+constexpr int kCompressorOverwrite = 502;
 
 int failures = 0;
 
@@ -227,8 +238,8 @@ int OpenCompressor() {
     if (!question) return 1;
     PostMessageA(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(question, IDYES)));
-    HWND dialog = WaitForWindow("Quarv Compressor - frame000?.bmp*1-8 ...", 30);
-    Check(dialog != nullptr, "compressor dialog on the sequence", "none", "Quarv Compressor - frame000?.bmp*1-8 ...");
+    HWND dialog = WaitForWindow(kCompressorTitle, 30);
+    Check(dialog != nullptr, "compressor dialog on the sequence", "none", kCompressorTitle);
     if (!dialog) return 1;
     Sleep(500);
     ExpectText(dialog, 500, "frame000.qvx");
@@ -247,7 +258,7 @@ int OpenCompressor() {
 }
 
 int StartCompressor(const std::string &data) {
-    HWND dialog = WaitForWindow("Quarv Compressor - frame000?.bmp*1-8 ...", 5);
+    HWND dialog = WaitForWindow(kCompressorTitle, 5);
     if (!dialog) return 1;
     SetDlgItemTextA(dialog, 521, "0,3,60000,2.0,1\r\n4,7,,,1");
     Press(dialog, IDOK);
@@ -256,6 +267,85 @@ int StartCompressor(const std::string &data) {
     bool made = WaitForOutput(data + "\\frame000.qvx", 240);
     Check(made, "Quarv.EXE wrote frame000.qvx", "nothing", "frame000.qvx");
     return failures ? 1 : 0;
+}
+
+void SetTick(HWND dialog, int id, bool ticked) {
+    SendDlgItemMessageA(dialog, id, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+struct BoxText {
+    std::string text;
+};
+
+BOOL CALLBACK CollectStaticText(HWND child, LPARAM lParam) {
+    char name[32] = {};
+    GetClassNameA(child, name, sizeof name);
+    if (lstrcmpiA(name, "Static") == 0) {
+        char text[1024] = {};
+        SendMessageA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+        reinterpret_cast<BoxText *>(lParam)->text += text;
+    }
+    return TRUE;
+}
+
+// The output exists and "Automatic overwrite?" is off: Quarv.EXE refuses, and
+// says so in a box owned by the shell's main dialog.
+int FailCompressor() {
+    HWND dialog = WaitForWindow(kCompressorTitle, 5);
+    HWND main = FindWindowA("#32770", kTitle);
+    if (!dialog || !main) return 1;
+    SetTick(dialog, kCompressorOverwrite, false);
+    Press(dialog, IDOK);
+    HWND box = WaitForWindow("quarv", 120);
+    Check(box != nullptr, "quarv's failure box on screen", "none", "a box captioned quarv");
+    if (!box) return 1;
+    Sleep(500);
+    Check(GetWindow(box, GW_OWNER) == main, "the box is owned by the shell's main dialog", "another owner",
+          "the main dialog");
+    BoxText said;
+    EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&said));
+    printf("box says: %s\n", said.text.c_str());
+    Check(said.text.find("frame000.qvx") != std::string::npos, "the box names the output", said.text,
+          "a message naming frame000.qvx");
+    PrintRect(box);
+    return failures ? 1 : 0;
+}
+
+int DismissFailure() {
+    HWND box = WaitForWindow("quarv", 5);
+    if (!box) return 1;
+    Press(box, IDOK);
+    for (int i = 0; i < 50 && IsWindow(box); ++i) Sleep(100);
+    Check(!IsWindow(box), "failure box closed", "open", "closed");
+    return failures ? 1 : 0;
+}
+
+// Frames 2 to 7 (the third to the eighth picture), 48x32 from (8, 8), at half
+// brightness; the script reads the result back.
+int StartCompressorWithOptions(const std::string &data) {
+    HWND dialog = WaitForWindow(kCompressorTitle, 5);
+    if (!dialog) return 1;
+    const std::pair<int, const char *> boxes[] = {{500, "options.qvx"}, {515, "2"},  {516, "7"},  {517, "8"},
+                                                  {518, "8"},           {519, "48"}, {520, "32"}, {593, "50"}};
+    for (const auto &box : boxes) SetDlgItemTextA(dialog, box.first, box.second);
+    SetDlgItemTextA(dialog, 521, "");
+    SetTick(dialog, kCompressorOverwrite, true);
+    Press(dialog, IDOK);
+    bool made = WaitForOutput(data + "\\options.qvx", 240);
+    Check(made, "Quarv.EXE wrote options.qvx", "nothing", "options.qvx");
+    return failures ? 1 : 0;
+}
+
+// Files in the main dialog's listing; it grows only when the shell lists its
+// folder again.
+int CountListed() {
+    HWND main = FindWindowA("#32770", kTitle);
+    HWND view = main ? FindWindowExA(main, nullptr, "SHELLDLL_DefView", nullptr) : nullptr;
+    HWND list = view ? FindWindowExA(view, nullptr, "SysListView32", nullptr) : nullptr;
+    Check(list != nullptr, "the main dialog's file list", "none", "SysListView32");
+    if (!list) return 1;
+    printf("listed %ld\n", static_cast<long>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)));
+    return 0;
 }
 
 int OpenMixer() {
@@ -275,6 +365,19 @@ int StartMixer(const std::string &data) {
     Press(dialog, IDOK);
     bool made = WaitForOutput(data + "\\New_frame000.qvx", 240);
     Check(made, "QuarvMix.EXE wrote New_frame000.qvx", "nothing", "New_frame000.qvx");
+    return failures ? 1 : 0;
+}
+
+// As 8-bit mono at 11025 Hz.
+int StartMixerWithOptions(const std::string &data) {
+    HWND dialog = WaitForWindow("Quarv Audio Mixer - frame000.qvx ...", 5);
+    if (!dialog) return 1;
+    SetDlgItemTextA(dialog, 502, "Opts_frame000.qvx");
+    SetDlgItemTextA(dialog, 514, "11025");
+    for (int id = 516; id <= 519; ++id) SetTick(dialog, id, id == 516);
+    Press(dialog, IDOK);
+    bool made = WaitForOutput(data + "\\Opts_frame000.qvx", 240);
+    Check(made, "QuarvMix.EXE wrote Opts_frame000.qvx", "nothing", "Opts_frame000.qvx");
     return failures ? 1 : 0;
 }
 
@@ -355,6 +458,40 @@ int Compare(const char *source, const char *decoded) {
     return failures ? 1 : 0;
 }
 
+// The part of a bottom-up picture that the compressor's crop keeps (left and
+// top counted from the top-left corner), each level scaled by percent.
+std::vector<unsigned char> CropAndScale(const std::vector<unsigned char> &pixels, int width, int height, int left,
+                                        int top, int cropWidth, int cropHeight, int percent) {
+    std::vector<unsigned char> out;
+    for (int y = cropHeight - 1; y >= 0; --y) {
+        int row = height - 1 - (top + y);
+        for (int x = 0; x < cropWidth; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                int v = pixels[(static_cast<size_t>(row) * width + left + x) * 3 + c] * percent / 100;
+                out.push_back(static_cast<unsigned char>(v > 255 ? 255 : v));
+            }
+        }
+    }
+    return out;
+}
+
+int CompareOptions(const char *source, const char *decoded) {
+    std::vector<unsigned char> a, b;
+    int wa, ha, wb, hb;
+    if (!ReadBmp24(source, &a, &wa, &ha) || !ReadBmp24(decoded, &b, &wb, &hb) || wb != 48 || hb != 32) {
+        Check(false, "decoded picture readable and 48x32", decoded, source);
+        return 1;
+    }
+    a = CropAndScale(a, wa, ha, 8, 8, 48, 32, 50);
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+    double mse = sum / a.size();
+    double psnr = mse > 0 ? 10 * std::log10(255.0 * 255.0 / mse) : 99;
+    printf("psnr %.1f dB against the cropped, darkened source\n", psnr);
+    Check(psnr > 28, "decoded picture is the source cropped and at half brightness", std::to_string(psnr), "> 28 dB");
+    return failures ? 1 : 0;
+}
+
 BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
     if (IsWindowVisible(window)) printf("  visible window: [%s]\n", TextOf(window).c_str());
     return TRUE;
@@ -375,8 +512,9 @@ int Settings() {
     char value[256];
     GetProfileStringA(kSection, "QuarvComp", "(missing)", value, sizeof value);
     std::string comp = value;
-    Check(comp.find("/d400000 /m3.0 /l4 /p8") != std::string::npos, "compressor options saved", comp,
-          "/d400000 /m3.0 /l4 /p8");
+    // The options of the last run, in the dialog's save order.
+    const std::string expected = "/d400000 /m3.0 /o /l4 /p8 /[50 /x8 /y8 /w48 /h32 /s2 /e7";
+    Check(comp.find(expected) != std::string::npos, "compressor options saved", comp, expected);
     GetProfileStringA(kSection, "QuarvMix", "(missing)", value, sizeof value);
     Check(std::string(value).find("/l4") != std::string::npos, "mixer options saved", value, "/l4");
     return failures ? 1 : 0;
@@ -395,6 +533,12 @@ int main(int argc, char **argv) {
     if (stage == "open-converter") return OpenConverter();
     if (stage == "start-converter" && argc == 3) return StartConverter(argv[2]);
     if (stage == "compare" && argc == 4) return Compare(argv[2], argv[3]);
+    if (stage == "compare-options" && argc == 4) return CompareOptions(argv[2], argv[3]);
+    if (stage == "fail-compressor") return FailCompressor();
+    if (stage == "count-listed") return CountListed();
+    if (stage == "dismiss-failure") return DismissFailure();
+    if (stage == "start-compressor-options" && argc == 3) return StartCompressorWithOptions(argv[2]);
+    if (stage == "start-mixer-options" && argc == 3) return StartMixerWithOptions(argv[2]);
     if (stage == "close") return Close();
     if (stage == "settings") return Settings();
     fprintf(stderr, "usage: dialogs_driver <stage> ...\n");

@@ -65,6 +65,50 @@ if [ -f "$data/New_frame000.qvx" ]; then
   [ "$size" -gt 10000 ] || status=1
 fi
 
+# A failing tool is seen: the output exists and overwriting is off, so
+# Quarv.EXE shows its message in a box over the shell.
+run open-compressor >/dev/null || status=1
+out=$(run fail-compressor) || status=1
+shoot tool_failure_box "$out"
+run dismiss-failure || status=1
+
+# Options set in the dialog reach the tool: frames 2 to 7, a 48x32 crop from
+# (8, 8) at half brightness.
+# The shell lists its folder again when the tool reports its output, so the
+# files made since the last tool (decoded pictures too) show.
+listed() { run count-listed | tr -d '\r' | awk '/^listed /{print $2}'; }
+listed_before=$(listed)
+run open-compressor >/dev/null || status=1
+run start-compressor-options "$(windows_path "$data")" || status=1
+sleep 3
+listed_after=$(listed)
+echo "files listed before and after: $listed_before $listed_after"
+[ "${listed_after:-0}" -gt "${listed_before:-0}" ] || { echo "FAIL the listing was not refreshed"; status=1; }
+import -window root "$work/shell_after_compressing.png" && echo "screenshot: $work/shell_after_compressing.png"
+if [ -f "$data/options.qvx" ]; then
+  info=$( (cd "$data" && "$emulator" "$qvxinfo" options.qvx) ) || status=1
+  echo "$info"
+  (cd "$data" && "$emulator" "$qvxdec" options.qvx "opt????.bmp") || status=1
+  decoded=$(ls "$data"/opt????.bmp 2>/dev/null | wc -l)
+  echo "decoded frames with options: $decoded"
+  [ "$decoded" -eq 6 ] || { echo "FAIL expected 6 frames (2 to 7)"; status=1; }
+  run compare-options "$(windows_path "$data/frame0003.bmp")" "$(windows_path "$data/opt0000.bmp")" || status=1
+  run compare-options "$(windows_path "$data/frame0008.bmp")" "$(windows_path "$data/opt0005.bmp")" || status=1
+fi
+
+# The mixer's options: 8-bit mono at 11025 Hz.
+run open-mixer >/dev/null || status=1
+run start-mixer-options "$(windows_path "$data")" || status=1
+if [ -f "$data/Opts_frame000.qvx" ]; then
+  info=$( (cd "$data" && "$emulator" "$qvxinfo" Opts_frame000.qvx) ) || status=1
+  echo "$info"
+  (cd "$data" && "$emulator" "$qvxdec" Opts_frame000.qvx "optmix????.bmp" optmix.wav) || status=1
+  header=$(od -An -tu4 -j24 -N4 "$data/optmix.wav" 2>/dev/null | tr -d ' ')
+  channels=$(od -An -tu2 -j22 -N2 "$data/optmix.wav" 2>/dev/null | tr -d ' ')
+  echo "mixed sound: $header Hz, $channels channel(s)"
+  [ "$header" = 11025 ] && [ "$channels" = 1 ] || { echo "FAIL expected 11025 Hz mono"; status=1; }
+fi
+
 out=$(run open-converter) || status=1
 shoot dialog_quarvconv "$out"
 run start-converter "$(windows_path "$app")\\" || status=1
