@@ -73,7 +73,23 @@ windows_under_wine() {
       -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build build-win64 -j"$jobs"
   fi
-  run_ctest --test-dir "$QUARV_WINE_BUILD" -L wine
+  local status=0
+  run_ctest --test-dir "$QUARV_WINE_BUILD" -L wine || status=$?
+  keep_screenshots "$QUARV_WINE_BUILD/tests/wine"
+  return $status
+}
+
+# The screenshots the Wine tests take, passed or failed, gathered in one
+# folder (out/screenshots, named after the test's work folder) for people to
+# look at.
+keep_screenshots() {
+  local kept=out/screenshots
+  rm -rf "$kept"
+  mkdir -p "$kept"
+  find "$1" -name '*.png' -not -path '*/wineprefix/*' | while read -r picture; do
+    cp "$picture" "$kept/$(basename "$(dirname "$picture")")_$(basename "$picture")"
+  done
+  echo "screenshots of the Wine tests: $(ls "$kept" | wc -l) in $kept"
 }
 
 # The library, the decoder and the tools built with -m32 and run through
