@@ -85,13 +85,19 @@ std::vector<uint16_t> PlayerStringUnits(uint64_t offset, const std::string &swit
     return units;
 }
 
-bool HoldsPlayerPlaceholder(const uint8_t *bytes, size_t size) {
-    if (size < 2 * (1 + size_t{kPlayerStringUnits})) return false;
-    if (bytes[0] != (kPlayerStringUnits & 0xFF) || bytes[1] != (kPlayerStringUnits >> 8)) return false;
+std::string PlayerBlockProblem(const uint8_t *bytes, size_t size) {
+    const std::string notPlaceholder = "its string 16 is not the placeholder of 256 '~' that the compiler fills in.";
+    size_t units = size / 2;
+    if (units < 1 + size_t{kPlayerStringUnits}) return notPlaceholder;
+    if (bytes[0] != (kPlayerStringUnits & 0xFF) || bytes[1] != (kPlayerStringUnits >> 8)) return notPlaceholder;
     for (size_t i = 1; i <= kPlayerStringUnits; ++i) {
-        if (bytes[2 * i] != kPad || bytes[2 * i + 1] != 0) return false;
+        if (bytes[2 * i] != kPad || bytes[2 * i + 1] != 0) return notPlaceholder;
     }
-    return true;
+    for (size_t i = 1 + kPlayerStringUnits; i < units; ++i) {
+        if (bytes[2 * i] != 0 || bytes[2 * i + 1] != 0)
+            return "its strings 17 to 31 are not all empty, and the player would read their text as switches.";
+    }
+    return "";
 }
 
 std::string WritePlayerString(std::vector<uint8_t> *image, uint64_t offset, const std::string &switches) {
@@ -103,8 +109,8 @@ std::string WritePlayerString(std::vector<uint8_t> *image, uint64_t offset, cons
     default: return "it has no string table for strings 16 to 31, where the player's placeholder belongs.";
     }
     for (const ResourcePlace &p : places) {
-        if (!HoldsPlayerPlaceholder(image->data() + p.offset, p.size))
-            return "its string 16 is not the placeholder of 256 '~' that the compiler fills in.";
+        std::string problem = PlayerBlockProblem(image->data() + p.offset, p.size);
+        if (!problem.empty()) return problem;
     }
     std::vector<uint16_t> units = PlayerStringUnits(offset, switches);
     for (const ResourcePlace &p : places) {

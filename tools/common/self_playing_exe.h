@@ -44,9 +44,11 @@ std::string PlayerTextProblem(uint64_t offset, const std::string &switches);
 // then "~". PlayerTextProblem must have accepted them.
 std::vector<uint16_t> PlayerStringUnits(uint64_t offset, const std::string &switches);
 
-// Whether bytes (a string-table block's data) start with string 16's
-// placeholder: its length word 256 and 256 "~".
-bool HoldsPlayerPlaceholder(const uint8_t *bytes, size_t size);
+// Why bytes (the data of string-table block 2) cannot take the player's
+// string, or empty: they must start with string 16's placeholder, its length
+// word 256 and 256 "~", and hold nothing after it but zero units (strings 17
+// to 31 empty), since the reader would take any other text for switches.
+std::string PlayerBlockProblem(const uint8_t *bytes, size_t size);
 
 // Writes offset and switches over the placeholder of every language of
 // string-table block 2 in the image of a stub; empty, or the reason the stub

@@ -102,17 +102,31 @@ TEST(PlayerStringWriting, RefusesWhatCouldNotBeReadBack) {
     }
 }
 
-TEST(PlayerPlaceholder, IsTheLengthWordAnd256Tildes) {
+TEST(PlayerPlaceholder, IsTheLengthWordAnd256TildesAloneInTheBlock) {
+    const std::string notPlaceholder = "is not the placeholder of 256 '~'",
+                      notAlone = "strings 17 to 31 are not all empty";
     std::vector<uint8_t> block = PlaceholderBlock();
-    EXPECT_TRUE(HoldsPlayerPlaceholder(block.data(), block.size()));
-    EXPECT_FALSE(HoldsPlayerPlaceholder(block.data(), 2 * 256));  // cut before its last unit
-
+    EXPECT_EQ(PlayerBlockProblem(block.data(), block.size()), "");
     std::vector<uint8_t> shorter = StringBlock({std::vector<uint16_t>(255, '~')});
-    EXPECT_FALSE(HoldsPlayerPlaceholder(shorter.data(), shorter.size()));
-    for (size_t at : {size_t{2}, size_t{3}, 2 * size_t{256}, 2 * size_t{256} + 1}) {
-        std::vector<uint8_t> changed = block;
-        changed[at] ^= 0x01;
-        EXPECT_FALSE(HoldsPlayerPlaceholder(changed.data(), changed.size())) << at;
+    std::vector<uint8_t> withMore = StringBlock({std::vector<uint16_t>(256, '~'), {}, Units16("About")});
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> bytes;
+        size_t size;
+        std::string says;
+    };
+    std::vector<Case> cases = {
+        {"cut before its last unit", block, 2 * 256, notPlaceholder},
+        {"255 long", shorter, shorter.size(), notPlaceholder},
+        {"string 18 present", withMore, withMore.size(), notAlone},
+    };
+    for (size_t at : {size_t{0}, size_t{2}, size_t{3}, 2 * size_t{256}, 2 * size_t{256} + 1}) {
+        cases.push_back({"a byte changed in it", block, block.size(), notPlaceholder});
+        cases.back().bytes[at] ^= 0x01;
+    }
+    for (const Case &c : cases) {
+        std::string problem = PlayerBlockProblem(c.bytes.data(), c.size);
+        EXPECT_NE(problem.find(c.says), std::string::npos) << c.what << ": " << problem;
     }
 }
 
@@ -140,7 +154,7 @@ TEST(PlayerStubStrings, WindresMakesTheBlockThePlaceholderIsLookedForIn) {
     std::vector<uint8_t> block = ResourceOfResFile(ReadWholeFile(res), 6, kPlayerStringBlock);
     ASSERT_FALSE(block.empty()) << "no string-table block 2 in " << res;
     EXPECT_EQ(block, PlaceholderBlock());
-    EXPECT_TRUE(HoldsPlayerPlaceholder(block.data(), block.size()));
+    EXPECT_EQ(PlayerBlockProblem(block.data(), block.size()), "");
 }
 
 }  // namespace
