@@ -61,14 +61,20 @@ EmbeddedPlayerText EmbeddedPlayerTextOfUnits(const uint16_t *units, size_t count
     return result;
 }
 
-std::string PlayerTextProblem(uint64_t offset, const std::string &switches) {
-    if (offset == 0 || offset > static_cast<uint64_t>(kMaxOffset))
-        return "the first video would start at byte " + std::to_string(offset) +
-               ", which the player cannot be told (1 to 2147483647).";
+std::string PlayerSwitchesProblem(const std::string &switches) {
     if (switches.find(':') != std::string::npos)
         return "the player switches may not hold ':', which the player reads as the start of the video's offset.";
     if (!switches.empty() && switches.back() == '~')
         return "the player switches may not end with '~', which the player takes as padding.";
+    return "";
+}
+
+std::string PlayerTextProblem(uint64_t offset, const std::string &switches) {
+    if (offset == 0 || offset > static_cast<uint64_t>(kMaxOffset))
+        return "the first video would start at byte " + std::to_string(offset) +
+               ", which the player cannot be told (1 to 2147483647).";
+    std::string problem = PlayerSwitchesProblem(switches);
+    if (!problem.empty()) return problem;
     std::string text = WrittenText(offset, switches);
     if (text.size() > kMaxPlayerSwitches) {
         size_t room = kMaxPlayerSwitches - (text.size() - switches.size());

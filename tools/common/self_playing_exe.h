@@ -35,6 +35,10 @@ struct EmbeddedPlayerText {
 // after it removed from the switches, which are cut to 255 characters.
 EmbeddedPlayerText EmbeddedPlayerTextOfUnits(const uint16_t *units, size_t count);
 
+// Why switches could not be read back whatever the offset (they hold ':' or
+// end with '~'), or empty.
+std::string PlayerSwitchesProblem(const std::string &switches);
+
 // Why offset and switches cannot be written so that the reader gets them
 // back, or empty when they can.
 std::string PlayerTextProblem(uint64_t offset, const std::string &switches);

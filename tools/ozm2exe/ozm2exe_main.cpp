@@ -76,9 +76,9 @@ int ToolMain(int argc, char **argv) {
     }
     CompileCommand c;
     problem = ParseCompileCommand(command.words, &c);
-    // The switches' own faults show before anything is read; their length
-    // depends on the stub's size, which is checked once it is known.
-    if (problem.empty()) problem = PlayerTextProblem(1, c.playerSwitches);
+    // The switches' own faults show before anything is read; how long they
+    // may be depends on the stub's size, checked once it is known.
+    if (problem.empty()) problem = PlayerSwitchesProblem(c.playerSwitches);
     if (!problem.empty()) return Fail(problem, kExitUsage);
     problem = MissingPlayerProblem(c.stub);
     if (problem.empty()) problem = OutputProblem(c);

@@ -8,10 +8,10 @@
 namespace {
 
 bool Append(FILE *from, FILE *to, uint64_t *size) {
-    static char chunk[1 << 16];
+    std::vector<char> chunk(1 << 16);
     size_t got;
-    while ((got = fread(chunk, 1, sizeof chunk, from)) > 0) {
-        if (fwrite(chunk, 1, got, to) != got) return false;
+    while ((got = fread(chunk.data(), 1, chunk.size(), from)) > 0) {
+        if (fwrite(chunk.data(), 1, got, to) != got) return false;
         *size += got;
     }
     return !ferror(from);

@@ -143,8 +143,10 @@ TEST_F(CompilerRun, RefusesWhatItCannotCompileAndWritesNothing) {
         {"junk.bin out.exe '' first.qvx", 1, "not a Windows executable"},
         {"QuarvPlay.exe out.exe " + tooLong + " first.qvx", 1, "251 characters long; at most 250 fit"},
         {"QuarvPlay.exe out.exe '/c:5' first.qvx", 2, "may not hold ':'"},
+        {"QuarvPlay.exe out.exe '/f~' first.qvx", 2, "may not end with '~'"},
         {"QuarvPlay.exe out.exe '' /q first.qvx", 2, "ozm2exe: unknown switch /q."},
         {"QuarvPlay.exe out.exe ''", 2, "no video to put in 'out.exe'"},
+        {"QuarvPlay.exe none/out.exe '' first.qvx", 1, "cannot create 'none/out.exe.tmp': No such file"},
         {"QuarvPlay.exe first.qvx '' first.qvx /o", 1, "is the video 'first.qvx'"},
         {"QuarvPlay.exe QuarvPlay.exe '' first.qvx /o", 1, "is the player stub itself"},
         // With a window the native build still reports on standard error.
