@@ -159,8 +159,8 @@ QvxDecoder *QvxOpenFile(const char *name, int *status);
  * name, as a self-playing executable carries one after its program: the
  * video's header is at offset, and every offset the video holds (the index,
  * QvxFrame.offset, QvxInfo.frameDataOffset) and QvxInfo.fileSize count from
- * there. An offset at or beyond the file's end fails as QVXD_ERR_TRUNCATED
- * would for an empty file. QvxOpenFileAt(name, 0, status) is QvxOpenFile. */
+ * there. An offset at or beyond the file's end leaves no bytes: the open
+ * fails as it does for an empty file. QvxOpenFileAt(name, 0, status) is QvxOpenFile. */
 QvxDecoder *QvxOpenFileAt(const char *name, uint64_t offset, int *status);
 
 /* Like QvxOpenFile over the size bytes of a file already in memory. data

@@ -5,7 +5,8 @@
 #include <string>
 
 struct PlaySummary {
-    uint32_t filesPlayed = 0;
+    uint32_t filesPlayed = 0;  // runs begun (a loop plays a file again)
+    uint32_t filesFailed = 0;  // could not be opened, or frames failed to decode
     uint64_t framesShown = 0;
     uint64_t framesSkipped = 0;       // decoded but not shown: their time had passed
     uint64_t framesLate = 0;          // shown after the next frame's time (/n)
