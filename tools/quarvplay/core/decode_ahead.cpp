@@ -24,12 +24,13 @@ void SeekTo(DecodeAheadJob *job, uint32_t target, uint32_t *next) {
     *next = target;
 }
 
-void DecodeAhead(DecodeAheadJob job) {
+void *DecodeAhead(void *argument) {
+    DecodeAheadJob &job = *static_cast<DecodeAheadJob *>(argument);
     uint32_t next = 0, generation = 0;
     for (;;) {
         uint32_t seek = TakeSeekRequest(job.queue, &generation);
         if (seek != kNoSeek) SeekTo(&job, seek, &next);
-        if (QueueStopping(job.queue)) return;
+        if (QueueStopping(job.queue)) return nullptr;
         WaitForRecord(&job, next);
         QvxPicture picture;
         int status = QvxDecodeNextFrame(job.decoder, &picture);
@@ -38,7 +39,7 @@ void DecodeAhead(DecodeAheadJob job) {
         if (status == QVXD_END) {
             decoded.end = true;
             PushDecodedFrame(job.queue, std::move(decoded));
-            if (WaitForSeekOrStop(job.queue)) return;
+            if (WaitForSeekOrStop(job.queue)) return nullptr;
             continue;
         }
         if (status != QVXD_OK) {
@@ -57,4 +58,4 @@ void DecodeAhead(DecodeAheadJob job) {
 
 }  // namespace
 
-std::thread StartDecodeAhead(const DecodeAheadJob &job) { return std::thread(DecodeAhead, job); }
+bool StartDecodeAhead(DecodeAheadJob *job, PlayThread *thread) { return StartPlayThread(thread, DecodeAhead, job); }

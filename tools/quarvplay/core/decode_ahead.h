@@ -3,11 +3,10 @@
 // It owns its decoder; it shares only the queue.
 #pragma once
 
-#include <thread>
-
 #include "quarvdec.h"
 #include "tools/quarvplay/core/frame_queue.h"
 #include "tools/quarvplay/core/play_switches.h"
+#include "tools/quarvplay/core/play_threads.h"
 #include "tools/quarvplay/core/read_simulation.h"
 
 struct DecodeAheadJob {
@@ -18,4 +17,5 @@ struct DecodeAheadJob {
     FrameQueue *queue = nullptr;
 };
 
-std::thread StartDecodeAhead(const DecodeAheadJob &job);
+// job stays the thread's until it is joined. False when no thread starts.
+bool StartDecodeAhead(DecodeAheadJob *job, PlayThread *thread);

@@ -3,13 +3,13 @@
 // other way (seek, stop), all under one mutex.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <mutex>
 #include <string>
 #include <vector>
+
+#include "tools/quarvplay/core/play_threads.h"
 
 struct DecodedFrame {
     bool end = false;  // no frame: the file has no more
@@ -22,8 +22,8 @@ struct DecodedFrame {
 constexpr uint32_t kNoSeek = UINT32_MAX;
 
 struct FrameQueue {
-    std::mutex mutex;
-    std::condition_variable changed;
+    PlayMutex mutex;
+    PlayCondition changed;
     std::deque<DecodedFrame> frames;
     size_t capacity = 4;
     uint32_t generation = 0;

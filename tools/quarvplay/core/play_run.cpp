@@ -84,21 +84,27 @@ bool StartPlayRun(PlayRun *run, const PlayFile &file, const PlaySwitches &s, std
     run->asFastAsPossible = s.asFastAsPossible;
     run->rate = s.rateNum ? FrameRate{s.rateNum, s.rateDen} : FrameRate{run->info.rateNum, run->info.rateDen};
     ChooseSound(run, s);
-    DecodeAheadJob job;
-    job.decoder = pictures;
-    job.scaling = EffectiveScaling(s.scaling, run->info.scalingMode);
-    job.planes = s.planes;
-    job.reading = StartReadSimulation(s.readSpeed, s.readAheadBytes, !s.noReadingThread);
-    job.queue = &run->queue;
-    PresentedSize(job.scaling, run->info.width, run->info.height, &run->width, &run->height);
+    DecodeAheadJob *job = &run->job;
+    job->decoder = pictures;
+    job->scaling = EffectiveScaling(s.scaling, run->info.scalingMode);
+    job->planes = s.planes;
+    job->reading = StartReadSimulation(s.readSpeed, s.readAheadBytes, !s.noReadingThread);
+    job->queue = &run->queue;
+    PresentedSize(job->scaling, run->info.width, run->info.height, &run->width, &run->height);
     run->queue.capacity = kQueuedPictures;
-    run->decodeAhead = StartDecodeAhead(job);
-    return true;
+    if (StartDecodeAhead(job, &run->decodeAhead)) return true;
+    QvxClose(pictures);
+    QvxClose(run->index);
+    run->index = nullptr;
+    *message = "cannot play '" + file.name + "': no thread to decode on.";
+    return false;
 }
 
 void EndPlayRun(PlayRun *run, const SoundSink &sink) {
     RequestStop(&run->queue);
-    if (run->decodeAhead.joinable()) run->decodeAhead.join();
+    JoinPlayThread(&run->decodeAhead);
+    QvxClose(run->job.decoder);
+    run->job.decoder = nullptr;
     if (run->clock.sound) sink.stop(sink.context);
     QvxClose(run->index);
     run->index = nullptr;

@@ -6,10 +6,10 @@
 
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "quarvdec.h"
+#include "tools/quarvplay/core/decode_ahead.h"
 #include "tools/quarvplay/core/frame_queue.h"
 #include "tools/quarvplay/core/frame_schedule.h"
 #include "tools/quarvplay/core/play_hooks.h"
@@ -35,7 +35,8 @@ struct PlayRun {
     bool asFastAsPossible = false;
     uint32_t width = 0, height = 0;  // presented
     FrameQueue queue;
-    std::thread decodeAhead;
+    DecodeAheadJob job;  // the decode-ahead thread's, its decoder included
+    PlayThread decodeAhead;
     bool soundWanted = false;  // a track to play at the file's rate
     uint32_t soundTrack = 0;   // from 0
     SoundFormat soundFormat{};

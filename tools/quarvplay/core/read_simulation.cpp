@@ -1,7 +1,8 @@
 #include "tools/quarvplay/core/read_simulation.h"
 
 #include <algorithm>
-#include <thread>
+
+#include "tools/quarvplay/core/play_threads.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void WaitForBytes(ReadSimulation *s, uint64_t end) {
     CatchUp(s, s->consumed + s->readAhead);
     while (s->arrived < end) {
         uint64_t micros = (end - s->arrived) * 1000000 / s->bytesPerSecond;
-        std::this_thread::sleep_for(std::chrono::microseconds(std::clamp<uint64_t>(micros, 1000, 20000)));
+        SleepMicroseconds(std::clamp<uint64_t>(micros, 1000, 20000));
         CatchUp(s, std::max(end, s->consumed + s->readAhead));
     }
     s->consumed = end;
