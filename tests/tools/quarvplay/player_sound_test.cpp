@@ -67,13 +67,10 @@ TEST(PlayerSound, TheOutputGetsTheTrackFromTheFirstFrame) {
     for (const Row &row : rows) {
         std::vector<std::string> words = row.switches;
         words.push_back(clip.name);
-        PlayCommand command;
-        ASSERT_EQ(ParsePlayCommandLine(words, &command), "");
         ManualClock clock;
         TestSink sink;
-        std::string message;
-        Player *p = OpenPlayer(command, ManualHooks(&clock, &sink), &message);
-        ASSERT_TRUE(p) << message;
+        Player *p = OpenTestPlayer(words, &clock, &sink);
+        ASSERT_TRUE(p);
         std::vector<uint32_t> frames = PlayThrough(p, &sink, &clock);
         EXPECT_FALSE(frames.empty());
         EXPECT_TRUE(std::is_sorted(frames.begin(), frames.end()));
@@ -95,13 +92,10 @@ TEST(PlayerSound, TheOutputGetsTheTrackFromTheFirstFrame) {
 TEST(PlayerSound, WithoutADeviceTheTimerKeepsTime) {
     SoundClip clip;
     ASSERT_TRUE(clip.made) << "the encoder did not make the clip";
-    PlayCommand command;
-    ASSERT_EQ(ParsePlayCommandLine({clip.name}, &command), "");
     ManualClock clock;
     TestSink sink;
     sink.opens = false;
-    std::string message;
-    Player *p = OpenPlayer(command, ManualHooks(&clock, &sink), &message);
+    Player *p = OpenTestPlayer({clip.name}, &clock, &sink);
     ASSERT_TRUE(p);
     std::vector<uint32_t> frames = PlayThrough(p, &sink, &clock);
     EXPECT_EQ(sink.starts, 1u);
@@ -114,12 +108,9 @@ TEST(PlayerSound, WithoutADeviceTheTimerKeepsTime) {
 TEST(PlayerSound, ASeekStartsTheSoundAtTheKeyFramesTime) {
     SoundClip clip;
     ASSERT_TRUE(clip.made) << "the encoder did not make the clip";
-    PlayCommand command;
-    ASSERT_EQ(ParsePlayCommandLine({clip.name}, &command), "");
     ManualClock clock;
     TestSink sink;
-    std::string message;
-    Player *p = OpenPlayer(command, ManualHooks(&clock, &sink), &message);
+    Player *p = OpenTestPlayer({clip.name}, &clock, &sink);
     ASSERT_TRUE(p);
     PlayTick tick;
     ASSERT_EQ(TickUntilPicture(p, &tick), 0);

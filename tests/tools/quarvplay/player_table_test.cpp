@@ -72,12 +72,8 @@ struct Shown {
 };
 
 std::vector<Shown> PlayAll(const std::vector<std::string> &words) {
-    PlayCommand command;
-    EXPECT_EQ(ParsePlayCommandLine(words, &command), "");
     ManualClock clock;
-    std::string message;
-    Player *p = OpenPlayer(command, ManualHooks(&clock, nullptr), &message);
-    EXPECT_TRUE(p) << message;
+    Player *p = OpenTestPlayer(words, &clock, nullptr);
     std::vector<Shown> shown;
     PlayTick tick;
     while (p && TickUntilPicture(p, &tick) >= 0) {
@@ -171,11 +167,8 @@ TEST(PlayerTable, FilesThatDoNotOpenAreNamedAndPassedOver) {
     TempDir dir;
     std::string good = dir.File("good.qvx"), missing = dir.File("missing.qvx");
     ASSERT_TRUE(MakePlayClip(good, PlayClipSpec{}));
-    PlayCommand command;
-    ASSERT_EQ(ParsePlayCommandLine({"/f", "/l", good, missing}, &command), "");
     ManualClock clock;
-    std::string message;
-    Player *p = OpenPlayer(command, ManualHooks(&clock, nullptr), &message);
+    Player *p = OpenTestPlayer({"/f", "/l", good, missing}, &clock, nullptr);
     ASSERT_TRUE(p);
     PlayTick tick;
     uint32_t pictures = 0;
@@ -188,6 +181,7 @@ TEST(PlayerTable, FilesThatDoNotOpenAreNamedAndPassedOver) {
     ClosePlayer(p);
 
     PlayCommand alone;
+    std::string message;
     ASSERT_EQ(ParsePlayCommandLine({missing}, &alone), "");
     EXPECT_EQ(OpenPlayer(alone, ManualHooks(&clock, nullptr), &message), nullptr);
     EXPECT_EQ(message.find("cannot play '" + missing + "': "), 0u) << message;

@@ -1,5 +1,7 @@
 #include "tools/quarvplay/player_test_hooks.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace {
@@ -35,6 +37,17 @@ PlayerHooks ManualHooks(ManualClock *clock, TestSink *sink) {
     hooks.clock = PlayClock{clock, ManualNow};
     if (sink) hooks.sound = SoundSink{sink, Start, Write, Played, Hold, Stop};
     return hooks;
+}
+
+Player *OpenTestPlayer(const std::vector<std::string> &words, ManualClock *clock, TestSink *sink) {
+    PlayCommand command;
+    std::string problem = ParsePlayCommandLine(words, &command);
+    EXPECT_EQ(problem, "");
+    if (!problem.empty()) return nullptr;
+    std::string message;
+    Player *p = OpenPlayer(command, ManualHooks(clock, sink), &message);
+    EXPECT_TRUE(p) << message;
+    return p;
 }
 
 uint64_t WrittenFrames(const TestSink &sink) {

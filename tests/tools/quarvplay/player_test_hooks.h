@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/quarvplay/core/player_session.h"
@@ -21,6 +22,11 @@ struct TestSink {
 };
 
 PlayerHooks ManualHooks(ManualClock *clock, TestSink *sink);
+
+// A player over the command line words with the test's clock and output
+// (sink may be null: no sound output); null, failing the test, when the
+// words are refused or the first file does not open.
+Player *OpenTestPlayer(const std::vector<std::string> &words, ManualClock *clock, TestSink *sink);
 
 uint64_t WrittenFrames(const TestSink &sink);
 

@@ -25,15 +25,6 @@ struct TimedClip {
     }
 };
 
-Player *Open(const std::vector<std::string> &words, ManualClock *clock, TestSink *sink = nullptr) {
-    PlayCommand command;
-    EXPECT_EQ(ParsePlayCommandLine(words, &command), "");
-    std::string message;
-    Player *p = OpenPlayer(command, ManualHooks(clock, sink), &message);
-    EXPECT_TRUE(p) << message;
-    return p;
-}
-
 void ExpectPicture(const PlayTick &tick, const std::vector<uint32_t> &reference, uint32_t frame) {
     ASSERT_TRUE(tick.picture.pixels) << "frame " << frame;
     EXPECT_EQ(tick.picture.frame, frame);
@@ -54,7 +45,7 @@ TEST(PlayerTiming, ThePictureForEachTimeIsTheDecodersFrame) {
         ManualClock clock;
         std::vector<std::string> words = row.switches;
         words.push_back(clip.name);
-        Player *p = Open(words, &clock);
+        Player *p = OpenTestPlayer(words, &clock, nullptr);
         ASSERT_TRUE(p);
         uint64_t start = clock.now;
         for (uint32_t k = 0; k < 20; ++k) {
@@ -86,7 +77,7 @@ TEST(PlayerTiming, LateFramesAreSkippedOrWithSlashNShownOneATick) {
         ManualClock clock;
         std::vector<std::string> words = {clip.name};
         if (noSkip) words.push_back("/n");
-        Player *p = Open(words, &clock);
+        Player *p = OpenTestPlayer(words, &clock, nullptr);
         ASSERT_TRUE(p);
         uint64_t start = clock.now;
         PlayTick tick;
@@ -120,7 +111,7 @@ TEST(PlayerTiming, ArrowsSeekToKeyFramesAndTheClockGoesOnFromThere) {
     ASSERT_EQ(keys, (std::vector<uint32_t>{0, 5, 10, 15})) << "key frames every 5";
     const FrameRate rate{25, 1};
     ManualClock clock;
-    Player *p = Open({clip.name}, &clock);
+    Player *p = OpenTestPlayer({clip.name}, &clock, nullptr);
     ASSERT_TRUE(p);
     uint64_t start = clock.now;
     PlayTick tick;
@@ -168,7 +159,7 @@ TEST(PlayerTiming, PauseHoldsTheClockAndTheKeysFollowSlashU) {
         std::vector<std::string> words = row.switches;
         words.push_back(clip.name);
         words.push_back(clip.name);
-        Player *p = Open(words, &clock);
+        Player *p = OpenTestPlayer(words, &clock, nullptr);
         ASSERT_TRUE(p);
         PlayTick tick;
         ASSERT_EQ(TickUntilPicture(p, &tick), 0);
