@@ -18,6 +18,7 @@ void SeekTo(DecodeAheadJob *job, uint32_t target, uint32_t *next) {
     QvxFrame record;
     uint32_t key = target;
     while (key > 0 && QvxGetFrame(job->decoder, key, &record) == QVXD_OK && !record.key) --key;
+    if (QvxGetFrame(job->decoder, key, &record) == QVXD_OK) RestartReadingAt(&job->reading, record.offset);
     for (uint32_t f = key; f < target; ++f) WaitForRecord(job, f);
     int status = QvxSeekFrame(job->decoder, target);
     if (status < 0) AddQueueMessage(job->queue, "frame " + std::to_string(target) + ": " + QvxStatusText(status));

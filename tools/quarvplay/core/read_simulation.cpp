@@ -27,8 +27,7 @@ ReadSimulation StartReadSimulation(uint32_t bytesPerSecond, uint64_t readAhead, 
 }
 
 void WaitForBytes(ReadSimulation *s, uint64_t end) {
-    if (s->bytesPerSecond == 0) return;
-    if (end < s->consumed) s->arrived = s->consumed = 0;
+    if (s->bytesPerSecond == 0 || end <= s->consumed) return;
     // A reading thread has gone on reading into its buffer meanwhile; without
     // one, reading starts now.
     if (s->readAhead == 0) s->last = std::chrono::steady_clock::now();
@@ -39,4 +38,9 @@ void WaitForBytes(ReadSimulation *s, uint64_t end) {
         CatchUp(s, std::max(end, s->consumed + s->readAhead));
     }
     s->consumed = end;
+}
+
+void RestartReadingAt(ReadSimulation *s, uint64_t offset) {
+    s->arrived = s->consumed = offset;
+    s->last = std::chrono::steady_clock::now();
 }

@@ -19,7 +19,7 @@ constexpr uint64_t kDefaultReadAhead = 1 << 20;
 
 ReadSimulation StartReadSimulation(uint32_t bytesPerSecond, uint64_t readAhead, bool readingThread);
 
-// Waits until bytes [0, end) have arrived, then counts them consumed. end
-// only grows within a pass of reading; a smaller one (a seek back) starts
-// the drive's reading again there.
+// Waits until the bytes up to end have arrived, then counts them consumed.
 void WaitForBytes(ReadSimulation *simulation, uint64_t end);
+// A seek: the drive goes on reading from offset, what it had read ahead lost.
+void RestartReadingAt(ReadSimulation *simulation, uint64_t offset);
