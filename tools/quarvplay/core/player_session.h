@@ -73,7 +73,7 @@ struct PlayerPosition {
 
 // Opens the first file of the list and starts its decoding. Null, with the
 // message in *message, when the command has no file or the first cannot be
-// opened. A later file that fails to open is named in PlayerMessages and
+// opened. A later file that fails to open is named in TakePlayerMessages and
 // passed over.
 Player *OpenPlayer(const PlayCommand &command, const PlayerHooks &hooks, std::string *message);
 
