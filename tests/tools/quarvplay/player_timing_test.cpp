@@ -104,6 +104,33 @@ TEST(PlayerTiming, LateFramesAreSkippedOrWithSlashNShownOneATick) {
     }
 }
 
+TEST(PlayerTiming, ADecoderSlowerThanTheClockStillShowsItsNewestFrames) {
+    // A slow drive (/m) holds every frame back, and the clock runs three
+    // frames ahead at every tick: each frame is late by the time it is
+    // decoded, yet the newest one is shown rather than none.
+    TimedClip clip;
+    ASSERT_EQ(clip.frames.size(), 20u) << "the encoder did not make the clip";
+    const FrameRate rate{25, 1};
+    ManualClock clock;
+    Player *p = OpenTestPlayer({clip.name, "/m4000"}, &clock, nullptr);
+    ASSERT_TRUE(p);
+    int64_t last = -1;
+    PlayTick tick;
+    for (int ticks = 0; ticks < 100000; ++ticks) {
+        PlayerTick(p, &tick);
+        if (tick.finished) break;
+        clock.now += FrameTimeMicroseconds(rate, 3);
+        if (!tick.picture.pixels) continue;
+        EXPECT_GT(static_cast<int64_t>(tick.picture.frame), last);
+        last = tick.picture.frame;
+        ExpectPicture(tick, clip.frames[last], static_cast<uint32_t>(last));
+    }
+    PlaySummary s = PlayerSummary(p);
+    EXPECT_GE(s.framesShown, 2u);
+    EXPECT_EQ(s.framesShown, s.framesLate + 1) << "only the first frame is on time";
+    ClosePlayer(p);
+}
+
 TEST(PlayerTiming, ArrowsSeekToKeyFramesAndTheClockGoesOnFromThere) {
     TimedClip clip;
     ASSERT_EQ(clip.frames.size(), 20u) << "the encoder did not make the clip";

@@ -1,6 +1,7 @@
 // When each frame is shown: frame k at k / rate from the first frame. A
-// frame whose successor's time has come is late: it is skipped, unless /n
-// asks for every frame, so late frames are never shown in a burst.
+// frame whose successor's time has come is late: it is skipped when a later
+// frame is decoded to take its place, unless /n asks for every frame, so late
+// frames are never shown in a burst.
 #pragma once
 
 #include <cstdint>

@@ -25,6 +25,8 @@ namespace {
 
 // While nothing is queued, a tick waits this long for the decoder.
 constexpr uint64_t kDecoderWait = 5000;
+// How long a late frame waits for a later one to take its place.
+constexpr uint64_t kLateFrameGrace = 40000;
 // The longest a tick asks to be left alone, so that keys stay quick.
 constexpr uint64_t kLongestWait = 20000;
 
@@ -117,6 +119,13 @@ void AtEnd(Player *p, uint64_t now, PlayTick *tick) {
     tick->waitMicroseconds = Clamped(duration - now);
 }
 
+// Whether a frame follows the one just taken, soon enough to be shown in its
+// place.
+bool LaterFrameComes(PlayRun *run) {
+    DecodedFrame next;
+    return PeekDecodedFrame(&run->queue, kLateFrameGrace, &next) && !next.end;
+}
+
 void ShowDueFrame(Player *p, PlayTick *tick) {
     PlayRun *run = p->run.get();
     const PlayerHooks &h = p->hooks;
@@ -136,10 +145,13 @@ void ShowDueFrame(Player *p, PlayTick *tick) {
             return;
         }
         PopDecodedFrame(&run->queue, &front);
-        if (decision == FRAME_SKIP) {
+        if (decision == FRAME_SKIP && LaterFrameComes(run)) {
             ++p->summary.framesSkipped;
             continue;
         }
+        // A late frame gives way to a later one, never to nothing: where the
+        // decoder is slower than the clock, its newest picture is shown.
+        if (decision == FRAME_SKIP) decision = FRAME_SHOW_LATE;
         if (decision == FRAME_SHOW_LATE) ++p->summary.framesLate;
         Show(p, &front, tick);
         tick->waitMicroseconds = 0;
