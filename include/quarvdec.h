@@ -155,6 +155,14 @@ typedef struct QvxAudio {
  * file open; or null. */
 QvxDecoder *QvxOpenFile(const char *name, int *status);
 
+/* Like QvxOpenFile for a Quarv video that starts offset bytes into the file
+ * name, as a self-playing executable carries one after its program: the
+ * video's header is at offset, and every offset the video holds (the index,
+ * QvxFrame.offset, QvxInfo.frameDataOffset) and QvxInfo.fileSize count from
+ * there. An offset at or beyond the file's end leaves no bytes: the open
+ * fails as it does for an empty file. QvxOpenFileAt(name, 0, status) is QvxOpenFile. */
+QvxDecoder *QvxOpenFileAt(const char *name, uint64_t offset, int *status);
+
 /* Like QvxOpenFile over the size bytes of a file already in memory. data
  * stays the caller's: it must stay valid and unchanged until QvxClose, and
  * it is neither copied nor freed. */

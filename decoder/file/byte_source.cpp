@@ -4,7 +4,7 @@
 
 #include "format/io/file_position.h"
 
-bool OpenFileSource(ByteSource *source, const char *name) {
+bool OpenFileSource(ByteSource *source, const char *name, uint64_t base) {
     *source = ByteSource{};
     FILE *f = fopen(name, "rb");
     if (!f) return false;
@@ -14,7 +14,8 @@ bool OpenFileSource(ByteSource *source, const char *name) {
         return false;
     }
     source->file = f;
-    source->size = size;
+    source->base = base;
+    source->size = size > base ? size - base : 0;
     return true;
 }
 
@@ -36,6 +37,6 @@ bool ReadAt(const ByteSource &source, uint64_t offset, uint32_t count, void *out
         memcpy(out, source.memory + offset, count);
         return true;
     }
-    if (!source.file || !SeekTo(source.file, offset)) return false;
+    if (!source.file || !SeekTo(source.file, source.base + offset)) return false;
     return fread(out, 1, count, source.file) == count;
 }

@@ -10,10 +10,13 @@
 struct ByteSource {
     FILE *file;             // owned; null for memory
     const uint8_t *memory;  // lent by the caller; null for a file
-    uint64_t size;          // bytes present
+    uint64_t base;          // of the video in the file: reads count from here
+    uint64_t size;          // bytes present from base on
 };
 
-bool OpenFileSource(ByteSource *source, const char *name);
+// The video starts base bytes into the file; false when the file cannot be
+// opened or is shorter than base.
+bool OpenFileSource(ByteSource *source, const char *name, uint64_t base);
 void OpenMemorySource(ByteSource *source, const void *data, uint64_t size);
 void CloseByteSource(ByteSource *source);
 

@@ -104,9 +104,11 @@ void FillPicture(const QvxDecoder *d, uint32_t f, QvxPicture *p) {
 }
 }  // namespace
 
-QvxDecoder *QvxOpenFile(const char *name, int *status) {
+QvxDecoder *QvxOpenFile(const char *name, int *status) { return QvxOpenFileAt(name, 0, status); }
+
+QvxDecoder *QvxOpenFileAt(const char *name, uint64_t offset, int *status) {
     ByteSource source;
-    if (!name || !OpenFileSource(&source, name)) {
+    if (!name || !OpenFileSource(&source, name, offset)) {
         SetStatus(status, QVXD_ERR_OPEN);
         return nullptr;
     }

@@ -29,6 +29,10 @@ for f in include/quarvmake.h include/quarvdec.h lib/libquarvmake.so.$version lib
          share/man/man1/quarv.1 share/man/man1/quarvmix.1 share/man/man1/qvxdec.1 share/man/man1/qvxinfo.1; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
+# The player is built only where SDL2 is (scripts/setup.sh installs it).
+for f in bin/qvxplay share/man/man1/qvxplay.1; do
+  [ -f "$prefix/$f" ] || fail "$f is not installed: SDL2 is missing (install libsdl2-dev)"
+done
 major=${version%%.*}
 for lib in quarvmake quarvdec; do
   [ "$(readlink "$prefix/lib/lib$lib.so")" = "lib$lib.so.$major" ] || fail "lib$lib.so does not name the soname link"
@@ -91,7 +95,7 @@ written=$(sed -n 's/^long.qvx: \([0-9]*\) of 5000 frames.*(interrupted)$/\1/p' l
 
 echo "== manual pages"
 if command -v groff >/dev/null; then
-  for tool in quarv quarvmix qvxdec qvxinfo; do
+  for tool in quarv quarvmix qvxdec qvxinfo qvxplay; do
     page=$prefix/share/man/man1/$tool.1
     warnings=$(LC_ALL=C groff -man -Tascii -ww -z "$page" 2>&1)
     [ -z "$warnings" ] || fail "$tool.1: $warnings"
