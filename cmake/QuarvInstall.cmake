@@ -124,7 +124,7 @@ if(TARGET quarvdec_shared)
 endif()
 
 set(QUARV_INSTALLED_TOOLS "")
-foreach(tool quarv quarvmix qvxdec qvxinfo qvxplay)
+foreach(tool quarv quarvmix qvxdec qvxinfo qvxplay ozm2exe)
   if(TARGET ${tool})
     list(APPEND QUARV_INSTALLED_TOOLS ${tool})
   endif()
