@@ -7,6 +7,11 @@
 //   quarvplay_driver close-player              closes the QuarvPlay window, which must end
 //   quarvplay_driver options-play <text>       the player options (title holding text): "&Play"
 //   quarvplay_driver close-shell               closes the player options and the shell
+//   quarvplay_driver owned-box <exe> <status> <text> <words...>
+//                                              runs exe with the words and /#N of a window of
+//                                              its own: a box owned by it holds text, and once
+//                                              it is answered the exit status is status; a mark
+//                                              file in the current folder asks for a screenshot
 #include <windows.h>
 
 #include <cmath>
@@ -189,6 +194,101 @@ int CloseShell() {
     return failures ? 1 : 0;
 }
 
+// A box of QuarvPlay's over the calling window, as the shell's dialogs see it.
+struct OwnedBox {
+    HWND owner;
+    HWND box;
+};
+
+BOOL CALLBACK MatchBox(HWND window, LPARAM lParam) {
+    OwnedBox *o = reinterpret_cast<OwnedBox *>(lParam);
+    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != o->owner || TextOf(window) != "QuarvPlay")
+        return TRUE;
+    o->box = window;
+    return FALSE;
+}
+
+// The text of a message box: its static controls, one after another.
+std::string BoxText(HWND box) {
+    std::string text;
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = {};
+        GetClassNameA(child, name, sizeof name);
+        if (lstrcmpiA(name, "Static") == 0) text += TextOf(child);
+    }
+    return text;
+}
+
+// The script takes its screenshot while kScreenshotMark exists and then
+// removes it; the box stays until then (30 s at most).
+const char kScreenshotMark[] = "box-shown.mark";
+
+// The owner window answers the box's messages (a box disables and enables
+// its owner) while the driver waits, as the shell's dialogs do.
+void PumpMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+// Pumping messages: true when the process ended within the time.
+bool WaitForProcess(HANDLE process, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        PumpMessages();
+        if (MsgWaitForMultipleObjects(1, &process, FALSE, 100, QS_ALLINPUT) == WAIT_OBJECT_0) return true;
+    }
+    return false;
+}
+
+void WaitForScreenshot() {
+    FILE *mark = fopen(kScreenshotMark, "wb");
+    if (mark) fclose(mark);
+    for (int i = 0; i < 300 && GetFileAttributesA(kScreenshotMark) != INVALID_FILE_ATTRIBUTES; ++i) {
+        PumpMessages();
+        Sleep(100);
+    }
+}
+
+HANDLE Start(std::string command) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return nullptr;
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+int OwnedBoxOf(int argc, char **argv) {
+    HWND owner = CreateWindowExA(0, "STATIC", "QuarvPlay's caller", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 100,
+                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    std::string command = "\"" + std::string(argv[2]) + "\"";
+    for (int i = 5; i < argc; ++i) command += " \"" + std::string(argv[i]) + "\"";
+    command += " /#" + std::to_string(reinterpret_cast<uintptr_t>(owner));
+    HANDLE process = Start(command);
+    Check(process != nullptr, "QuarvPlay started", "not started", command);
+    if (!process) return 1;
+    OwnedBox found = {owner, nullptr};
+    for (int i = 0; i < 300 && !found.box; ++i) {
+        PumpMessages();
+        EnumWindows(MatchBox, reinterpret_cast<LPARAM>(&found));
+        if (!found.box) Sleep(100);
+    }
+    Check(found.box != nullptr, "a box owned by the calling window", "none", "QuarvPlay's box");
+    std::string text = found.box ? BoxText(found.box) : "";
+    Check(text.find(argv[4]) != std::string::npos, "the box's text", text.substr(0, 300),
+          std::string("... ") + argv[4]);
+    if (found.box) {
+        WaitForScreenshot();
+        PostMessageA(found.box, WM_COMMAND, IDOK, 0);
+    }
+    DWORD code = 99;
+    if (WaitForProcess(process, 30)) GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    Check(std::to_string(code) == argv[3], "exit status after the box", std::to_string(code), argv[3]);
+    DestroyWindow(owner);
+    return failures ? 1 : 0;
+}
+
 int Prepare(const std::string &data) {
     WriteProfileStringA("Ozm Video Tools", "Path", data.c_str());
     WriteProfileStringA("Ozm Video Tools", "LastVersionCheckDate", Today().c_str());
@@ -226,6 +326,9 @@ int main(int argc, char **argv) {
     if (command == "close-player") return ClosePlayer();
     if (command == "options-play" && argc == 3) return OptionsPlay(argument);
     if (command == "close-shell") return CloseShell();
-    fprintf(stderr, "usage: quarvplay_driver probe|clip|prepare|frame|playing|close-player|options-play|close-shell\n");
+    if (command == "owned-box" && argc >= 5) return OwnedBoxOf(argc, argv);
+    fprintf(
+        stderr,
+        "usage: quarvplay_driver probe|clip|prepare|frame|playing|close-player|options-play|close-shell|owned-box\n");
     return 2;
 }

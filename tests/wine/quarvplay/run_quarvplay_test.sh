@@ -7,7 +7,8 @@
 #  3. the shell, started with that program, opens the player options on it,
 #     and "&Play" starts QuarvPlay.exe on the video inside ("name|offset"),
 #     where the shell's stand-in used to say "Error loading the Quarv player.";
-#  and /? /#0 prints the switches, a missing file fails on standard error.
+#  and /? and a missing file show boxes over the /#N window, or with /#0
+#  print the switches on standard output and the failure on standard error.
 # Screenshots of each window go to the work folder.
 # Arguments: emulator, the shell's build folder (ozmvideo.exe and the shipped
 # tools), quarv.exe, qvxdec.exe, driver, work folder.
@@ -70,7 +71,24 @@ drive close-player
 drive close-shell
 wait "$shell_pid" || fail "the shell ended with status $?"
 
-# The switches on standard output, a failure on standard error.
+# With /#N: the switches (the compiler's "List...") and a failure in boxes
+# owned by window N.
+# The driver answers each box once its screenshot is taken.
+box_with_shot() {  # screenshot name, then the driver's owned-box arguments
+  local name=$1
+  shift
+  rm -f "$work/box-shown.mark"
+  (cd "$work" && "$emulator" "$app/quarvplay_driver.exe" owned-box "$@") &
+  local boxed=$!
+  for _ in $(seq 300); do [ -f "$work/box-shown.mark" ] && break; sleep 0.1; done
+  [ -f "$work/box-shown.mark" ] && shot "$name"
+  rm -f "$work/box-shown.mark"
+  wait "$boxed" || status=1
+}
+box_with_shot usage_box "$app_win\\QuarvPlay.exe" 0 "usage: QuarvPlay" "/?"
+box_with_shot failure_box "$app_win\\QuarvPlay.exe" 1 "missing.qvx" "$data_win\\missing.qvx"
+
+# With /#0: the switches on standard output, a failure on standard error.
 "$emulator" "$app/QuarvPlay.exe" "/?" /#0 >"$work/usage.txt" 2>&1 || fail "/? /#0 ended with status $?"
 grep -q "^usage: QuarvPlay" "$work/usage.txt" || fail "/? /#0 printed no usage: $(head -c 200 "$work/usage.txt")"
 "$emulator" "$app/QuarvPlay.exe" "$data_win\\missing.qvx" /#0 >"$work/missing.txt" 2>&1
