@@ -69,6 +69,7 @@ TEST(PlayerStart, FilesEmbeddedVideosAndQuickPlay) {
     const int64_t at = static_cast<int64_t>(first);
     const StartCase cases[] = {
         {"a file plays alone", {"a.qvx", "/s"}, "/l", at, "/l", START_PLAY, 1, false, true},
+        {"the shell's window, signed", {"a.qvx", "/#-2", "/#4242"}, "", 0, "", START_PLAY, 1, false, false},
         {"/! adds the quick switches", {"a.qvx", "/!"}, " /l /s", 0, "", START_PLAY, 1, true, true},
         {"no file, no video: usage", {"/s"}, "", 0, "", START_USAGE, 0, false, false},
         {"no file: the embedded videos", {}, "", at, "/l", START_PLAY, 2, true, false},

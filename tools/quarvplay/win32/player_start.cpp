@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "tools/common/container_file.h"
+#include "tools/common/tool_window.h"
 
 namespace {
 
@@ -27,6 +28,18 @@ std::vector<std::string> WithQuickPlay(const PlayerStartInput &input, const std:
     ParsePlayCommandLine(words, &probe);
     if (!probe.switches.quickPlay) return words;
     return Joined(words, SplitSwitchText(input.quickPlaySwitches));
+}
+
+// The shell writes its window as a signed number (/#-N for a handle with the
+// top bit set), which the report takes (tool_window.h); the switch parser
+// would refuse the sign, and the play needs nothing of the window.
+std::vector<std::string> WithoutToolWindow(const std::vector<std::string> &words) {
+    std::vector<std::string> kept;
+    for (const std::string &word : words) {
+        uintptr_t window;
+        if (!ParseToolWindowSwitch(word, &window)) kept.push_back(word);
+    }
+    return kept;
 }
 
 PlayerStartKind Parsed(const std::vector<std::string> &words, PlayCommand *command, std::string *problem) {
@@ -72,7 +85,8 @@ std::vector<PlayFile> EmbeddedVideos(const std::string &path, uint64_t firstOffs
 }
 
 PlayerStartKind ResolvePlayerStart(const PlayerStartInput &input, PlayCommand *command, std::string *problem) {
-    std::vector<std::string> words = WithQuickPlay(input, input.words);
+    const std::vector<std::string> given = WithoutToolWindow(input.words);
+    std::vector<std::string> words = WithQuickPlay(input, given);
     PlayerStartKind kind = Parsed(words, command, problem);
     if (command->help || command->version || !command->files.empty()) return kind;
     // A fault other than the missing file is the command's own.
@@ -82,7 +96,7 @@ PlayerStartKind ResolvePlayerStart(const PlayerStartInput &input, PlayCommand *c
     // The embedded switches come first, so that the command line's win.
     std::vector<PlayFile> videos = EmbeddedVideos(input.ownPath, static_cast<uint64_t>(input.embedded.offset));
     if (videos.empty()) videos.push_back(PlayFile{input.ownPath, static_cast<uint64_t>(input.embedded.offset)});
-    words = WithQuickPlay(input, Joined(SplitSwitchText(input.embedded.switches), input.words));
+    words = WithQuickPlay(input, Joined(SplitSwitchText(input.embedded.switches), given));
     kind = Parsed(Joined(words, {"|0"}), command, problem);
     command->files = videos;
     return kind;
