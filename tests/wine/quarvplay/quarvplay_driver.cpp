@@ -1,7 +1,9 @@
 // Works QuarvPlay.exe and the shell from outside, under Wine:
 //   quarvplay_driver probe                     runs at all
 //   quarvplay_driver clip <file.y4m>           a small moving test clip to compress
-//   quarvplay_driver prepare <data>            the shell's settings for an unattended start
+//   quarvplay_driver prepare <data>            the shell's settings for an unattended start, and
+//                                              quick-play switches that place the window at 37,41
+//   quarvplay_driver placed                    the QuarvPlay window is at 37,41
 //   quarvplay_driver frame <bmp>               a held QuarvPlay window shows the decoded picture
 //   quarvplay_driver playing <text>            a QuarvPlay window whose title holds text
 //   quarvplay_driver close-player              closes the QuarvPlay window, which must end
@@ -289,7 +291,21 @@ int OwnedBoxOf(int argc, char **argv) {
     return failures ? 1 : 0;
 }
 
+constexpr int kQuickLeft = 37, kQuickTop = 41;
+
+int Placed() {
+    HWND player = WaitForWindow(kPlayerTitle, nullptr, 60);
+    RECT r = {};
+    if (player) GetWindowRect(player, &r);
+    std::string at = std::to_string(r.left) + "," + std::to_string(r.top);
+    Check(r.left == kQuickLeft && r.top == kQuickTop, "/! placed the window by the quick-play switches", at,
+          std::to_string(kQuickLeft) + "," + std::to_string(kQuickTop));
+    return failures ? 1 : 0;
+}
+
 int Prepare(const std::string &data) {
+    std::string quick = " /x" + std::to_string(kQuickLeft) + " /y" + std::to_string(kQuickTop);
+    WriteProfileStringA("Ozm Video Tools", "QuarvQuickPlay", quick.c_str());
     WriteProfileStringA("Ozm Video Tools", "Path", data.c_str());
     WriteProfileStringA("Ozm Video Tools", "LastVersionCheckDate", Today().c_str());
     return 0;
@@ -323,12 +339,13 @@ int main(int argc, char **argv) {
     if (command == "prepare" && argc == 3) return Prepare(argument);
     if (command == "frame" && argc == 3) return Frame(argument);
     if (command == "playing" && argc == 3) return Playing(argument);
+    if (command == "placed") return Placed();
     if (command == "close-player") return ClosePlayer();
     if (command == "options-play" && argc == 3) return OptionsPlay(argument);
     if (command == "close-shell") return CloseShell();
     if (command == "owned-box" && argc >= 5) return OwnedBoxOf(argc, argv);
-    fprintf(
-        stderr,
-        "usage: quarvplay_driver probe|clip|prepare|frame|playing|close-player|options-play|close-shell|owned-box\n");
+    fprintf(stderr,
+            "usage: quarvplay_driver "
+            "probe|clip|prepare|placed|frame|playing|close-player|options-play|close-shell|owned-box\n");
     return 2;
 }

@@ -7,6 +7,7 @@
 #  3. the shell, started with that program, opens the player options on it,
 #     and "&Play" starts QuarvPlay.exe on the video inside ("name|offset"),
 #     where the shell's stand-in used to say "Error loading the Quarv player.";
+#  /! adds the shell's quick-play switches (they place the window);
 #  and /? and a missing file show boxes over the /#N window, or with /#0
 #  print the switches on standard output and the failure on standard error.
 # Screenshots of each window go to the work folder.
@@ -44,6 +45,14 @@ shot held_first_frame
 drive close-player
 wait "$player" || fail "QuarvPlay.exe ended with status $? after the close box"
 
+# /! takes the shell's quick-play switches.
+drive prepare "$data_win"
+"$emulator" "$app/QuarvPlay.exe" --hold-first-frame "$data_win\\clip.qvx" "/!" &
+player=$!
+drive placed
+drive close-player
+wait "$player" || fail "QuarvPlay.exe /! ended with status $? after the close box"
+
 # 2. The self-playing program.
 made=$("$emulator" "$app/OZM2EXE.EXE" "$app_win\\QuarvPlay.exe" "$data_win\\clip.exe" "/l" "$data_win\\clip.qvx" /#0)
 echo "$made"
@@ -58,7 +67,6 @@ drive close-player
 wait "$player" || fail "the made program ended with status $? after the close box"
 
 # 3. The shell recognises the program and plays it with QuarvPlay.exe.
-drive prepare "$data_win"
 "$emulator" "$app/ozmvideo.exe" "$data_win\\clip.exe" &
 shell_pid=$!
 drive options-play "clip.exe"
