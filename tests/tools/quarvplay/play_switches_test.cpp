@@ -69,6 +69,7 @@ TEST(PlaySwitches, EverySwitchOfThePlayerDialog) {
         {{"/u5"}, [](const PlaySwitches &s) { return s.keys == (kPlayKeyPause | kPlayKeyCancel); }},
         {{"/u0"}, [](const PlaySwitches &s) { return s.keys == 0; }},
         {{"/#12345"}, [](const PlaySwitches &s) { return s.ownerWindow == 12345; }},
+        {{"/#-2"}, [](const PlaySwitches &s) { return s.ownerWindow == ~uint64_t{1}; }},
         {{"/!"}, [](const PlaySwitches &s) { return s.quickPlay; }},
         {{"/S", "/L2"}, [](const PlaySwitches &s) { return s.summary && s.loops == 2; }},
     };

@@ -131,6 +131,8 @@ int main(int argc, char **argv) {
     }
     RunsFromFolder(folder, "Quarv.EXE");
     RunsFromFolder(folder, "QuarvMix.EXE");
+    RunsFromFolder(folder, "QuarvPlay.exe");
+    RunsFromFolder(folder, "OZM2EXE.EXE");
     RunsFromFolder(folder, "qvxdec.exe");
     RunsFromFolder(folder, "qvxinfo.exe");
     printf("%d failures\n", failures);

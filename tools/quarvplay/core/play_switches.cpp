@@ -139,8 +139,15 @@ std::string ParseKeys(const std::string &value, PlaySwitches *s) {
     return "";
 }
 
+// The shell writes its window as a signed number ("%i"), so a handle with
+// the top bit set comes as a negative one; it is kept sign-extended.
 std::string ParseOwner(const std::string &value, PlaySwitches *s) {
-    return ParseNumber(value, UINT64_MAX, &s->ownerWindow) ? "" : "the switch /#" + value + " needs a window handle.";
+    bool negative = !value.empty() && value[0] == '-';
+    uint64_t magnitude = 0;
+    if (!ParseNumber(negative ? value.substr(1) : value, UINT64_MAX, &magnitude))
+        return "the switch /#" + value + " needs a window handle.";
+    s->ownerWindow = negative ? ~magnitude + 1 : magnitude;
+    return "";
 }
 
 // One switch without its slash. Empty on success.
