@@ -22,9 +22,13 @@ const char *const kPlayer = nullptr;
 #define REQUIRE_QVXPLAY() \
     ASSERT_TRUE(kPlayer) << "qvxplay was not built: SDL2 is missing (install libsdl2-dev, as scripts/setup.sh does)"
 
-// qvxplay with no screen and the sound written to sound.raw.
+// qvxplay with no screen and the sound written to sound.raw; in the
+// sanitizer builds, what SDL's libraries keep to the end is not our leak.
 ShellRun RunPlayer(const std::string &arguments, const TempDir &dir) {
     std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + dir.File("sound.raw") + "' ";
+#ifdef QVXPLAY_LEAK_SUPPRESSIONS
+    env += "LSAN_OPTIONS=suppressions='" QVXPLAY_LEAK_SUPPRESSIONS "' ";
+#endif
     return RunShell(env + "'" + kPlayer + "' " + arguments, dir);
 }
 
