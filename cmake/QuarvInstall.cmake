@@ -139,8 +139,8 @@ if(NOT WIN32)
 endif()
 
 # The Windows folder: the shell starts its tools from its own folder under the
-# names Quarv.EXE, QuarvMix.EXE, QuarvPlay.exe and OZM2EXE.EXE, so they are
-# copied under those names.
+# names Quarv.EXE, QuarvMix.EXE, QuarvPlay.exe, OZM2EXE.EXE and OzmBatch.EXE, so
+# they are copied under those names.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(QUARV_WINDOWS_ARCH win32)
 else()
@@ -170,7 +170,7 @@ if(TARGET quarvdec_shared)
   list(APPEND _folder_targets quarvdec_shared)
 endif()
 foreach(entry ozmvideo:ozmvideo.exe quarv:Quarv.EXE quarvmix:QuarvMix.EXE quarvplay_win32:QuarvPlay.exe
-              ozm2exe:OZM2EXE.EXE qvxdec:qvxdec.exe qvxinfo:qvxinfo.exe)
+              ozm2exe:OZM2EXE.EXE qvxdec:qvxdec.exe qvxinfo:qvxinfo.exe ozmbatch:OzmBatch.EXE)
   string(REPLACE ":" ";" entry ${entry})
   list(GET entry 0 _target)
   list(GET entry 1 _name)

@@ -52,11 +52,13 @@ void EndOfJob(BatchQueue *queue) {
 
 }  // namespace
 
-bool AddJob(BatchQueue *queue, const std::string &line) {
-    if (ParseJobLine(line).kind == JOB_EMPTY) return false;
+bool EnqueueJob(BatchQueue *queue, const std::string &line) {
+    const char *const kBlanks = " \t\r\n";
+    size_t first = line.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return false;
     BatchJob job;
     job.id = queue->nextId++;
-    job.line = line;
+    job.line = line.substr(first, line.find_last_not_of(kBlanks) + 1 - first);
     queue->jobs.push_back(job);
     return true;
 }
@@ -127,6 +129,8 @@ std::string JobStateText(const BatchJob &job) {
     if (job.state == JOB_FAILED) text += ": " + job.result;
     return text;
 }
+
+std::string JobListEntry(const BatchJob &job) { return "[" + JobStateText(job) + "]  " + job.line; }
 
 std::vector<std::string> AllJobLines(const BatchQueue &queue) {
     std::vector<std::string> lines;

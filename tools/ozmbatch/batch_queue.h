@@ -31,8 +31,9 @@ struct JobStart {
     std::string folder;
 };
 
-// Blank lines are not jobs: false, nothing added.
-bool AddJob(BatchQueue *queue, const std::string &line);
+// Blank lines are not jobs: false, nothing added. Lines are kept without
+// leading and trailing blanks, so that a list file holds one job a line.
+bool EnqueueJob(BatchQueue *queue, const std::string &line);
 // Moves the job at index one place up (step -1) or down (+1); false at an end.
 bool MoveJob(BatchQueue *queue, size_t index, int step);
 // A running job stays: its program is already started.
@@ -56,6 +57,8 @@ void FailJob(BatchQueue *queue, int id, const std::string &reason);
 
 // "queued", "running", "done" or "failed: " and the reason.
 std::string JobStateText(const BatchJob &job);
+// How the scheduler's list shows a job: its state in brackets, then its line.
+std::string JobListEntry(const BatchJob &job);
 // Every job's line, for saving the list as the user sees it.
 std::vector<std::string> AllJobLines(const BatchQueue &queue);
 // The lines still to be done (queued, running or failed), each program job

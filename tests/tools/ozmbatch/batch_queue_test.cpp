@@ -11,7 +11,7 @@ const char kStart[] = "C:\\Start";
 
 BatchQueue QueueOf(const std::vector<std::string> &lines) {
     BatchQueue queue;
-    for (const std::string &line : lines) AddJob(&queue, line);
+    for (const std::string &line : lines) EnqueueJob(&queue, line);
     return queue;
 }
 
@@ -61,7 +61,7 @@ TEST(BatchQueue, NothingRunsBeforeRunAndOneJobAtATime) {
     EXPECT_TRUE(TakesNothing(&queue));
     EXPECT_TRUE(queue.running);
     // Jobs that arrive while the queue runs are run in turn.
-    AddJob(&queue, "Quarv c.bmp c.qvx");
+    EnqueueJob(&queue, "Quarv c.bmp c.qvx");
     FinishJob(&queue, first.id, 0, "");
     FinishJob(&queue, Take(&queue).id, 0, "");
     EXPECT_EQ(Take(&queue).commandLine, "\"C:\\Ozm\\Quarv.EXE\" c.bmp c.qvx");
@@ -124,10 +124,21 @@ TEST(BatchQueue, ProgramThatCannotStartFailsWithTheReason) {
     EXPECT_EQ(Take(&queue).commandLine, "\"C:\\Ozm\\Quarv.EXE\" b.bmp b.qvx");
 }
 
-TEST(BatchQueue, BlankLinesAreNotJobs) {
+TEST(BatchQueue, BlankLinesAreNotJobsAndLinesAreTrimmed) {
     BatchQueue queue;
-    EXPECT_FALSE(AddJob(&queue, "  "));
+    EXPECT_FALSE(EnqueueJob(&queue, " \t\r\n"));
     EXPECT_TRUE(queue.jobs.empty());
+    EXPECT_TRUE(EnqueueJob(&queue, " Quarv\ta.bmp  a.qvx \r\n"));
+    EXPECT_EQ(AllJobLines(queue), std::vector<std::string>{"Quarv\ta.bmp  a.qvx"});
+}
+
+TEST(BatchQueue, ListEntryShowsStateThenLine) {
+    BatchQueue queue = QueueOf({"Drov b.bmp b.drv", "Quarv a.bmp a.qvx"});
+    RunQueue(&queue);
+    Take(&queue);
+    EXPECT_EQ(JobListEntry(queue.jobs[0]),
+              "[failed: the toolkit does not have the program \"Drov\"]  Drov b.bmp b.drv");
+    EXPECT_EQ(JobListEntry(queue.jobs[1]), "[running]  Quarv a.bmp a.qvx");
 }
 
 TEST(BatchQueue, UnfinishedLinesKeepTheirFolders) {
