@@ -24,9 +24,17 @@
 #include <vector>
 
 #include "tests/wine/shell/driver_checks.h"
+#include "tests/wine/shell/driver_controls.h"
+#include "tests/wine/shell/test_files.h"
 
 using driver_checks::Check;
 using driver_checks::failures;
+using driver_controls::DescendantById;
+using driver_controls::Press;
+using driver_controls::PrintRect;
+using driver_controls::SetFileNameBox;
+using test_files::SquareBmp;
+using test_files::WriteBytes;
 
 namespace {
 
@@ -35,49 +43,12 @@ const char kShellTitle[] = "Ozm Video Tools";
 const char kSchedulerTitle[] = "Ozm Batch Editor";
 const char kPictures[] = "\"alpha.bmp\" \"beta.bmp\" \"gamma.bmp\"";
 const char kCompressorTitle[] = "Quarv Compressor - alpha.bmp ...";
-constexpr int kFileNameEdit = 0x480, kFileNameCombo = 0x47C;
 constexpr int kQuarvButton = 149, kBatchButton = 153, kSendBatchButton = 620, kOutputBox = 500;
 // The scheduler's controls.
 constexpr int kList = 100, kRun = 101, kRemove = 105, kSave = 106, kLoad = 107;
 constexpr UINT kIdentifyMessage = 18500;
 constexpr LRESULT kIdentifyAnswer = 17476;
 constexpr int kWidth = 64, kHeight = 48;
-
-bool WriteBytes(const std::string &path, const std::vector<unsigned char> &bytes) {
-    FILE *f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-    return true;
-}
-
-void Put16(std::vector<unsigned char> *b, unsigned v) {
-    b->push_back(static_cast<unsigned char>(v));
-    b->push_back(static_cast<unsigned char>(v >> 8));
-}
-void Put32(std::vector<unsigned char> *b, unsigned v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-// A smooth 24-bit picture with a square whose place differs per picture.
-std::vector<unsigned char> PictureBmp(int shift) {
-    std::vector<unsigned char> b = {'B', 'M'};
-    unsigned pixels = kWidth * kHeight * 3;
-    for (unsigned v : {54 + pixels, 0u, 54u, 40u, unsigned(kWidth), unsigned(kHeight)}) Put32(&b, v);
-    Put16(&b, 1);
-    Put16(&b, 24);
-    for (int i = 0; i < 6; ++i) Put32(&b, 0);
-    for (int y = kHeight - 1; y >= 0; --y) {
-        for (int x = 0; x < kWidth; ++x) {
-            bool square = x >= 8 + shift && x < 24 + shift && y >= 16 && y < 32;
-            b.push_back(static_cast<unsigned char>(square ? 40 : 60 + x * 2));
-            b.push_back(static_cast<unsigned char>(square ? 200 : 50 + y * 3));
-            b.push_back(static_cast<unsigned char>(square ? 220 : 120 + (x + y)));
-        }
-    }
-    return b;
-}
 
 int Prepare(const std::string &data) {
     WriteProfileStringA(kSection, "Path", data.c_str());
@@ -86,7 +57,8 @@ int Prepare(const std::string &data) {
     WriteProfileStringA(kSection, "QuarvComp", "");
     bool ok = true;
     const char *const names[] = {"alpha", "beta", "gamma"};
-    for (int i = 0; i < 3; ++i) ok = ok && WriteBytes(data + "\\" + names[i] + ".bmp", PictureBmp(i * 12));
+    for (int i = 0; i < 3; ++i)
+        ok = ok && WriteBytes(data + "\\" + names[i] + ".bmp", SquareBmp(kWidth, kHeight, 8 + i * 12));
     return ok ? 0 : 1;
 }
 
@@ -105,45 +77,16 @@ HWND Scheduler() {
     return window;
 }
 
-void SetFileNameBox(HWND dialog, const char *name) {
-    HWND box = GetDlgItem(dialog, kFileNameCombo);
-    if (!box) box = GetDlgItem(dialog, kFileNameEdit);
-    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name));
-}
-
-void Press(HWND window, int id) {
-    PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
-}
-
-struct ChildSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK FindChild(HWND child, LPARAM lParam) {
-    ChildSearch *search = reinterpret_cast<ChildSearch *>(lParam);
-    if (GetDlgCtrlID(child) != search->id) return TRUE;
-    search->found = child;
-    return FALSE;
-}
-
 void PressToolPanelButton(HWND main, int id) {
-    ChildSearch search = {id, nullptr};
-    EnumChildWindows(main, FindChild, reinterpret_cast<LPARAM>(&search));
-    Check(search.found != nullptr, "ToolPanel button present", "none", std::to_string(id));
-    if (search.found) PostMessageA(search.found, BM_CLICK, 0, 0);
+    HWND button = DescendantById(main, id);
+    Check(button != nullptr, "ToolPanel button present", "none", std::to_string(id));
+    if (button) PostMessageA(button, BM_CLICK, 0, 0);
 }
 
 HWND MainDialog() {
     HWND main = driver_checks::WaitForDialog(kShellTitle, 90);
     Check(main != nullptr, "main dialog shown", "none", kShellTitle);
     return main;
-}
-
-void PrintRect(HWND window) {
-    RECT r;
-    GetWindowRect(window, &r);
-    printf("rect %ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
 }
 
 // The list's entries: "[state]  line".

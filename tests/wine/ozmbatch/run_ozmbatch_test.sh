@@ -24,17 +24,7 @@ require_wine_display "$emulator" "$app/ozmbatch_driver.exe"
 
 status=0
 fail() { echo "FAIL $*"; status=1; }
-shoot() {
-  local name=$1 output=$2
-  echo "$output"
-  local rect
-  rect=$(printf '%s\n' "$output" | tr -d '\r' | awk '/^rect /{print $2, $3, $4, $5}')
-  if [ -n "$rect" ]; then
-    set -- $rect
-    import -window root -crop "$(($3 - $1))x$(($4 - $2))+$1+$2" "$work/$name.png" &&
-      echo "screenshot: $work/$name.png"
-  fi
-}
+source "$(dirname "$0")/../shell/screenshots.sh"
 
 run prepare "$(windows_path "$data")" || status=1
 (cd "$data" && "$emulator" "$app/ozmvideo.exe") &

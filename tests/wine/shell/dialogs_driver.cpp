@@ -27,12 +27,22 @@
 #include <string>
 #include <vector>
 
+#include "tests/wine/shell/driver_controls.h"
+#include "tests/wine/shell/test_files.h"
+
+using driver_controls::DescendantById;
+using driver_controls::Press;
+using driver_controls::PrintRect;
+using driver_controls::SetFileNameBox;
+using test_files::Put16;
+using test_files::Put32;
+using test_files::SquareBmp;
+using test_files::WriteBytes;
+
 namespace {
 
 const char kSection[] = "Ozm Video Tools";
 const char kTitle[] = "Ozm Video Tools";
-constexpr int kFileNameEdit = 0x480;
-constexpr int kFileNameCombo = 0x47C;
 constexpr int kQuarvButton = 149;
 constexpr int kConvertButton = 155;
 constexpr int kMixButton = 157;
@@ -65,36 +75,6 @@ HWND WaitForWindow(const char *title, int seconds) {
     return nullptr;
 }
 
-struct ChildSearch {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK FindChild(HWND child, LPARAM lParam) {
-    ChildSearch *search = reinterpret_cast<ChildSearch *>(lParam);
-    if (GetDlgCtrlID(child) == search->id) {
-        search->found = child;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND DescendantById(HWND parent, int id) {
-    ChildSearch search = {id, nullptr};
-    EnumChildWindows(parent, FindChild, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-void SetFileNameBox(HWND dialog, const char *name) {
-    HWND box = GetDlgItem(dialog, kFileNameCombo);
-    if (!box) box = GetDlgItem(dialog, kFileNameEdit);
-    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name));
-}
-
-void Press(HWND dialog, int id) {
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-}
-
 void PressToolPanelButton(HWND main, int id) {
     HWND button = DescendantById(main, id);
     if (button) PostMessageA(button, BM_CLICK, 0, 0);
@@ -114,12 +94,6 @@ void ExpectText(HWND dialog, int id, const std::string &expected) {
     Check(got == expected, ("control " + std::to_string(id)).c_str(), got, expected);
 }
 
-void PrintRect(HWND dialog) {
-    RECT r;
-    GetWindowRect(dialog, &r);
-    printf("rect %ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
-}
-
 bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Waits until the tool has moved its finished output onto the name.
@@ -131,46 +105,8 @@ bool WaitForOutput(const std::string &path, int seconds) {
     return false;
 }
 
-bool WriteBytes(const std::string &path, const std::vector<unsigned char> &bytes) {
-    FILE *f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    fwrite(bytes.data(), 1, bytes.size(), f);
-    fclose(f);
-    return true;
-}
-
-void Put16(std::vector<unsigned char> *b, unsigned v) {
-    b->push_back(static_cast<unsigned char>(v));
-    b->push_back(static_cast<unsigned char>(v >> 8));
-}
-void Put32(std::vector<unsigned char> *b, unsigned v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
 // A smooth picture with a square that moves from frame to frame.
-std::vector<unsigned char> FrameBmp(int frame) {
-    std::vector<unsigned char> b = {'B', 'M'};
-    unsigned pixels = kWidth * kHeight * 3;
-    Put32(&b, 54 + pixels);
-    Put32(&b, 0);
-    Put32(&b, 54);
-    Put32(&b, 40);
-    Put32(&b, kWidth);
-    Put32(&b, kHeight);
-    Put16(&b, 1);
-    Put16(&b, 24);
-    for (int i = 0; i < 6; ++i) Put32(&b, 0);
-    for (int y = kHeight - 1; y >= 0; --y) {
-        for (int x = 0; x < kWidth; ++x) {
-            bool square = x >= 8 + frame * 4 && x < 24 + frame * 4 && y >= 16 && y < 32;
-            b.push_back(static_cast<unsigned char>(square ? 40 : 60 + x * 2));
-            b.push_back(static_cast<unsigned char>(square ? 200 : 50 + y * 3));
-            b.push_back(static_cast<unsigned char>(square ? 220 : 120 + (x + y)));
-        }
-    }
-    return b;
-}
+std::vector<unsigned char> FrameBmp(int frame) { return SquareBmp(kWidth, kHeight, 8 + frame * 4); }
 
 std::vector<unsigned char> ToneWav() {
     const unsigned rate = 22050, samples = rate / 2;

@@ -22,18 +22,7 @@ source "$(dirname "$0")/prerequisites.sh"
 require_wine_display "$emulator" "$app/dialogs_driver.exe"
 
 status=0
-# Takes the dialog's screenshot from the "rect" line of an open-* stage.
-shoot() {
-  local name=$1 output=$2
-  echo "$output"
-  local rect
-  rect=$(printf '%s\n' "$output" | tr -d '\r' | awk '/^rect /{print $2, $3, $4, $5}')
-  if [ -n "$rect" ]; then
-    set -- $rect
-    import -window root -crop "$(($3 - $1))x$(($4 - $2))+$1+$2" "$work/$name.png" &&
-      echo "screenshot: $work/$name.png"
-  fi
-}
+source "$(dirname "$0")/screenshots.sh"
 
 run prepare "$(windows_path "$data")" || status=1
 (cd "$data" && "$emulator" "$app/ozmvideo.exe") &
