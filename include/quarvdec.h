@@ -235,6 +235,14 @@ int QvxDecodeAudio(QvxDecoder *d, uint32_t frame, uint32_t track, QvxAudio *out)
  * string, never null, never to be freed. Any thread. */
 const char *QvxStatusText(int status);
 
+/* The instruction sets the kernels run at in this process, as the processor
+ * and the environment variable QUARV_CPU allow: one line per kernel of the
+ * table the decoder and the encoder share, "NAME LEVEL\n", LEVEL being
+ * "plain", "sse2", "sse4.1" or "avx2" (a form that needs the bit count
+ * instruction is listed with sse2, beside which it is chosen). A static
+ * string, never null, never to be freed. Any thread. */
+const char *QvxKernelReport(void);
+
 #ifdef __cplusplus
 }
 #endif

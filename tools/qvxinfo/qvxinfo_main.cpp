@@ -13,6 +13,7 @@
 #include "tools/common/help_or_version.h"
 #include "tools/common/standard_input.h"
 #include "tools/common/version_text.h"
+#include "tools/ozmsiw/system_facts.h"
 #include "tools/qvxinfo/check_command.h"
 
 namespace {
@@ -116,6 +117,7 @@ int PrintFrames(QvxDecoder *d, const QvxInfo &info, bool listEach) {
 const char kUsage[] =
     "usage: qvxinfo FILE.qvx [--summary]\n"
     "       qvxinfo --check FILE.qvx...\n"
+    "       qvxinfo --system\n"
     "       qvxinfo --help | --version\n"
     "Prints the header, audio tracks, key frames, per-frame sizes (unless --summary) and data rate.\n"
     "--check reads each file strictly against the Quarv format and lists every inconsistency with\n"
@@ -124,6 +126,8 @@ const char kUsage[] =
     "Options:\n"
     "  --summary    leaves out the line per frame\n"
     "  --check      the strict check of every FILE.qvx named\n"
+    "  --system     the machine as the toolkit sees it: version, folder, processors usable,\n"
+    "               memory and the instruction set each kernel uses (what OzmSIw.EXE shows)\n"
     "  --version    the versions of qvxinfo and of its quarvdec library\n"
     "  --help, -h   this text (also /?)\n"
     "Exit status: 0 when the whole file was read (with --check: no file has an error), 1 when it\n"
@@ -143,23 +147,30 @@ QvxDecoder *OpenInput(const char *name, std::vector<uint8_t> *memory, int *statu
 int ToolMain(int argc, char **argv) {
     CommandWords command;
     std::string problem;
-    if (!SplitCommandWords(argc, argv, ToolOptionSet{false, false, {"--summary", "--check"}}, &command, &problem)) {
+    if (!SplitCommandWords(argc, argv, ToolOptionSet{false, false, {"--summary", "--check", "--system"}}, &command,
+                           &problem)) {
         fprintf(stderr, "qvxinfo: %s\n", problem.c_str());
         return kExitUsage;
     }
     if (AnswerHelpOrVersion(command.common, kUsage, VersionText("qvxinfo", {{"quarvdec", QUARVDEC_VERSION}})))
         return kExitWritten;
-    bool listEach = true, check = false;
+    bool listEach = true, check = false, system = false;
     std::vector<std::string> names;
     for (const std::string &word : command.words) {
         if (word == "--summary")
             listEach = false;
         else if (word == "--check")
             check = true;
+        else if (word == "--system")
+            system = true;
         else
             names.push_back(word);
     }
-    if (names.empty() || (!check && names.size() != 1)) {
+    if (system && names.empty() && !check && listEach) {
+        fputs(SystemText(ReadSystemFacts()).c_str(), stdout);
+        return kExitWritten;
+    }
+    if (system || names.empty() || (!check && names.size() != 1)) {
         fputs(kUsage, stderr);
         return kExitUsage;
     }
