@@ -7,6 +7,7 @@
 
 #include "quarvdec.h"
 #include "quarvmake.h"
+#include "support/shell_run.h"
 #include "tools/ozmsiw/system_facts.h"
 #include "tools/ozmsiw/system_text.h"
 
@@ -69,33 +70,24 @@ TEST(SystemFacts, ReadsThisMachinesMemoryAndFolder) {
     EXPECT_TRUE(facts.folder.back() == '/' || facts.folder.back() == '\\') << facts.folder;
 }
 
-std::string Output(const std::string &command, int *status) {
-    FILE *pipe = popen(command.c_str(), "r");
-    if (!pipe) return "";
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    *status = pclose(pipe);
-    return out;
-}
+const std::string kQvxinfo = std::string(TOOL_RUNNER "'") + QVXINFO_TOOL + "'";
 
 TEST(QvxinfoSystem, PrintsTheTextWithTheToolsFolder) {
-    int status = -1;
-    const std::string out = Output(std::string("'") + QVXINFO_TOOL + "' --system", &status);
-    ASSERT_EQ(status, 0) << "qvxinfo --system failed to run: " << QVXINFO_TOOL;
+    TempDir dir;
+    ShellRun run = RunShell(kQvxinfo + " --system", dir);
+    ASSERT_EQ(run.exitCode, 0) << "qvxinfo --system failed to run: " << QVXINFO_TOOL << "\n" << run.err;
     const std::string tool = QVXINFO_TOOL;
-    EXPECT_TRUE(Has(out, "\nFolder: " + tool.substr(0, tool.rfind('/') + 1) + "\n")) << out;
-    // Everything after the memory line is the same in any process.
+    EXPECT_TRUE(Has(run.out, "\nFolder: " + tool.substr(0, tool.rfind('/') + 1) + "\n")) << run.out;
+    EXPECT_EQ(run.out.rfind("Version " QUARV_TOOLS_VERSION, 0), 0u) << run.out;
+    // From the kernels on, the text is the same in any process on this machine.
     const std::string ours = SystemText(SomeFacts());
-    const std::string tail = ours.substr(ours.find("Kernels"));
-    EXPECT_EQ(out.substr(out.find("Kernels")), tail);
-    EXPECT_EQ(out.rfind("Version " QUARV_TOOLS_VERSION, 0), 0u) << out;
+    ASSERT_TRUE(Has(run.out, "\nKernels")) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.find("\nKernels")), ours.substr(ours.find("\nKernels")));
 }
 
 TEST(QvxinfoSystem, RefusesAFileBesideIt) {
-    int status = -1;
-    Output(std::string("'") + QVXINFO_TOOL + "' --system clip.qvx 2>/dev/null", &status);
-    EXPECT_EQ(WEXITSTATUS(status), 2);
+    TempDir dir;
+    EXPECT_EQ(RunShell(kQvxinfo + " --system clip.qvx", dir).exitCode, 2);
 }
 
 }  // namespace

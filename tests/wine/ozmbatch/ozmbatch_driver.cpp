@@ -306,9 +306,7 @@ int Load(const std::string &path) {
 
 int CloseWindowAndWait(HWND window, const char *what) {
     PostMessageA(window, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 100 && IsWindow(window); ++i) Sleep(100);
-    Check(!IsWindow(window), what, "open", "closed");
-    return failures ? 1 : 0;
+    return driver_checks::WaitUntilClosed(window, what);
 }
 
 int CloseScheduler() {
@@ -320,9 +318,7 @@ int CloseShell() {
     HWND main = MainDialog();
     if (!main) return 1;
     Press(main, IDCANCEL);
-    for (int i = 0; i < 100 && IsWindow(main); ++i) Sleep(100);
-    Check(!IsWindow(main), "Close ends the shell", "open", "closed");
-    return failures ? 1 : 0;
+    return driver_checks::WaitUntilClosed(main, "Close ends the shell");
 }
 
 }  // namespace

@@ -139,9 +139,7 @@ int Copy() {
 
 int CloseWindowAndWait(HWND window, const char *what) {
     PostMessageA(window, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 100 && IsWindow(window); ++i) Sleep(100);
-    Check(!IsWindow(window), what, "open", "closed");
-    return failures ? 1 : 0;
+    return driver_checks::WaitUntilClosed(window, what);
 }
 
 int CloseSystemInfo() {
@@ -154,9 +152,7 @@ int CloseShell() {
     Check(main != nullptr, "main dialog shown", "none", kShellTitle);
     if (!main) return 1;
     Press(main, IDCANCEL);
-    for (int i = 0; i < 100 && IsWindow(main); ++i) Sleep(100);
-    Check(!IsWindow(main), "Close ends the shell", "open", "closed");
-    return failures ? 1 : 0;
+    return driver_checks::WaitUntilClosed(main, "Close ends the shell");
 }
 
 }  // namespace

@@ -50,4 +50,12 @@ inline HWND WaitForDialog(const char *title, int seconds) {
     return nullptr;
 }
 
+// Waits up to ten seconds for a window to go, a check that it went; 1 once
+// any check of the driver failed.
+inline int WaitUntilClosed(HWND window, const char *what) {
+    for (int i = 0; i < 100 && IsWindow(window); ++i) Sleep(100);
+    Check(!IsWindow(window), what, "open", "closed");
+    return failures ? 1 : 0;
+}
+
 }  // namespace driver_checks
