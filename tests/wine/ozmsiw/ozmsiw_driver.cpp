@@ -54,11 +54,19 @@ HWND SystemWindow() {
     return window;
 }
 
-std::string TextOf(HWND window) {
-    HWND edit = GetDlgItem(window, kText);
-    std::string text(static_cast<size_t>(GetWindowTextLengthA(edit)) + 1, '\0');
-    GetWindowTextA(edit, &text[0], static_cast<int>(text.size()));
-    return text.substr(0, text.find('\0'));
+// Across processes only the text message reaches the edit control, and Wine
+// hands it over right only as UTF-16; the text is ASCII.
+std::string TextOf(HWND control) {
+    std::wstring text(static_cast<size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+    std::string ascii;
+    for (wchar_t c : text.substr(0, text.find(L'\0'))) ascii += c < 128 ? static_cast<char>(c) : '?';
+    return ascii;
+}
+
+BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
+    if (IsWindowVisible(window)) printf("  visible window: [%s]\n", TextOf(window).c_str());
+    return TRUE;
 }
 
 std::string OwnFolder() {
@@ -98,7 +106,7 @@ int OpenSystemInfo(const std::string &version) {
     Check(window != nullptr, "the shell started OzmSIw.EXE", "none", kSystemTitle);
     if (!window) return 1;
     Sleep(500);
-    const std::string text = TextOf(window);
+    const std::string text = TextOf(GetDlgItem(window, kText));
     printf("%s\n", text.c_str());
     const std::string versionLine = "Version " + version + " (Ozm Video Tools)\r\n";
     Check(text.compare(0, versionLine.size(), versionLine) == 0, "the toolkit's version first",
@@ -132,7 +140,7 @@ int Copy() {
         CloseClipboard();
     }
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(kCopy, BN_CLICKED), 0);
-    const std::string text = TextOf(window);
+    const std::string text = TextOf(GetDlgItem(window, kText));
     Check(ClipboardText() == text, "Copy puts the whole text on the clipboard", ClipboardText(), text);
     return failures ? 1 : 0;
 }
@@ -152,7 +160,9 @@ int CloseShell() {
     Check(main != nullptr, "main dialog shown", "none", kShellTitle);
     if (!main) return 1;
     Press(main, IDCANCEL);
-    return driver_checks::WaitUntilClosed(main, "Close ends the shell");
+    if (driver_checks::WaitUntilClosed(main, "Close ends the shell") == 0) return 0;
+    EnumWindows(PrintWindow, 0);
+    return 1;
 }
 
 }  // namespace

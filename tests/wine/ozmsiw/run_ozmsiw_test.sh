@@ -30,7 +30,8 @@ out=$(run open-system-info "$version") || status=1
 shoot ozmsiw_window "$out"
 run copy || status=1
 run close-system-info || status=1
-run close || status=1
+# A shell that stays open would hold the test until its timeout.
+run close || { status=1; kill "$shell_pid"; }
 wait "$shell_pid"
 echo "ozmvideo exit code: $?"
 exit $status
