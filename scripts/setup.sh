@@ -22,6 +22,8 @@ command -v import >/dev/null || need+=(imagemagick)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 # The Linux player draws and sounds through SDL2.
 dpkg -s libsdl2-dev >/dev/null 2>&1 || need+=(libsdl2-dev)
+# qvxinfo --chart writes its PNG through libpng.
+dpkg -s libpng-dev >/dev/null 2>&1 || need+=(libpng-dev)
 command -v clang >/dev/null || need+=(clang)
 dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 # The 32-bit Linux build (g++ -m32) runs through the user-mode emulator, so it

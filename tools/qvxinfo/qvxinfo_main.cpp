@@ -1,5 +1,6 @@
 // qvxinfo: what a Quarv file's header, track table and index say, the
-// sizes of every audio track's packets, and the size of every frame record.
+// sizes of every audio track's packets, and the size of every frame record,
+// also drawn as a chart.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,118 +15,28 @@
 #include "tools/common/standard_input.h"
 #include "tools/common/version_text.h"
 #include "tools/ozmsiw/system_facts.h"
+#include "tools/qvxinfo/chart_pixels.h"
 #include "tools/qvxinfo/check_command.h"
+#include "tools/qvxinfo/file_description.h"
+#if QVXINFO_HAS_PNG
+#include "tools/qvxinfo/chart_png.h"
+#endif
 
 namespace {
-void PrintHeader(const char *name, const QvxInfo &i) {
-    printf("%s: Quarv revision %c\n", name, i.revision);
-    printf("  picture      %u x %u, %u/%u frames per second (%.3f)\n", i.width, i.height, i.rateNum, i.rateDen,
-           static_cast<double>(i.rateNum) / i.rateDen);
-    printf("  planes       %s%s, scaling mode %u (flags 0x%08X)\n",
-           (i.videoFlags & QVXD_FLAG_GRAYSCALE) ? "greyscale" : "colour",
-           (i.videoFlags & QVXD_FLAG_ALPHA) ? " with alpha" : "", i.scalingMode, i.videoFlags);
-    printf("  frames       %u of %u promised, %u present\n", i.frameCount, i.capacity, i.framesPresent);
-    printf("  file         %llu bytes (header says %llu), frames start at %llu\n",
-           static_cast<unsigned long long>(i.fileSize), static_cast<unsigned long long>(i.declaredSize),
-           static_cast<unsigned long long>(i.frameDataOffset));
-    printf("  largest      %u bytes\n", i.largestFrame);
-}
-
-// Per track, what its packets hold: coded bytes and the PCM they stand for.
-struct TrackSizes {
-    uint32_t packets = 0;  // frames that carry audio for the track
-    uint64_t packetBytes = 0, pcmBytes = 0;
-};
-
-std::vector<TrackSizes> MeasureTracks(QvxDecoder *d, const QvxInfo &info) {
-    std::vector<TrackSizes> sizes(info.trackCount);
-    for (uint32_t f = 0; f < info.framesPresent; ++f) {
-        for (uint32_t t = 0; t < info.trackCount; ++t) {
-            QvxAudioPacket packet;
-            if (QvxGetAudioPacket(d, f, t, &packet) != QVXD_OK) break;
-            sizes[t].packets += packet.pcmBytes ? 1 : 0;
-            sizes[t].packetBytes += packet.bytes;
-            sizes[t].pcmBytes += packet.pcmBytes;
-        }
-    }
-    return sizes;
-}
-
-void PrintTracks(QvxDecoder *d, const QvxInfo &info) {
-    printf("  audio tracks %u\n", info.trackCount);
-    std::vector<TrackSizes> sizes = MeasureTracks(d, info);
-    for (uint32_t t = 0; t < info.trackCount; ++t) {
-        QvxTrack track;
-        if (QvxGetTrack(d, t, &track) != QVXD_OK) continue;
-        uint32_t f = track.rateAndFlags;
-        printf("    track %u: id %u, %u Hz, %s, %u-bit, %s coder, largest packet %u PCM bytes\n", t, track.trackId,
-               track.sampleRate, track.channels == 2 ? "stereo" : "mono", track.bitsPerSample,
-               (f & QVXD_AUDIO_RDFT)  ? "real-FFT"
-               : (f & QVXD_AUDIO_DCT) ? "DCT"
-                                      : "unknown",
-               track.maxPacketPcmBytes);
-        const TrackSizes &s = sizes[t];
-        // The packets always hold 16-bit samples, whatever the track declares.
-        double bytesPerSecond = track.sampleRate * track.channels * 2.0;
-        double seconds = bytesPerSecond > 0 ? static_cast<double>(s.pcmBytes) / bytesPerSecond : 0;
-        printf("             %u packets, %llu bytes coded for %llu PCM bytes (%.3f s), %.1f:1, %.0f bytes/s\n",
-               s.packets, static_cast<unsigned long long>(s.packetBytes), static_cast<unsigned long long>(s.pcmBytes),
-               seconds, s.packetBytes ? static_cast<double>(s.pcmBytes) / static_cast<double>(s.packetBytes) : 0.0,
-               seconds > 0 ? static_cast<double>(s.packetBytes) / seconds : 0.0);
-    }
-}
-
-// Returns the first damage status met, QVXD_OK when every record splits.
-int PrintFrames(QvxDecoder *d, const QvxInfo &info, bool listEach) {
-    uint64_t total = 0, video = 0;
-    uint32_t keys = 0, largest = 0;
-    int firstError = QVXD_OK;
-    if (listEach) printf("  frame       offset    bytes    audio    video  key\n");
-    for (uint32_t f = 0; f < info.frameCount; ++f) {
-        QvxFrame frame;
-        QvxFrameParts parts{};
-        QvxGetFrame(d, f, &frame);
-        int status = QvxGetFrameParts(d, f, &parts);
-        if (status != QVXD_OK && firstError == QVXD_OK) firstError = status;
-        keys += frame.key ? 1 : 0;
-        if (frame.present) {
-            total += frame.bytes;
-            video += frame.bytes - parts.audioBytes;
-            if (frame.bytes > largest) largest = frame.bytes;
-        }
-        if (listEach)
-            printf("  %5u %12llu %8u %8u %8u  %s%s\n", f, static_cast<unsigned long long>(frame.offset), frame.bytes,
-                   parts.audioBytes, frame.bytes - parts.audioBytes, frame.key ? "key" : "",
-                   status != QVXD_OK ? QvxStatusText(status) : "");
-    }
-    printf("  key frames   %u:", keys);
-    for (uint32_t f = 0; f < info.frameCount; ++f) {
-        QvxFrame frame;
-        if (QvxGetFrame(d, f, &frame) == QVXD_OK && frame.key) printf(" %u", f);
-    }
-    printf("\n");
-    uint32_t present = info.framesPresent;
-    double seconds = static_cast<double>(present) * info.rateDen / info.rateNum;
-    if (present > 0) {
-        printf("  data rate    %.0f bytes/s (video %.0f), average frame %.0f bytes, largest %u bytes\n",
-               static_cast<double>(total) / seconds, static_cast<double>(video) / seconds,
-               static_cast<double>(total) / present, largest);
-    }
-    return firstError;
-}
-
 const char kUsage[] =
-    "usage: qvxinfo FILE.qvx [--summary]\n"
+    "usage: qvxinfo FILE.qvx [--summary] [--chart CHART.png]\n"
     "       qvxinfo --check FILE.qvx...\n"
     "       qvxinfo --system\n"
     "       qvxinfo --help | --version\n"
     "Prints the header, audio tracks, key frames, per-frame sizes (unless --summary) and data rate.\n"
     "--check reads each file strictly against the Quarv format and lists every inconsistency with\n"
     "its byte offset: errors (exit code 1) and warnings (an unreduced frame rate, which quarvmix\n"
-    "may write). FILE.qvx may be -, standard input.\n"
+    "may write). --chart draws every frame's size as a bar (key frames red, marked under the axis)\n"
+    "with the average frame as a green line, as OzmInfo shows it. FILE.qvx may be -, standard input.\n"
     "Options:\n"
     "  --summary    leaves out the line per frame\n"
     "  --check      the strict check of every FILE.qvx named\n"
+    "  --chart CHART.png  also writes the chart of frame sizes as a PNG picture\n"
     "  --system     the machine as the toolkit sees it: version, folder, processors usable,\n"
     "               memory and the instruction set each kernel uses (what OzmSIw.EXE shows)\n"
     "  --version    the versions of qvxinfo and of its quarvdec library\n"
@@ -144,10 +55,23 @@ QvxDecoder *OpenInput(const char *name, std::vector<uint8_t> *memory, int *statu
     return QvxOpenMemory(memory->data(), memory->size(), status);
 }
 
+bool WriteChart(const FileDescription &description, const std::string &path) {
+#if QVXINFO_HAS_PNG
+    ChartPixels pixels = RasteriseChart(ChartFrameSizes(description.frames), kChartWidth, kChartHeight);
+    std::string problem;
+    if (WriteChartPng(pixels, path.c_str(), &problem)) return true;
+    fprintf(stderr, "qvxinfo: %s\n", problem.c_str());
+#else
+    (void)description;
+    fprintf(stderr, "qvxinfo: %s: this qvxinfo was built without libpng and cannot write charts\n", path.c_str());
+#endif
+    return false;
+}
+
 int ToolMain(int argc, char **argv) {
     CommandWords command;
     std::string problem;
-    if (!SplitCommandWords(argc, argv, ToolOptionSet{false, false, {"--summary", "--check", "--system"}}, &command,
+    if (!SplitCommandWords(argc, argv, ToolOptionSet{false, false, {"--summary", "--check", "--chart", "--system"}}, &command,
                            &problem)) {
         fprintf(stderr, "qvxinfo: %s\n", problem.c_str());
         return kExitUsage;
@@ -156,8 +80,15 @@ int ToolMain(int argc, char **argv) {
         return kExitWritten;
     bool listEach = true, check = false, system = false;
     std::vector<std::string> names;
-    for (const std::string &word : command.words) {
-        if (word == "--summary")
+    std::string chartPath;
+    for (size_t w = 0; w < command.words.size(); ++w) {
+        const std::string &word = command.words[w];
+        if (word == "--chart" && w + 1 < command.words.size())
+            chartPath = command.words[++w];
+        else if (word == "--chart") {
+            fprintf(stderr, "qvxinfo: --chart needs the name of the PNG file to write\n");
+            return kExitUsage;
+        } else if (word == "--summary")
             listEach = false;
         else if (word == "--check")
             check = true;
@@ -166,11 +97,11 @@ int ToolMain(int argc, char **argv) {
         else
             names.push_back(word);
     }
-    if (system && names.empty() && !check && listEach) {
+    if (system && names.empty() && !check && listEach && chartPath.empty()) {
         fputs(SystemText(ReadSystemFacts()).c_str(), stdout);
         return kExitWritten;
     }
-    if (system || names.empty() || (!check && names.size() != 1)) {
+    if (system || names.empty() || (!check && names.size() != 1) || (check && !chartPath.empty())) {
         fputs(kUsage, stderr);
         return kExitUsage;
     }
@@ -185,12 +116,12 @@ int ToolMain(int argc, char **argv) {
             fprintf(stderr, "qvxinfo: %s\n", FileFailure("cannot open", name, ReasonCannotRead(name)).c_str());
         return kExitFailed;
     }
-    QvxInfo info;
-    QvxGetInfo(d, &info);
-    PrintHeader(name, info);
-    PrintTracks(d, info);
-    status = PrintFrames(d, info, listEach);
+    FileDescription description = DescribeQuarvFile(d, name, listEach);
     QvxClose(d);
+    fputs(description.text.c_str(), stdout);
+    const QvxInfo &info = description.info;
+    status = description.damage;
+    if (!chartPath.empty() && !WriteChart(description, chartPath)) return kExitFailed;
     if (info.framesPresent < info.frameCount)
         fprintf(stderr, "qvxinfo: %s: %s\n", name, QvxStatusText(QVXD_ERR_TRUNCATED));
     else if (status != QVXD_OK)

@@ -1,0 +1,58 @@
+#include "tools/qvxinfo/chart_pixels.h"
+
+#include <algorithm>
+
+namespace {
+// How far the key-frame marks reach below the axis.
+const int kKeyMarkLength = 5;
+
+void Fill(ChartPixels *p, int left, int top, int right, int bottom, ChartColour c) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, p->width);
+    bottom = std::min(bottom, p->height);
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            uint8_t *at = &p->rgb[(static_cast<size_t>(y) * p->width + x) * 3];
+            at[0] = c.red;
+            at[1] = c.green;
+            at[2] = c.blue;
+        }
+    }
+}
+
+void DrawBars(const FrameSizeChart &chart, const ChartGeometry &g, ChartPixels *p) {
+    int axisRow = g.plotTop + g.plotHeight;
+    for (size_t f = 0; f < chart.frames.size(); ++f) {
+        const FrameRecordSize &frame = chart.frames[f];
+        int left = ColumnOfFrame(g, f);
+        int right = std::max(left + 1, ColumnOfFrame(g, f + 1));
+        ChartColour colour = frame.key ? kChartKeyBar : kChartBar;
+        if (frame.present) Fill(p, left, RowOfBytes(g, frame.bytes), right, axisRow, colour);
+        if (frame.key) Fill(p, left, axisRow + 1, right, axisRow + 1 + kKeyMarkLength, kChartKeyBar);
+    }
+}
+}  // namespace
+
+ChartPixels RasteriseChart(const FrameSizeChart &chart, int width, int height) {
+    ChartPixels p;
+    p.width = width;
+    p.height = height;
+    p.rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+    Fill(&p, 0, 0, width, height, kChartBackground);
+    ChartGeometry g = ChartGeometryFor(chart, width, height);
+    DrawBars(chart, g, &p);
+    int axisRow = g.plotTop + g.plotHeight;
+    Fill(&p, g.plotLeft - 1, g.plotTop, g.plotLeft, axisRow + 1, kChartAxis);
+    Fill(&p, g.plotLeft - 1, axisRow, g.plotLeft + g.plotWidth, axisRow + 1, kChartAxis);
+    if (chart.budgetBytes > 0) {
+        int budgetRow = RowOfBytes(g, chart.budgetBytes);
+        Fill(&p, g.plotLeft, budgetRow, g.plotLeft + g.plotWidth, budgetRow + 1, kChartBudget);
+    }
+    return p;
+}
+
+ChartColour PixelAt(const ChartPixels &pixels, int x, int y) {
+    const uint8_t *at = &pixels.rgb[(static_cast<size_t>(y) * pixels.width + x) * 3];
+    return ChartColour{at[0], at[1], at[2]};
+}
