@@ -5,6 +5,7 @@
 namespace {
 // How far the key-frame marks reach below the axis.
 const int kKeyMarkLength = 5;
+const int kGapFromWidth = 4;
 
 void Fill(ChartPixels *p, int left, int top, int right, int bottom, ChartColour c) {
     left = std::max(left, 0);
@@ -26,7 +27,9 @@ void DrawBars(const FrameSizeChart &chart, const ChartGeometry &g, ChartPixels *
     for (size_t f = 0; f < chart.frames.size(); ++f) {
         const FrameRecordSize &frame = chart.frames[f];
         int left = ColumnOfFrame(g, f);
-        int right = std::max(left + 1, ColumnOfFrame(g, f + 1));
+        int next = ColumnOfFrame(g, f + 1);
+        // Wide bars keep a column of background between them, to be told apart.
+        int right = std::max(left + 1, next - (next - left >= kGapFromWidth ? 1 : 0));
         ChartColour colour = frame.key ? kChartKeyBar : kChartBar;
         if (frame.present) Fill(p, left, RowOfBytes(g, frame.bytes), right, axisRow, colour);
         if (frame.key) Fill(p, left, axisRow + 1, right, axisRow + 1 + kKeyMarkLength, kChartKeyBar);
