@@ -60,12 +60,21 @@ TEST(QvxinfoChart, PngHoldsTheRasterisedChart) {
     EXPECT_TRUE(written.rgb == expected.rgb);
 }
 
-TEST(QvxinfoChart, RefusesAChartWithoutAName) {
+TEST(QvxinfoChart, RefusesAChartWithoutANameOrWithCheck) {
     TempDir dir;
     WriteWholeFile(dir.File("clip.qvx"), BuildQvx(MakeTestQvx(3, {}, 1)));
-    ShellRun run = RunShell(std::string(TOOL_RUNNER) + "'" QVXINFO_TOOL "' clip.qvx --chart", dir);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_NE(run.err.find("--chart needs the name of the PNG file"), std::string::npos) << run.err;
+    const struct {
+        const char *arguments, *message;
+    } cases[] = {
+        {"clip.qvx --chart", "--chart needs the name of the PNG file"},
+        {"--check clip.qvx --chart chart.png", "usage: qvxinfo"},
+    };
+    for (const auto &c : cases) {
+        ShellRun run = RunShell(std::string(TOOL_RUNNER) + "'" QVXINFO_TOOL "' " + c.arguments, dir);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_FALSE(FileExists(dir.File("chart.png"))) << c.arguments;
+    }
 }
 
 TEST(QvxinfoChart, UnwritableChartFails) {
