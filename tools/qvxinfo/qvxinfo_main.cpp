@@ -71,8 +71,8 @@ bool WriteChart(const FileDescription &description, const std::string &path) {
 int ToolMain(int argc, char **argv) {
     CommandWords command;
     std::string problem;
-    if (!SplitCommandWords(argc, argv, ToolOptionSet{false, false, {"--summary", "--check", "--chart", "--system"}}, &command,
-                           &problem)) {
+    if (!SplitCommandWords(argc, argv, ToolOptionSet{false, false, {"--summary", "--check", "--chart", "--system"}},
+                           &command, &problem)) {
         fprintf(stderr, "qvxinfo: %s\n", problem.c_str());
         return kExitUsage;
     }

@@ -125,25 +125,18 @@ int Copy() {
     return failures ? 1 : 0;
 }
 
-int CloseWindowAndWait(HWND window, const char *what) {
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    for (int i = 0; i < 100 && IsWindow(window); ++i) Sleep(100);
-    Check(!IsWindow(window), what, "open", "closed");
-    return failures ? 1 : 0;
-}
-
 int CloseInfo() {
     HWND info = InfoWindow();
-    return info ? CloseWindowAndWait(info, "the OzmInfo window closes") : 1;
+    if (!info) return 1;
+    PostMessageA(info, WM_CLOSE, 0, 0);
+    return driver_checks::WaitUntilClosed(info, "the OzmInfo window closes");
 }
 
 int CloseShell() {
     HWND main = MainDialog();
     if (!main) return 1;
     Press(main, IDCANCEL);
-    for (int i = 0; i < 100 && IsWindow(main); ++i) Sleep(100);
-    Check(!IsWindow(main), "Close ends the shell", "open", "closed");
-    return failures ? 1 : 0;
+    return driver_checks::WaitUntilClosed(main, "Close ends the shell");
 }
 
 }  // namespace
