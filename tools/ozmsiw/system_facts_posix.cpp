@@ -8,18 +8,38 @@
 
 namespace {
 
-// MemAvailable counts the caches the kernel would give up, which free
-// pages alone do not; kernels before 3.14 lack it.
-uint64_t AvailableBytes() {
+// A "/proc/meminfo" field ("MemTotal:        24571836 kB") in bytes, or 0
+// when it is missing.
+uint64_t MeminfoBytes(const char *field) {
     FILE *meminfo = fopen("/proc/meminfo", "r");
+    size_t length = strlen(field);
     unsigned long long kilobytes = 0;
     bool found = false;
     char line[256];
-    while (meminfo && !found && fgets(line, sizeof line, meminfo))
-        found = sscanf(line, "MemAvailable: %llu kB", &kilobytes) == 1;
+    while (meminfo && !found && fgets(line, sizeof line, meminfo)) {
+        found = strncmp(line, field, length) == 0 && line[length] == ':' &&
+                sscanf(line + length + 1, " %llu kB", &kilobytes) == 1;
+    }
     if (meminfo) fclose(meminfo);
-    if (found) return static_cast<uint64_t>(kilobytes) << 10;
-    return static_cast<uint64_t>(sysconf(_SC_AVPHYS_PAGES)) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    return found ? static_cast<uint64_t>(kilobytes) << 10 : 0;
+}
+
+uint64_t PagesInBytes(int name) {
+    return static_cast<uint64_t>(sysconf(name)) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Both from the kernel's own table: a 32-bit process may be told a page
+// count cut to its word (so under an emulator), and MemAvailable counts the
+// caches the kernel would give up, which free pages alone do not (kernels
+// before 3.14 lack it).
+uint64_t PhysicalBytes() {
+    uint64_t bytes = MeminfoBytes("MemTotal");
+    return bytes ? bytes : PagesInBytes(_SC_PHYS_PAGES);
+}
+
+uint64_t AvailableBytes() {
+    uint64_t bytes = MeminfoBytes("MemAvailable");
+    return bytes ? bytes : PagesInBytes(_SC_AVPHYS_PAGES);
 }
 
 std::string ProgramFolder() {
@@ -34,7 +54,7 @@ std::string ProgramFolder() {
 
 SystemFacts ReadSystemFacts() {
     SystemFacts facts;
-    facts.physicalBytes = static_cast<uint64_t>(sysconf(_SC_PHYS_PAGES)) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    facts.physicalBytes = PhysicalBytes();
     facts.availableBytes = AvailableBytes();
     facts.folder = ProgramFolder();
     return facts;

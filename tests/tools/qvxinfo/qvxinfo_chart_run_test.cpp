@@ -84,6 +84,15 @@ TEST(QvxinfoChart, UnwritableChartFails) {
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("cannot write no/such/chart.png"), std::string::npos) << run.err;
 }
+#elif QVXINFO_TEST_CROSS_BUILD
+TEST(QvxinfoChart, ABuildWithoutLibpngRefusesChartsAndSaysWhy) {
+    TempDir dir;
+    WriteWholeFile(dir.File("clip.qvx"), BuildQvx(MakeTestQvx(3, {}, 1)));
+    ShellRun run = RunShell(std::string(TOOL_RUNNER) + "'" QVXINFO_TOOL "' clip.qvx --chart chart.png", dir);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("built without libpng"), std::string::npos) << run.err;
+    EXPECT_FALSE(FileExists(dir.File("chart.png")));
+}
 #else
 TEST(QvxinfoChart, NeedsLibpng) {
     FAIL() << "libpng was not found (Debian's libpng-dev): qvxinfo --chart cannot be built or tested";
