@@ -7,20 +7,20 @@
 #include "support/audio_test_signals.h"
 #include "support/temp_dir.h"
 
-bool MakePlayClip(const std::string &name, const PlayClipSpec &spec) {
-    const ClipSpec &c = spec.clip;
+bool MakePlayClip(const std::string &name, const PlayClipRecipe &recipe) {
+    const ClipSpec &c = recipe.clip;
     std::vector<std::vector<uint8_t>> sounds;
-    std::vector<BufferSource> sources(spec.tracks);
-    std::vector<AudioTrackDesc> tracks(spec.tracks);
-    for (uint32_t t = 0; t < spec.tracks; ++t) {
+    std::vector<BufferSource> sources(recipe.tracks);
+    std::vector<AudioTrackDesc> tracks(recipe.tracks);
+    for (uint32_t t = 0; t < recipe.tracks; ++t) {
         uint32_t channels = t % 2 ? 1 : 2;
         sounds.push_back(PcmBytes(MakeSignal(t % 2 ? SIGNAL_CHIRP : SIGNAL_TONES, 22050, channels, 1.0, 7 + t)));
         sources[t] = BufferSource{sounds[t].data(), static_cast<uint32_t>(sounds[t].size()), 0, 0};
         tracks[t] = AudioTrackDesc{t + 1, 22050, 16, channels, 4, &sources[t], ReadBufferSource};
     }
     EncoderInstance *e =
-        QuarvMake(name.c_str(), static_cast<int32_t>(c.width * 4), c.width, c.height, c.frames, spec.keyInterval,
-                  spec.formatCode, spec.rate, 1, spec.tracks, tracks.data(), 4, nullptr);
+        QuarvMake(name.c_str(), static_cast<int32_t>(c.width * 4), c.width, c.height, c.frames, recipe.keyInterval,
+                  recipe.formatCode, recipe.rate, 1, recipe.tracks, tracks.data(), 4, nullptr);
     if (!e) return false;
     for (uint32_t f = 0; f < c.frames; ++f) {
         std::vector<uint32_t> pixels = RenderClipFrame(c, f);

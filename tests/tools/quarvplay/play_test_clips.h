@@ -9,7 +9,7 @@
 
 #include "support/test_clips.h"
 
-struct PlayClipSpec {
+struct PlayClipRecipe {
     ClipSpec clip{48, 32, 20, 0, false};
     uint32_t formatCode = 0;  // scaling mode, +100 grey, +1000 alpha
     uint32_t rate = 25;       // frames per second
@@ -18,7 +18,7 @@ struct PlayClipSpec {
 };
 
 // Writes the clip to name; false when the encoder refused.
-bool MakePlayClip(const std::string &name, const PlayClipSpec &spec);
+bool MakePlayClip(const std::string &name, const PlayClipRecipe &recipe);
 
 // Every frame as QvxPictureToBgra gives it.
 std::vector<std::vector<uint32_t>> DecodedFrames(const std::string &name);

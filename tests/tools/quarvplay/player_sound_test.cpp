@@ -18,11 +18,11 @@ struct SoundClip {
     std::string name = dir.File("sound.qvx");
     bool made = false;
     SoundClip() {
-        PlayClipSpec spec;
-        spec.clip = ClipSpec{32, 16, 25, 12, false};
-        spec.tracks = 2;  // track 1 stereo tones, track 2 a mono chirp
-        spec.keyInterval = 10;
-        made = MakePlayClip(name, spec);
+        PlayClipRecipe recipe;
+        recipe.clip = ClipSpec{32, 16, 25, 12, false};
+        recipe.tracks = 2;  // track 1 stereo tones, track 2 a mono chirp
+        recipe.keyInterval = 10;
+        made = MakePlayClip(name, recipe);
     }
 };
 

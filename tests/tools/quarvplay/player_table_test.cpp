@@ -89,7 +89,7 @@ TEST(PlayerTable, OrderLoopsOffsetsScalingAndPlanes) {
     TempDir dir;
     struct ClipMade {
         const char *key;
-        PlayClipSpec spec;
+        PlayClipRecipe recipe;
     };
     const ClipMade made[] = {
         {"A", {ClipSpec{48, 32, 6, 3, false}, 0, 25, 0, 0}},
@@ -101,12 +101,12 @@ TEST(PlayerTable, OrderLoopsOffsetsScalingAndPlanes) {
     };
     std::map<std::string, Reference> refs;
     for (const ClipMade &m : made) {
-        Reference r{dir.File(std::string(m.key) + ".qvx"), m.spec.clip.width, m.spec.clip.height, {}, {}, {}};
-        ASSERT_TRUE(MakePlayClip(r.name, m.spec)) << m.key;
+        Reference r{dir.File(std::string(m.key) + ".qvx"), m.recipe.clip.width, m.recipe.clip.height, {}, {}, {}};
+        ASSERT_TRUE(MakePlayClip(r.name, m.recipe)) << m.key;
         r.bgra = DecodedFrames(r.name);
         r.luma = DecodedPlane(r.name, QVXD_PLANE_Y);
         r.alpha = DecodedPlane(r.name, QVXD_PLANE_ALPHA);
-        ASSERT_EQ(r.bgra.size(), m.spec.clip.frames) << m.key;
+        ASSERT_EQ(r.bgra.size(), m.recipe.clip.frames) << m.key;
         refs[m.key] = r;
     }
     std::string junked = dir.File("player.exe");
@@ -166,7 +166,7 @@ TEST(PlayerTable, OrderLoopsOffsetsScalingAndPlanes) {
 TEST(PlayerTable, FilesThatDoNotOpenAreNamedAndPassedOver) {
     TempDir dir;
     std::string good = dir.File("good.qvx"), missing = dir.File("missing.qvx");
-    ASSERT_TRUE(MakePlayClip(good, PlayClipSpec{}));
+    ASSERT_TRUE(MakePlayClip(good, PlayClipRecipe{}));
     ManualClock clock;
     Player *p = OpenTestPlayer({"/f", "/l", good, missing}, &clock, nullptr);
     ASSERT_TRUE(p);
@@ -191,7 +191,7 @@ TEST(PlayerTable, FilesThatDoNotOpenAreNamedAndPassedOver) {
 TEST(PlayerTable, QvxOpenFileAtReadsAVideoInsideAnotherFile) {
     TempDir dir;
     std::string name = dir.File("clip.qvx"), packed = dir.File("packed.exe");
-    ASSERT_TRUE(MakePlayClip(name, PlayClipSpec{}));
+    ASSERT_TRUE(MakePlayClip(name, PlayClipRecipe{}));
     uint64_t offset = CopyWithJunkBefore(name, packed, 777);
     int status = 1;
     QvxDecoder *plain = QvxOpenFile(name.c_str(), &status), *inside = QvxOpenFileAt(packed.c_str(), offset, &status);

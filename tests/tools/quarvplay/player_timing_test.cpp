@@ -18,10 +18,10 @@ struct TimedClip {
     std::string name = dir.File("cut.qvx");
     std::vector<std::vector<uint32_t>> frames;
     TimedClip() {
-        PlayClipSpec spec;
-        spec.clip = ClipSpec{48, 32, 20, 9, false};  // a cut at frame 9
-        spec.keyInterval = 5;
-        if (MakePlayClip(name, spec)) frames = DecodedFrames(name);
+        PlayClipRecipe recipe;
+        recipe.clip = ClipSpec{48, 32, 20, 9, false};  // a cut at frame 9
+        recipe.keyInterval = 5;
+        if (MakePlayClip(name, recipe)) frames = DecodedFrames(name);
     }
 };
 

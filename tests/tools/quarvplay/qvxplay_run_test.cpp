@@ -44,10 +44,10 @@ TEST(Qvxplay, PlaysTheTrackFromTheFirstFrameThroughTheSoundDevice) {
     REQUIRE_QVXPLAY();
     TempDir dir;
     std::string clip = dir.File("clip.qvx");
-    PlayClipSpec spec;
-    spec.clip = ClipSpec{32, 16, 12, 0, false};
-    spec.tracks = 2;
-    ASSERT_TRUE(MakePlayClip(clip, spec));
+    PlayClipRecipe recipe;
+    recipe.clip = ClipSpec{32, 16, 12, 0, false};
+    recipe.tracks = 2;
+    ASSERT_TRUE(MakePlayClip(clip, recipe));
     for (uint32_t track : {1u, 2u}) {
         ShellRun run = RunPlayer("/s /t" + std::to_string(track) + " '" + clip + "'", dir);
         ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -94,7 +94,7 @@ TEST(Qvxplay, PlaysAVideoAtAnOffsetFullScreenWithoutSound) {
     REQUIRE_QVXPLAY();
     TempDir dir;
     std::string clip = dir.File("clip.qvx"), packed = dir.File("show.exe");
-    ASSERT_TRUE(MakePlayClip(clip, PlayClipSpec{}));
+    ASSERT_TRUE(MakePlayClip(clip, PlayClipRecipe{}));
     uint64_t offset = CopyWithJunkBefore(clip, packed, 5000);
     ShellRun run = RunPlayer("/s /d8 /a4 /q /c /r /t0 '" + packed + "|" + std::to_string(offset) + "'", dir);
     EXPECT_EQ(run.exitCode, 0) << run.err;

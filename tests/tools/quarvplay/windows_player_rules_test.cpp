@@ -27,7 +27,7 @@ TEST(SwitchText, SplitsOnBlanksAndKeepsQuotedBlanks) {
 // offset is returned.
 uint64_t MakeProgram(const TempDir &dir, const std::string &program, int clips) {
     std::string clip = dir.File("clip.qvx");
-    EXPECT_TRUE(MakePlayClip(clip, PlayClipSpec{}));
+    EXPECT_TRUE(MakePlayClip(clip, PlayClipRecipe{}));
     uint64_t offset = CopyWithJunkBefore(clip, program, 1000);
     std::vector<uint8_t> bytes = ReadWholeFile(clip);
     FILE *f = fopen(program.c_str(), "ab");

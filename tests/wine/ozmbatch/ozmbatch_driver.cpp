@@ -62,17 +62,8 @@ int Prepare(const std::string &data) {
     return ok ? 0 : 1;
 }
 
-HWND WaitForScheduler(int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        HWND window = FindWindowA(nullptr, kSchedulerTitle);
-        if (window && IsWindowVisible(window)) return window;
-        Sleep(100);
-    }
-    return nullptr;
-}
-
 HWND Scheduler() {
-    HWND window = WaitForScheduler(5);
+    HWND window = driver_controls::WaitForWindow(nullptr, kSchedulerTitle, 5);
     Check(window != nullptr, "scheduler window present", "none", kSchedulerTitle);
     return window;
 }
@@ -94,14 +85,7 @@ std::vector<std::string> Entries(HWND scheduler) {
     HWND list = GetDlgItem(scheduler, kList);
     std::vector<std::string> entries;
     LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    // Across processes Wine hands over a list box's text right only as UTF-16.
-    for (LRESULT i = 0; i < count; ++i) {
-        std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
-        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&text[0]));
-        std::string entry;
-        for (wchar_t c : text.substr(0, text.find(L'\0'))) entry += c < 128 ? static_cast<char>(c) : '?';
-        entries.push_back(entry);
-    }
+    for (LRESULT i = 0; i < count; ++i) entries.push_back(driver_controls::ListBoxLine(list, i));
     return entries;
 }
 
@@ -130,7 +114,7 @@ int OpenScheduler(const char *selection) {
     Sleep(1000);
     SetFileNameBox(main, selection);
     PressToolPanelButton(main, kBatchButton);
-    HWND scheduler = WaitForScheduler(60);
+    HWND scheduler = driver_controls::WaitForWindow(nullptr, kSchedulerTitle, 60);
     Check(scheduler != nullptr, "the shell started the scheduler", "none", kSchedulerTitle);
     if (!scheduler) return 1;
     LRESULT answer = SendMessageA(scheduler, kIdentifyMessage, 0, 0);

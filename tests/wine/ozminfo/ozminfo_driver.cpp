@@ -22,6 +22,7 @@ using driver_controls::DescendantById;
 using driver_controls::Press;
 using driver_controls::PrintRect;
 using driver_controls::SetFileNameBox;
+using driver_controls::TextOf;
 using test_files::SquareBmp;
 using test_files::WriteBytes;
 
@@ -53,28 +54,10 @@ HWND MainDialog() {
     return main;
 }
 
-HWND WaitForInfoWindow(int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        HWND window = FindWindowA(kInfoClass, nullptr);
-        if (window && IsWindowVisible(window)) return window;
-        Sleep(100);
-    }
-    return nullptr;
-}
-
 HWND InfoWindow() {
-    HWND window = WaitForInfoWindow(5);
+    HWND window = driver_controls::WaitForWindow(kInfoClass, nullptr, 5);
     Check(window != nullptr, "OzmInfo window present", "none", kInfoClass);
     return window;
-}
-
-// Across processes Wine hands over a control's text right only as UTF-16.
-std::string TextOf(HWND control) {
-    std::wstring text(static_cast<size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
-    SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
-    std::string out;
-    for (wchar_t c : text.substr(0, text.find(L'\0'))) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
 }
 
 int OpenInfo(const char *selection, const std::string &expected) {
@@ -86,7 +69,7 @@ int OpenInfo(const char *selection, const std::string &expected) {
     Check(button != nullptr, "ToolPanel button present", "none", "Fil&e info");
     if (!button) return 1;
     PostMessageA(button, BM_CLICK, 0, 0);
-    HWND info = WaitForInfoWindow(60);
+    HWND info = driver_controls::WaitForWindow(kInfoClass, nullptr, 60);
     Check(info != nullptr, "the shell started OzmInfo", "none", kInfoClass);
     if (!info) return 1;
     Sleep(1000);

@@ -22,6 +22,7 @@ using driver_checks::failures;
 using driver_controls::DescendantById;
 using driver_controls::Press;
 using driver_controls::PrintRect;
+using driver_controls::TextOf;
 
 namespace {
 
@@ -39,29 +40,10 @@ int Prepare(const std::string &data) {
     return 0;
 }
 
-HWND WaitForSystemWindow(int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        HWND window = FindWindowA(nullptr, kSystemTitle);
-        if (window && IsWindowVisible(window)) return window;
-        Sleep(100);
-    }
-    return nullptr;
-}
-
 HWND SystemWindow() {
-    HWND window = WaitForSystemWindow(5);
+    HWND window = driver_controls::WaitForWindow(nullptr, kSystemTitle, 5);
     Check(window != nullptr, "system information window present", "none", kSystemTitle);
     return window;
-}
-
-// Across processes only the text message reaches the edit control, and Wine
-// hands it over right only as UTF-16; the text is ASCII.
-std::string TextOf(HWND control) {
-    std::wstring text(static_cast<size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
-    SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
-    std::string ascii;
-    for (wchar_t c : text.substr(0, text.find(L'\0'))) ascii += c < 128 ? static_cast<char>(c) : '?';
-    return ascii;
 }
 
 BOOL CALLBACK PrintWindow(HWND window, LPARAM) {
@@ -102,7 +84,7 @@ int OpenSystemInfo(const std::string &version) {
     Check(button != nullptr, "ToolPanel's System info button present", "none", std::to_string(kSystemInfoButton));
     if (!button) return 1;
     PostMessageA(button, BM_CLICK, 0, 0);
-    HWND window = WaitForSystemWindow(60);
+    HWND window = driver_controls::WaitForWindow(nullptr, kSystemTitle, 60);
     Check(window != nullptr, "the shell started OzmSIw.EXE", "none", kSystemTitle);
     if (!window) return 1;
     Sleep(500);

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 namespace driver_controls {
 
@@ -46,6 +47,37 @@ inline void PrintRect(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
     printf("rect %ld %ld %ld %ld\n", r.left, r.top, r.right, r.bottom);
+}
+
+// A visible top-level window of the class, or with the title (either may be
+// null), waited for up to seconds.
+inline HWND WaitForWindow(const char *className, const char *title, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        HWND window = FindWindowA(className, title);
+        if (window && IsWindowVisible(window)) return window;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+// Across processes Wine hands over a control's text right only as UTF-16;
+// the texts the tests read are ASCII (others show as "?").
+inline std::string AsciiOf(const std::wstring &text) {
+    std::string ascii;
+    for (wchar_t c : text.substr(0, text.find(L'\0'))) ascii += c < 128 ? static_cast<char>(c) : '?';
+    return ascii;
+}
+
+inline std::string TextOf(HWND control) {
+    std::wstring text(static_cast<size_t>(SendMessageW(control, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+    return AsciiOf(text);
+}
+
+inline std::string ListBoxLine(HWND list, LRESULT index) {
+    std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, index, 0)) + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(&text[0]));
+    return AsciiOf(text);
 }
 
 }  // namespace driver_controls
