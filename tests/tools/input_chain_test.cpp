@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/retiming.h"
 #include "tools/quarv/input_chain.h"
 #include "tools/quarv/rate_plan.h"
-#include "tools/quarv/retiming.h"
 #include "tools/quarv/scene_change.h"
 #include "tools/quarv/switches.h"
 
@@ -23,25 +23,25 @@ TEST(PictureSwitches, EachSwitch) {
         const char *sw;
         bool (*check)(const QuarvOptions &);
     } cases[] = {
-        {"/x8", [](const QuarvOptions &o) { return o.cropping && o.crop.x == 8; }},
-        {"/Y4", [](const QuarvOptions &o) { return o.crop.y == 4; }},
-        {"/w320", [](const QuarvOptions &o) { return o.crop.width == 320; }},
-        {"/h0", [](const QuarvOptions &o) { return o.cropping && o.crop.height == 0; }},
-        {"/(320", [](const QuarvOptions &o) { return o.scaledWidth == 320 && o.scaledHeight == 0; }},
-        {"/)240", [](const QuarvOptions &o) { return o.scaledHeight == 240; }},
-        {"/{127", [](const QuarvOptions &o) { return o.filters.levels.contrast == 127; }},
-        {"/[100", [](const QuarvOptions &o) { return o.filters.levels.brightness == 100; }},
-        {"/[112.5", [](const QuarvOptions &o) { return o.filters.levels.brightness == 112.5; }},
-        {"/]1.8", [](const QuarvOptions &o) { return o.filters.levels.gamma == 1.8; }},
-        {"/}16", [](const QuarvOptions &o) { return o.filters.levels.black == 16; }},
-        {"/:30", [](const QuarvOptions &o) { return o.filters.smoothing == 30; }},
-        {"/~6", [](const QuarvOptions &o) { return o.filters.denoise == 6; }},
-        {"/;1", [](const QuarvOptions &o) { return o.lineKeeping == 1; }},
-        {"/;10", [](const QuarvOptions &o) { return o.lineKeeping == 10; }},
+        {"/x8", [](const QuarvOptions &o) { return o.picture.cropping && o.picture.crop.x == 8; }},
+        {"/Y4", [](const QuarvOptions &o) { return o.picture.crop.y == 4; }},
+        {"/w320", [](const QuarvOptions &o) { return o.picture.crop.width == 320; }},
+        {"/h0", [](const QuarvOptions &o) { return o.picture.cropping && o.picture.crop.height == 0; }},
+        {"/(320", [](const QuarvOptions &o) { return o.picture.scaledWidth == 320 && o.picture.scaledHeight == 0; }},
+        {"/)240", [](const QuarvOptions &o) { return o.picture.scaledHeight == 240; }},
+        {"/{127", [](const QuarvOptions &o) { return o.picture.filters.levels.contrast == 127; }},
+        {"/[100", [](const QuarvOptions &o) { return o.picture.filters.levels.brightness == 100; }},
+        {"/[112.5", [](const QuarvOptions &o) { return o.picture.filters.levels.brightness == 112.5; }},
+        {"/]1.8", [](const QuarvOptions &o) { return o.picture.filters.levels.gamma == 1.8; }},
+        {"/}16", [](const QuarvOptions &o) { return o.picture.filters.levels.black == 16; }},
+        {"/:30", [](const QuarvOptions &o) { return o.picture.filters.smoothing == 30; }},
+        {"/~6", [](const QuarvOptions &o) { return o.picture.filters.denoise == 6; }},
+        {"/;1", [](const QuarvOptions &o) { return o.picture.lineKeeping == 1; }},
+        {"/;10", [](const QuarvOptions &o) { return o.picture.lineKeeping == 10; }},
         {"/j35", [](const QuarvOptions &o) { return o.keyChange == 35; }},
         {"/a24", [](const QuarvOptions &o) { return o.adjustRate && o.adjustNum == 24000 && o.adjustDen == 1000; }},
         {"/a30000/1001", [](const QuarvOptions &o) { return o.adjustNum == 30000 && o.adjustDen == 1001; }},
-        {"/z100", [](const QuarvOptions &o) { return o.scalingType == 100 && o.notes.size() == 1; }},
+        {"/z100", [](const QuarvOptions &o) { return o.picture.scalingType == 100 && o.notes.size() == 1; }},
     };
     for (const Case &c : cases) {
         QuarvOptions o;
@@ -158,8 +158,8 @@ TEST(InputChain, WithoutPictureSwitchesOnlyHalvingRuns) {
     std::string error;
     o.scalingMode = 4;
     ASSERT_TRUE(AssembleInputChain(o, 21, 13, 2, 5, 25, 1, &chain, &error)) << error;
-    EXPECT_FALSE(chain.retiming || chain.cropping || chain.scaling);
-    EXPECT_EQ(chain.lineKeeping, 0u);
+    EXPECT_FALSE(chain.retiming || chain.geometry.cropping || chain.geometry.scaling);
+    EXPECT_EQ(chain.geometry.lineKeeping, 0u);
     EXPECT_TRUE(FiltersAreIdentity(chain.filters));
     EXPECT_EQ(chain.outputCount, 5u);
     EXPECT_EQ(ChainSourceFrame(chain, 4), 6u);
@@ -167,13 +167,13 @@ TEST(InputChain, WithoutPictureSwitchesOnlyHalvingRuns) {
     EXPECT_EQ(chain.height, 7u);
     // Switches that ask for what is already there leave their steps out.
     o.scalingMode = 0;
-    o.cropping = true;
-    o.scaledWidth = 21;
+    o.picture.cropping = true;
+    o.picture.scaledWidth = 21;
     o.adjustRate = true;
     o.adjustNum = 25000;
     o.adjustDen = 1000;
     ASSERT_TRUE(AssembleInputChain(o, 21, 13, 0, 5, 25, 1, &chain, &error)) << error;
-    EXPECT_FALSE(chain.retiming || chain.cropping || chain.scaling);
+    EXPECT_FALSE(chain.retiming || chain.geometry.cropping || chain.geometry.scaling);
 }
 
 TEST(InputChain, StepsInOrderGiveTheSizes) {
@@ -188,12 +188,12 @@ TEST(InputChain, StepsInOrderGiveTheSizes) {
     EXPECT_EQ(chain.width, 40u);   // crop 40 wide, scaled to 80, halved across
     EXPECT_EQ(chain.height, 60u);  // crop 30 high, 60 in proportion
     Picture frame{64, 48, std::vector<uint32_t>(64 * 48, 0xFF808080u)};
-    ChainWork work;
+    PictureStepWork work;
     RunPictureSteps(chain, chain.filters, &frame, &work);
     EXPECT_EQ(frame.width, 40u);
     EXPECT_EQ(frame.height, 60u);
     EXPECT_EQ(frame.pixels, std::vector<uint32_t>(40 * 60, 0xFF808080u));
-    o.crop.x = 30;
+    o.picture.crop.x = 30;
     EXPECT_FALSE(AssembleInputChain(o, 64, 48, 0, 4, 25, 1, &chain, &error));
     EXPECT_NE(error.find("does not fit"), std::string::npos) << error;
 }
@@ -202,7 +202,7 @@ TEST(InputChain, HintFiltersChangeTheLevelTableBetweenFrames) {
     InputChain chain;
     std::string error;
     ASSERT_TRUE(AssembleInputChain(QuarvOptions{}, 2, 1, 0, 3, 25, 1, &chain, &error)) << error;
-    ChainWork work;
+    PictureStepWork work;
     PictureFilters brighter, darker;
     brighter.levels.brightness = 200;
     darker.levels.brightness = 50;

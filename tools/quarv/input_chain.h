@@ -12,11 +12,9 @@
 #include <vector>
 
 #include "tools/common/picture.h"
-#include "tools/common/picture_crop.h"
 #include "tools/common/picture_filters.h"
-#include "tools/common/picture_levels.h"
-#include "tools/common/picture_scaling.h"
-#include "tools/quarv/retiming.h"
+#include "tools/common/picture_geometry.h"
+#include "tools/common/retiming.h"
 #include "tools/quarv/switches.h"
 
 struct InputChain {
@@ -24,11 +22,7 @@ struct InputChain {
     bool retiming = false;
     Retiming timing{1, 1, 1, 1};
     uint32_t outputCount = 0;
-    uint32_t lineKeeping = 0;
-    bool cropping = false;
-    CropSettings crop;  // resolved for the input's size
-    bool scaling = false;
-    ScalingPlan scalingPlan;
+    PictureGeometry geometry;
     uint32_t halving = 0;
     PictureFilters filters;          // as the switches set them
     uint32_t width = 0, height = 0;  // of the pictures the chain hands on
@@ -43,14 +37,6 @@ bool AssembleInputChain(const QuarvOptions &o, uint32_t width, uint32_t height, 
 // The input frame number (counted as in the input file) of output frame k.
 uint32_t ChainSourceFrame(const InputChain &chain, uint32_t k);
 
-// What the steps keep between frames: spare pictures and the level table.
-struct ChainWork {
-    Picture spare, between;
-    bool tableMade = false;
-    LevelSettings tableFor;
-    LevelTable table;
-};
-
 // frame: an input frame as read; afterwards the chain's picture. filters:
 // the chain's, or a hint range's in their place.
-void RunPictureSteps(const InputChain &chain, const PictureFilters &filters, Picture *frame, ChainWork *work);
+void RunPictureSteps(const InputChain &chain, const PictureFilters &filters, Picture *frame, PictureStepWork *work);

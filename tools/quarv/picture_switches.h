@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "tools/common/picture_step_switches.h"
+
 #include "tools/quarv/switches.h"
 
 bool IsPictureSwitch(char letter);

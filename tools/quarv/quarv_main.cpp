@@ -181,7 +181,7 @@ int Compress(const QuarvOptions &o, bool showProgress, FrameSource *source, cons
     if (!e) return kExitFailed;
     const auto *status = reinterpret_cast<const EncoderStatus *>(e);
     Picture frame, previous;
-    ChainWork work;
+    PictureStepWork work;
     bool failed = false;
     uint32_t handed = 0;
     for (; handed < plan.count && !gInterrupted && !status->errorFlag; ++handed) {

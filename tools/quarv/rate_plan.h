@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/quarv/filter_values.h"
+#include "tools/common/filter_values.h"
 
 struct RateSettings {
     double dataRate;  // above 200 bytes per second, else percent of the uncompressed frame

@@ -73,7 +73,7 @@ bool ApplyIntegerSwitch(char letter, const std::string &value, const std::string
         if (!ParseInteger(value, 0, 1999, &n) || (n % 1000) % 100 != 0 || n % 1000 > 200)
             return Fail(error, "switch " + sw + " needs 0, 100 or 200 (scaling type), plus 1000 to keep alpha.");
         o->keepAlpha = n >= 1000;
-        o->scalingType = static_cast<uint32_t>(n % 1000);
+        o->picture.scalingType = static_cast<uint32_t>(n % 1000);
         return true;
     case 's':
     case 'e':

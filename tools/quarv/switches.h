@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/common/picture_crop.h"
-#include "tools/common/picture_filters.h"
+#include "tools/common/picture_step_switches.h"
 
 struct QuarvOptions {
     std::string input, output;
@@ -20,24 +19,18 @@ struct QuarvOptions {
     uint32_t scalingMode = 0;  // /i % 100: 0..5, how the picture is halved for the player to double
     bool grayscale = false;    // /i of 100 and more
     bool keepAlpha = false;    // /z of 1000 and more
-    uint32_t scalingType = 0;  // /z % 1000: 0, 100 or 200, the type of /( and /) scaling
     int64_t firstFrame = -1;   // /s, input frame numbers from 0; -1 the first
     int64_t lastFrame = -1;    // /e, inclusive; -1 the last
     bool forceRate = false;    // /f
     uint32_t rateNum = 0, rateDen = 1;
-    int32_t audioLevel = 4;      // /l: compression setting 0..199 (from 100 the real-FFT coder), -1 no audio
-    uint32_t audioRate = 0;      // /r: 0 keeps the input's sample rate
-    uint32_t audioBits = 0;      // /b: 8 or 16, 0 keeps the input's
-    uint32_t audioChannels = 0;  // /c: 1 or 2, 0 keeps the input's
-    bool audioSwitches = false;  // /r, /b or /c given
-    CropSettings crop;           // /x /y /w /h
-    bool cropping = false;       // any of them given
-    uint32_t scaledWidth = 0;    // /(: 0 follows the height in proportion, or the input's
-    uint32_t scaledHeight = 0;   // /)
-    uint32_t lineKeeping = 0;    // /;: 1 even, 2 odd lines, plus 8 blended
-    PictureFilters filters;      // /{ /[ /] /} /: /~
-    uint32_t keyChange = 0;      // /j: percent of the picture changed for a key frame, 0 none
-    bool adjustRate = false;     // /a
+    int32_t audioLevel = 4;       // /l: compression setting 0..199 (from 100 the real-FFT coder), -1 no audio
+    uint32_t audioRate = 0;       // /r: 0 keeps the input's sample rate
+    uint32_t audioBits = 0;       // /b: 8 or 16, 0 keeps the input's
+    uint32_t audioChannels = 0;   // /c: 1 or 2, 0 keeps the input's
+    bool audioSwitches = false;   // /r, /b or /c given
+    PictureStepSwitches picture;  // /x /y /w /h /( /) /; and the filters; its scaling type from /z % 1000
+    uint32_t keyChange = 0;       // /j: percent of the picture changed for a key frame, 0 none
+    bool adjustRate = false;      // /a
     uint32_t adjustNum = 0, adjustDen = 1;
     std::string hintFile;            // /@, without the leading "*"
     bool hintIsTemporary = false;    // the "*" the shell puts in front of a hint file it made for us

@@ -1,4 +1,4 @@
-#include "tools/quarv/filter_values.h"
+#include "tools/common/filter_values.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "tools/quarv/retiming.h"
+#include "tools/common/retiming.h"
 
 #include <algorithm>
 #include <cmath>
