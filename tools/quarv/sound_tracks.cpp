@@ -3,18 +3,6 @@
 // A track's rate is added into a word whose upper bits are its flags.
 constexpr uint32_t kMostTrackRate = 65535;
 
-uint64_t SampleFrameOfVideoFrame(uint32_t sampleRate, uint32_t frame, uint32_t rateNum, uint32_t rateDen) {
-    // At most 2^32 frames x 2^32 Hz: the product could pass 64 bits only
-    // with a denominator above 1, so divide in two steps.
-    uint64_t seconds = uint64_t{frame} * rateDen / rateNum;
-    uint64_t rest = uint64_t{frame} * rateDen % rateNum;
-    uint64_t part = rest * sampleRate / rateNum;
-    // An AVI file may declare frames of years: such a frame comes after
-    // any sound there is.
-    if (sampleRate != 0 && seconds > (UINT64_MAX - part) / sampleRate) return UINT64_MAX;
-    return seconds * sampleRate + part;
-}
-
 bool PrepareTrackSound(const SoundConversion &c, uint32_t inputBits, uint32_t firstFrame, uint32_t rateNum,
                        uint32_t rateDen, PcmSound *sound, uint32_t *trackBits, std::string *error) {
     CutFrames(sound, SampleFrameOfVideoFrame(sound->rate, firstFrame, rateNum, rateDen), UINT64_MAX);

@@ -7,16 +7,13 @@
 #include <string>
 
 #include "tools/common/pcm_convert.h"
+#include "tools/common/sound_timing.h"
 
 struct SoundConversion {
     uint32_t rate;      // 0 keeps the sound's
     uint32_t bits;      // 8 or 16; 0 keeps the input's
     uint32_t channels;  // 0 keeps the sound's
 };
-
-// The sample frame that plays with input frame `frame` at rateNum/rateDen
-// frames per second; UINT64_MAX when that lies beyond 64 bits.
-uint64_t SampleFrameOfVideoFrame(uint32_t sampleRate, uint32_t frame, uint32_t rateNum, uint32_t rateDen);
 
 // sound: as the input holds it (16-bit samples; inputBits as stored).
 // Drops the sound before input frame firstFrame and converts it. Sets

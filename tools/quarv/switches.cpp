@@ -155,28 +155,6 @@ bool ApplySwitch(const std::string &sw, QuarvOptions *o, std::string *error) {
 }
 }  // namespace
 
-bool ParseFrameRate(const std::string &text, uint32_t *num, uint32_t *den) {
-    size_t split = text.find_first_of("/:");
-    if (split != std::string::npos) {
-        int64_t n = 0, d = 0;
-        if (!ParseInteger(text.substr(0, split), 1, UINT32_MAX, &n) ||
-            !ParseInteger(text.substr(split + 1), 1, UINT32_MAX, &d))
-            return false;
-        *num = static_cast<uint32_t>(n);
-        *den = static_cast<uint32_t>(d);
-        return true;
-    }
-    double rate = 0;
-    if (!ParseNumber(text, &rate) || rate <= 0 || rate > 1000000) return false;
-    // Decimal rates keep three decimals: 29.97 becomes 29970/1000, which the
-    // library reduces to 2997/100.
-    double scaled = std::floor(rate * 1000 + 0.5);
-    if (scaled < 1) return false;
-    *num = static_cast<uint32_t>(scaled);
-    *den = 1000;
-    return true;
-}
-
 ParseOutcome ParseCommandLine(int argc, const char *const *argv, QuarvOptions *options, std::string *error) {
     *options = QuarvOptions{};
     if (argc >= 2 && (strcmp(argv[1], "/?") == 0 || strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-?") == 0))

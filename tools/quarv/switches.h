@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/frame_rate_text.h"
 #include "tools/common/picture_step_switches.h"
 
 struct QuarvOptions {
@@ -41,10 +42,6 @@ enum class ParseOutcome { RUN, HELP, FAILED };
 
 // argv[0] is the program. On FAILED, error holds the sentence to show.
 ParseOutcome ParseCommandLine(int argc, const char *const *argv, QuarvOptions *options, std::string *error);
-
-// A frame rate as "30", "29.97", "30000/1001" or "30000:1001"; false when it
-// is not a positive rate.
-bool ParseFrameRate(const std::string &text, uint32_t *num, uint32_t *den);
 
 // The usage text printed by quarv /? and quarv --help.
 const char *QuarvUsage();
