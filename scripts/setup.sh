@@ -24,6 +24,10 @@ command -v import >/dev/null || need+=(imagemagick)
 dpkg -s libsdl2-dev >/dev/null 2>&1 || need+=(libsdl2-dev)
 # qvxinfo --chart writes its PNG through libpng.
 dpkg -s libpng-dev >/dev/null 2>&1 || need+=(libpng-dev)
+# The converter writes JPEG, TIFF and GIF pictures through Debian's libraries.
+dpkg -s libjpeg62-turbo-dev >/dev/null 2>&1 || need+=(libjpeg62-turbo-dev)
+dpkg -s libtiff-dev >/dev/null 2>&1 || need+=(libtiff-dev)
+dpkg -s libgif-dev >/dev/null 2>&1 || need+=(libgif-dev)
 command -v clang >/dev/null || need+=(clang)
 dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 # The 32-bit Linux build (g++ -m32) runs through the user-mode emulator, so it

@@ -74,28 +74,53 @@ bool WriteY4mAlphaFrame(Y4mOutput *out, const QvxPicture &p) {
     return luma && WriteNeutral(out, cw, ch) && WriteNeutral(out, cw, ch);
 }
 
-std::vector<uint8_t> EncodeBmp(const uint32_t *pixels, uint32_t width, uint32_t height, bool alpha) {
-    const uint32_t bytesPerPixel = alpha ? 4 : 3, headerBytes = 14 + 40;
-    const uint32_t stride = (width * bytesPerPixel + 3) & ~3u;
-    std::vector<uint8_t> out(headerBytes + size_t{stride} * height, 0);
+namespace {
+constexpr uint32_t kBmpHeaderBytes = 14 + 40;
+
+// The file and info headers of a bottom-up BMP whose pixel rows (stride
+// bytes each) follow paletteEntries palette entries.
+std::vector<uint8_t> BmpWithHeaders(uint32_t width, uint32_t height, uint32_t bits, uint32_t stride,
+                                    uint32_t paletteEntries) {
+    const uint32_t dataOffset = kBmpHeaderBytes + 4 * paletteEntries;
+    std::vector<uint8_t> out(dataOffset + size_t{stride} * height, 0);
     out[0] = 'B';
     out[1] = 'M';
     StoreLe32(&out[2], static_cast<uint32_t>(out.size()));
-    StoreLe32(&out[10], headerBytes);
+    StoreLe32(&out[10], dataOffset);
     uint8_t *info = &out[14];
     StoreLe32(info, 40);
     StoreLe32(info + 4, width);
     StoreLe32(info + 8, height);
     PutHalf(info + 12, 1);
-    PutHalf(info + 14, bytesPerPixel * 8);
+    PutHalf(info + 14, bits);
     StoreLe32(info + 20, stride * height);
+    StoreLe32(info + 32, paletteEntries);
+    return out;
+}
+}  // namespace
+
+std::vector<uint8_t> EncodeBmp(const uint32_t *pixels, uint32_t width, uint32_t height, bool alpha) {
+    const uint32_t bytesPerPixel = alpha ? 4 : 3;
+    const uint32_t stride = (width * bytesPerPixel + 3) & ~3u;
+    std::vector<uint8_t> out = BmpWithHeaders(width, height, bytesPerPixel * 8, stride, 0);
     for (uint32_t r = 0; r < height; ++r) {
-        uint8_t *row = &out[headerBytes + size_t{height - 1 - r} * stride];
+        uint8_t *row = &out[kBmpHeaderBytes + size_t{height - 1 - r} * stride];
         for (uint32_t c = 0; c < width; ++c) {
             uint32_t pixel = pixels[size_t{r} * width + c];
             for (uint32_t b = 0; b < bytesPerPixel; ++b)
                 row[c * bytesPerPixel + b] = static_cast<uint8_t>(pixel >> (8 * b));
         }
     }
+    return out;
+}
+
+std::vector<uint8_t> EncodeIndexedBmp(const IndexedPicture &picture) {
+    const uint32_t width = picture.width, height = picture.height, stride = (width + 3) & ~3u;
+    const auto entries = static_cast<uint32_t>(picture.palette.size());
+    std::vector<uint8_t> out = BmpWithHeaders(width, height, 8, stride, entries);
+    for (uint32_t i = 0; i < entries; ++i) StoreLe32(&out[kBmpHeaderBytes + 4 * i], picture.palette[i] & 0xFFFFFF);
+    const size_t pixelsAt = kBmpHeaderBytes + 4 * size_t{entries};
+    for (uint32_t r = 0; r < height; ++r)
+        memcpy(&out[pixelsAt + size_t{height - 1 - r} * stride], &picture.indices[size_t{r} * width], width);
     return out;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "quarvdec.h"
+#include "tools/common/indexed_picture.h"
 
 // A Y4M stream being written, with the scratch its frames reuse.
 struct Y4mOutput {
@@ -32,3 +33,7 @@ bool WriteY4mAlphaFrame(Y4mOutput *out, const QvxPicture &picture);
 // A bottom-up BMP of width x height pixels (top row first in pixels): 32-bit
 // with alpha, 24-bit without.
 std::vector<uint8_t> EncodeBmp(const uint32_t *pixels, uint32_t width, uint32_t height, bool alpha);
+
+// A bottom-up 8-bit BMP with the picture's palette (as many entries as it
+// has).
+std::vector<uint8_t> EncodeIndexedBmp(const IndexedPicture &picture);
