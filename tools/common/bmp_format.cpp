@@ -92,6 +92,9 @@ bool ParseBmp(const uint8_t *data, size_t size, BmpPicture *out, std::string *er
             p.pixels[size_t{r} * l.width + c] = pixel;
         }
     }
+    for (uint32_t i = 0; i < paletteEntries; ++i)
+        p.palette.push_back(0xFF000000u | uint32_t{palette[4 * i + 2]} << 16 | uint32_t{palette[4 * i + 1]} << 8 |
+                            palette[4 * i]);
     p.hasAlpha = l.bits == 32 && alphaSeen != 0;
     if (!p.hasAlpha)
         for (uint32_t &pixel : p.pixels) pixel |= 0xFF000000u;

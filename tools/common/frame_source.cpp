@@ -169,6 +169,7 @@ bool ReadBmpFrame(FrameSource *s, uint32_t index, std::vector<uint32_t> *pixels,
         return false;
     }
     pixels->swap(picture.pixels);
+    s->framePalette.swap(picture.palette);
     return true;
 }
 

@@ -30,6 +30,7 @@ struct FrameSource {
     AviFile avi;
     // BMP: a single picture is a pattern without placeholders
     SequencePattern sequence;
+    std::vector<uint32_t> framePalette;  // of the last picture read when it is 8-bit, else empty
 };
 
 // False with a sentence in error when the input cannot be read.

@@ -5,6 +5,7 @@
 
 #include "tools/common/avi_writer.h"
 #include "tools/common/flc_writer.h"
+#include "tools/common/picture_line_keeping.h"
 #include "tools/common/same_file.h"
 #include "tools/common/wav_writer.h"
 #include "tools/qvxconv/conversion_input.h"
@@ -40,14 +41,24 @@ struct Run {
     uint32_t soundBits = 16;
 };
 
+// Whether the picture steps hand on only colours of the input's own: cutting
+// and repeating lines do, scaling, blending and the filters make new ones.
+bool StepsKeepColours(const ConversionPlan &plan) {
+    return !plan.geometry.scaling && (plan.geometry.lineKeeping & KEEP_LINES_BLENDED) == 0 &&
+           FiltersAreIdentity(plan.filters);
+}
+
 // Output frame k through the picture steps, reduced when the output is 8-bit.
 bool MakeFrame(Run *run, uint32_t k, std::string *error) {
     if (!ReadInputFrame(&run->input, PlannedSourceFrame(run->plan, k), &run->frame, error)) return false;
     RunPictureGeometry(run->plan.geometry, &run->frame, &run->work);
     if (!FiltersAreIdentity(run->plan.filters)) RunPictureFilters(run->plan.filters, &run->frame, &run->work);
     if (run->plan.reduceColours) {
+        // An 8-bit picture's palette stays usable while its colours do.
+        const std::vector<uint32_t> &own = run->input.clip.framePalette;
+        bool useOwn = !own.empty() && StepsKeepColours(run->plan);
         bool changed = false;
-        ReduceFrame(&run->palette, run->frame, nullptr, &run->indexed, &changed);
+        ReduceFrame(&run->palette, run->frame, useOwn ? &own : nullptr, &run->indexed, &changed);
     }
     return true;
 }
@@ -55,7 +66,8 @@ bool MakeFrame(Run *run, uint32_t k, std::string *error) {
 bool CheckOutputName(const Run &run, const std::string &name, std::string *error) {
     if (SameFile(name.c_str(), run.input.name.c_str()))
         return Fail(error, "'" + name + "' is the input file; it is not overwritten.");
-    if (!run.options->overwrite && Exists(name)) return Fail(error, "'" + name + "' already exists; add /o to overwrite it.");
+    if (!run.options->overwrite && Exists(name))
+        return Fail(error, "'" + name + "' already exists; add /o to overwrite it.");
     return true;
 }
 
@@ -66,9 +78,7 @@ bool CheckOutputNames(const Run &run, std::string *error) {
     return true;
 }
 
-bool WriteFailed(const std::string &name, std::string *error) {
-    return Fail(error, "cannot write '" + name + "'.");
-}
+bool WriteFailed(const std::string &name, std::string *error) { return Fail(error, "cannot write '" + name + "'."); }
 
 // A file written whole under name.tmp, then put in place.
 struct NewFile {
@@ -205,7 +215,10 @@ bool StartPalette(Run *run, std::string *error) {
     PaletteSettings settings = run->options->palette;
     if (!run->options->reduceColours) settings.mode = 2;
     if (!StartPaletteReduction(settings, &run->palette, error)) return false;
-    if (!run->palette.clampNotice.empty()) run->plan.notes.push_back(run->palette.clampNotice);
+    // The system colours' entries shorten the default of 256 without a word;
+    // a count the user asked for and cannot have is told.
+    if (run->options->paletteEntriesGiven && !run->palette.clampNotice.empty())
+        run->plan.notes.push_back(run->palette.clampNotice);
     return true;
 }
 

@@ -9,9 +9,9 @@
 #include "tools/qvxconv/converter_switches.h"
 
 struct ConversionSummary {
-    uint32_t frames = 0;       // written
-    uint32_t files = 0;        // written (a picture series has one a frame)
-    uint64_t soundBytes = 0;   // PCM bytes written
+    uint32_t frames = 0;      // written
+    uint32_t files = 0;       // written (a picture series has one a frame)
+    uint64_t soundBytes = 0;  // PCM bytes written
 };
 
 // False with a sentence in error; notes for the user go to standard error

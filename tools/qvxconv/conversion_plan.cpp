@@ -32,7 +32,8 @@ bool PlanSound(const ConverterOptions &o, const ConversionInput &input, Conversi
     bool takesSound = plan->target.kind == OutputKind::AVI || plan->target.kind == OutputKind::WAV;
     if (o.track < 0 || input.soundCount == 0) {
         if (plan->target.kind == OutputKind::WAV)
-            return Fail(error, o.track < 0 ? "the WAV output '" + plan->target.name + "' needs the sound, which /n-1 leaves out."
+            return Fail(error, o.track < 0 ? "the WAV output '" + plan->target.name +
+                                                 "' needs the sound, which /n-1 leaves out."
                                            : "the input '" + input.name + "' has no sound for the WAV output.");
         return true;
     }
@@ -51,8 +52,7 @@ bool PlanSound(const ConverterOptions &o, const ConversionInput &input, Conversi
 }
 }  // namespace
 
-bool PlanConversion(const ConverterOptions &o, const ConversionInput &input, ConversionPlan *plan,
-                    std::string *error) {
+bool PlanConversion(const ConverterOptions &o, const ConversionInput &input, ConversionPlan *plan, std::string *error) {
     *plan = ConversionPlan{};
     if (!OutputTargetOf(o.output, &plan->target, error)) return false;
     OutputKind kind = plan->target.kind;
@@ -63,7 +63,8 @@ bool PlanConversion(const ConverterOptions &o, const ConversionInput &input, Con
     if (plan->video && input.kind == InputKind::SOUND)
         return Fail(error, "the input '" + input.name + "' is a sound; it converts to a .wav output only.");
     if (plan->video && !PlanFrames(o, input, plan, error)) return false;
-    bool needsPalette = kind == OutputKind::FLC || (kind == OutputKind::PICTURES && plan->target.pictures == PictureFileKind::GIF);
+    bool needsPalette =
+        kind == OutputKind::FLC || (kind == OutputKind::PICTURES && plan->target.pictures == PictureFileKind::GIF);
     plan->reduceColours = o.reduceColours || needsPalette;
     if (needsPalette && !o.reduceColours)
         plan->notes.push_back("FLC and GIF outputs hold 256 colours: a new palette is made (as /z2)");

@@ -19,13 +19,13 @@ constexpr uint32_t kDefaultFrameRate = 30;
 
 struct ConversionPlan {
     OutputTarget target;
-    bool video = false;                 // frames are written
-    uint32_t first = 0, inputCount = 0;  // input frames of the range
+    bool video = false;                            // frames are written
+    uint32_t first = 0, inputCount = 0;            // input frames of the range
     uint32_t inputRateNum = 30, inputRateDen = 1;  // the input's, or /f's
     bool retiming = false;
     Retiming timing{1, 1, 1, 1};
-    uint32_t outputCount = 0;                    // frames written
-    uint32_t rateNum = 30, rateDen = 1;          // of the frames written
+    uint32_t outputCount = 0;            // frames written
+    uint32_t rateNum = 30, rateDen = 1;  // of the frames written
     PictureGeometry geometry;
     PictureFilters filters;
     bool reduceColours = false;  // 8-bit output
@@ -37,8 +37,7 @@ struct ConversionPlan {
 
 // False with a sentence in error when the input and the switches give
 // nothing to write, or ask for what the input does not have.
-bool PlanConversion(const ConverterOptions &o, const ConversionInput &input, ConversionPlan *plan,
-                    std::string *error);
+bool PlanConversion(const ConverterOptions &o, const ConversionInput &input, ConversionPlan *plan, std::string *error);
 
 // Input frame (counted as in the input) of output frame k.
 uint32_t PlannedSourceFrame(const ConversionPlan &plan, uint32_t k);

@@ -4,14 +4,14 @@
 
 #include "tools/common/sound_timing.h"
 
-bool PrepareConvertedSound(const ConverterOptions &o, const ConversionPlan &plan, uint32_t inputBits,
-                           PcmSound *sound, uint32_t *outputBits, std::string *error) {
+bool PrepareConvertedSound(const ConverterOptions &o, const ConversionPlan &plan, uint32_t inputBits, PcmSound *sound,
+                           uint32_t *outputBits, std::string *error) {
     if (o.soundRange) {
         CutRange(sound, o.soundStartMs, o.soundEndMs);
     } else if (plan.video) {
         // The sound of the frames written, at the rate they are shown.
-        uint64_t end = SampleFrameOfVideoFrame(sound->rate, plan.first + plan.inputCount, plan.inputRateNum,
-                                               plan.inputRateDen);
+        uint64_t end =
+            SampleFrameOfVideoFrame(sound->rate, plan.first + plan.inputCount, plan.inputRateNum, plan.inputRateDen);
         CutFrames(sound, SampleFrameOfVideoFrame(sound->rate, plan.first, plan.inputRateNum, plan.inputRateDen), end);
     }
     *outputBits = o.soundBits ? o.soundBits : inputBits == 8 ? 8 : 16;

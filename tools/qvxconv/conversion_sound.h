@@ -12,8 +12,8 @@
 // sound: as read (16-bit samples); inputBits: 8 or 16 as the input holds
 // them. outputBits: what the output file stores. False with a sentence when
 // the converted sound would not fit a file.
-bool PrepareConvertedSound(const ConverterOptions &o, const ConversionPlan &plan, uint32_t inputBits,
-                           PcmSound *sound, uint32_t *outputBits, std::string *error);
+bool PrepareConvertedSound(const ConverterOptions &o, const ConversionPlan &plan, uint32_t inputBits, PcmSound *sound,
+                           uint32_t *outputBits, std::string *error);
 
 // The sample frames (per channel) of the prepared sound that belong to
 // output frame k of count at rateNum/rateDen: the last frame takes the rest.

@@ -78,6 +78,7 @@ bool ApplyPaletteSwitch(char letter, const std::string &value, const std::string
         return ParseSwitchWhole(value, 0, UINT32_MAX, &p.newEvery) ||
                Fail(error, "switch " + sw + " needs a frame count (0: one palette for the whole run).");
     case 'q':
+        o->paletteEntriesGiven = true;
         return ParseSwitchWhole(value, 1, 256, &p.entries) ||
                Fail(error, "switch " + sw + " needs a count of palette entries, 1 to 256.");
     case 'i':
@@ -128,7 +129,8 @@ bool ApplySoundSwitch(char letter, const std::string &value, const std::string &
         return (ParseSwitchWhole(value, 8, 16, &o->soundBits) && (o->soundBits == 8 || o->soundBits == 16)) ||
                Fail(error, "switch " + sw + " needs 8 or 16 bits.");
     case 'c':
-        return ParseSwitchWhole(value, 1, 2, &o->soundChannels) || Fail(error, "switch " + sw + " needs 1 or 2 channels.");
+        return ParseSwitchWhole(value, 1, 2, &o->soundChannels) ||
+               Fail(error, "switch " + sw + " needs 1 or 2 channels.");
     case 'l':
         return ParseSwitchWhole(value, 1, 4, &o->inputLayout) ||
                Fail(error, "switch " + sw + " needs 1 to 4 (8-bit mono, 8-bit stereo, 16-bit mono, 16-bit stereo).");

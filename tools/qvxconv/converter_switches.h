@@ -24,19 +24,20 @@ struct ConverterOptions {
     int64_t firstFrame = -1;  // /s, input frame numbers from 0; -1 the first
     int64_t lastFrame = -1;   // /e, inclusive; -1 the last
     PictureStepSwitches picture;
-    bool reduceColours = false;  // /z % 100 from 1: output as 256 colours
-    PaletteSettings palette;     // /z % 100, /& /u /q /i /$ /d /t
+    bool reduceColours = false;        // /z % 100 from 1: output as 256 colours
+    PaletteSettings palette;           // /z % 100, /& /u /q /i /$ /d /t
+    bool paletteEntriesGiven = false;  // /q
     // Sound.
-    int32_t track = 0;             // /n: from 1; 0 the first; -1 no sound
-    uint32_t soundStartMs = 0;     // /j
-    uint32_t soundEndMs = 0;       // /k, 0 to the end
-    bool soundRange = false;       // /j or /k given
-    uint64_t skipBytes = 0;        // /m: into the sound's sample data
-    uint32_t soundRate = 0;        // /r: 0 keeps the input's
-    uint32_t soundBits = 0;        // /b: 8 or 16, 0 keeps the input's
-    uint32_t soundChannels = 0;    // /c: 1 or 2, 0 keeps the input's
-    uint32_t inputRate = 0;        // /g: the input's sample rate taken as this
-    uint32_t inputLayout = 0;      // /l: 1..4, the input read as raw 8/16-bit mono/stereo samples
+    int32_t track = 0;               // /n: from 1; 0 the first; -1 no sound
+    uint32_t soundStartMs = 0;       // /j
+    uint32_t soundEndMs = 0;         // /k, 0 to the end
+    bool soundRange = false;         // /j or /k given
+    uint64_t skipBytes = 0;          // /m: into the sound's sample data
+    uint32_t soundRate = 0;          // /r: 0 keeps the input's
+    uint32_t soundBits = 0;          // /b: 8 or 16, 0 keeps the input's
+    uint32_t soundChannels = 0;      // /c: 1 or 2, 0 keeps the input's
+    uint32_t inputRate = 0;          // /g: the input's sample rate taken as this
+    uint32_t inputLayout = 0;        // /l: 1..4, the input read as raw 8/16-bit mono/stereo samples
     std::vector<std::string> notes;  // switches accepted with no effect, to tell the user
 };
 

@@ -41,11 +41,13 @@ bool OutputTargetOf(const std::string &name, OutputTarget *target, std::string *
 }
 
 std::string PictureName(const std::string &name, uint32_t number, uint32_t count) {
+    // A folder's "?" is part of its name, not a placeholder.
     size_t slash = name.find_last_of("/\\:");
-    size_t mark = name.find('?', slash == std::string::npos ? 0 : slash + 1);
-    if (mark != std::string::npos) return SequenceFileName(name, number);
+    std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    std::string file = name.substr(folder.size());
+    if (file.find('?') != std::string::npos) return folder + SequenceFileName(file, number);
     if (count <= 1) return name;
-    size_t dot = name.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = name.size();
-    return SequenceFileName(name.substr(0, dot) + "????" + name.substr(dot), number);
+    size_t dot = file.rfind('.');
+    if (dot == std::string::npos) dot = file.size();
+    return folder + SequenceFileName(file.substr(0, dot) + "????" + file.substr(dot), number);
 }

@@ -22,8 +22,7 @@ int ToolMain(int argc, char **argv) {
     std::string error;
     if (!SplitCommandWords(argc, argv, ToolOptionSet{true, false, {}}, &command, &error))
         return Fail(kExitUsage, error);
-    if (AnswerHelpOrVersion(command.common, ConverterUsage(),
-                            VersionText("qvxconv", {{"quarvdec", QUARVDEC_VERSION}})))
+    if (AnswerHelpOrVersion(command.common, ConverterUsage(), VersionText("qvxconv", {{"quarvdec", QUARVDEC_VERSION}})))
         return kExitWritten;
     ConverterOptions o;
     switch (ParseConverterCommandLine(command.words, &o, &error)) {
@@ -34,10 +33,11 @@ int ToolMain(int argc, char **argv) {
     ConversionSummary summary;
     if (!RunConversion(o, &summary, &error)) return Fail(kExitFailed, error);
     if (!command.common.quiet) {
+        const char *frames = summary.frames == 1 ? "frame" : "frames";
         if (summary.files > 1)
-            printf("%s: %u frames in %u files\n", o.output.c_str(), summary.frames, summary.files);
+            printf("%s: %u %s in %u files\n", o.output.c_str(), summary.frames, frames, summary.files);
         else
-            printf("%s: %u frames, %llu bytes of sound\n", o.output.c_str(), summary.frames,
+            printf("%s: %u %s, %llu bytes of sound\n", o.output.c_str(), summary.frames, frames,
                    static_cast<unsigned long long>(summary.soundBytes));
     }
     return kExitWritten;
