@@ -25,9 +25,9 @@ echo "== layout"
 for f in include/quarvmake.h include/quarvdec.h lib/libquarvmake.so.$version lib/libquarvdec.so.$version \
          lib/pkgconfig/quarvmake.pc lib/pkgconfig/quarvdec.pc \
          lib/cmake/quarvmake/quarvmakeConfig.cmake lib/cmake/quarvdec/quarvdecConfig.cmake \
-         bin/quarv bin/quarvmix bin/qvxdec bin/qvxinfo bin/ozm2exe \
+         bin/quarv bin/quarvmix bin/qvxdec bin/qvxinfo bin/ozm2exe bin/qvxconv \
          share/man/man1/quarv.1 share/man/man1/quarvmix.1 share/man/man1/qvxdec.1 share/man/man1/qvxinfo.1 \
-         share/man/man1/ozm2exe.1; do
+         share/man/man1/ozm2exe.1 share/man/man1/qvxconv.1; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 # The player is built only where SDL2 is (scripts/setup.sh installs it).
@@ -96,7 +96,7 @@ written=$(sed -n 's/^long.qvx: \([0-9]*\) of 5000 frames.*(interrupted)$/\1/p' l
 
 echo "== manual pages"
 if command -v groff >/dev/null; then
-  for tool in quarv quarvmix qvxdec qvxinfo qvxplay ozm2exe; do
+  for tool in quarv quarvmix qvxdec qvxinfo qvxplay ozm2exe qvxconv; do
     page=$prefix/share/man/man1/$tool.1
     warnings=$(LC_ALL=C groff -man -Tascii -ww -z "$page" 2>&1)
     [ -z "$warnings" ] || fail "$tool.1: $warnings"
