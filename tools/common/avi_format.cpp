@@ -134,6 +134,10 @@ void TakeMovieChunk(MovieWalk *w, const ChunkHeader &c) {
     if (stream < 0) return;
     if (stream == w->roles->video) {
         uint32_t kind = c.tag >> 16;
+        if (kind == (RiffTag("00pc") >> 16) && c.present == c.declared) {
+            uint32_t frame = static_cast<uint32_t>(w->out->frames.size());
+            w->out->paletteChanges.push_back(AviPaletteChange{frame, AviChunk{c.data, c.declared}});
+        }
         if (kind != (RiffTag("00db") >> 16) && kind != (RiffTag("00dc") >> 16)) return;
         if (c.declared == 0) {
             // A dropped frame shows the one before it again.
@@ -225,17 +229,25 @@ bool ParseAviVideoFormat(const uint8_t *strf, size_t size, AviVideoFormat *out, 
     }
     auto width = static_cast<int32_t>(LoadLe32(strf + 4)), height = static_cast<int32_t>(LoadLe32(strf + 8));
     uint32_t bits = LoadLe16(strf + 14), compression = LoadLe32(strf + 16);
-    if (compression != kBiRgb || (bits != 24 && bits != 32)) {
+    if (compression != kBiRgb || (bits != 8 && bits != 24 && bits != 32)) {
         *error = "the AVI file's video is " + CompressionName(compression) + " with " + std::to_string(bits) +
-                 " bits per pixel; quarv reads only uncompressed RGB24 and RGB32.";
+                 " bits per pixel; quarv reads only uncompressed RGB24, RGB32 and 8-bit with a palette.";
+        return false;
+    }
+    uint32_t headerBytes = LoadLe32(strf), entries = bits == 8 ? LoadLe32(strf + 32) : 0;
+    if (bits == 8 && entries == 0) entries = 256;
+    if (entries > 256 || headerBytes > size || (size - headerBytes) / 4 < entries) {
+        *error = "the AVI file's 8-bit video format lacks its palette.";
         return false;
     }
     if (width <= 0 || height == 0 || height == INT32_MIN || width > 65535 || height > 65535 || height < -65535) {
         *error = "the AVI file's picture size is impossible.";
         return false;
     }
-    *out = AviVideoFormat{static_cast<uint32_t>(width), static_cast<uint32_t>(height < 0 ? -height : height), bits,
-                          height < 0};
+    *out = AviVideoFormat{
+        static_cast<uint32_t>(width), static_cast<uint32_t>(height < 0 ? -height : height), bits, height < 0, {}};
+    if (bits == 8) out->palette.assign(256, 0xFF000000u);
+    for (uint32_t i = 0; i < entries; ++i) out->palette[i] = 0xFF000000u | LoadLe32(strf + headerBytes + 4 * i);
     return true;
 }
 
@@ -277,6 +289,10 @@ void AviFrameToBgra(const AviVideoFormat &format, const uint8_t *frame, uint32_t
     for (uint32_t r = 0; r < format.height; ++r) {
         const uint8_t *row = frame + stride * (format.topDown ? r : format.height - 1 - r);
         uint32_t *out = pixels + size_t{r} * format.width;
+        if (step == 1) {
+            for (uint32_t c = 0; c < format.width; ++c) out[c] = format.palette[row[c]];
+            continue;
+        }
         for (uint32_t c = 0; c < format.width; ++c, row += step) {
             uint32_t alpha = step == 4 ? row[3] : 0xFF;
             alphaSeen |= step == 4 ? alpha : 0;
@@ -307,6 +323,31 @@ bool ReadAviFile(FILE *file, uint64_t size, AviFile *out, std::string *error) {
     }
     if (walk.partialFrame) out->notes.push_back("a video chunk shorter than a frame is left out");
     CountAudio(out);
+    return true;
+}
+
+bool ApplyAviPaletteChange(const uint8_t *change, size_t size, std::vector<uint32_t> *palette) {
+    if (size < 4) return false;
+    uint32_t first = change[0], count = change[1] ? change[1] : 256;
+    if (first + count > 256 || size < 4 + 4 * size_t{count}) return false;
+    palette->resize(256, 0xFF000000u);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t *entry = change + 4 + 4 * i;
+        (*palette)[first + i] = 0xFF000000u | uint32_t{entry[0]} << 16 | uint32_t{entry[1]} << 8 | entry[2];
+    }
+    return true;
+}
+
+bool AviPaletteAt(FILE *file, const AviFile &avi, uint32_t frame, std::vector<uint32_t> *palette) {
+    *palette = avi.video.palette;
+    std::vector<uint8_t> change;
+    for (const AviPaletteChange &p : avi.paletteChanges) {
+        if (p.frame > frame) break;
+        change.resize(p.chunk.size);
+        if (!ReadBytesAt(file, p.chunk.offset, change.size(), change.data()) ||
+            !ApplyAviPaletteChange(change.data(), change.size(), palette))
+            return false;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 // Uncompressed AVI files: RIFF "AVI " (and its "AVIX" continuations past
-// 1 GB) holding RGB24 or RGB32 video frames and PCM audio streams. The
+// 1 GB) holding RGB24 or RGB32 video frames, or 8-bit ones with a palette
+// (and its changes, "xxpc" chunks), and PCM audio streams. The
 // header parsers work on bytes already read; the chunk walk reads a file by
 // offset and keeps only where each frame and each piece of sound lies.
 #pragma once
@@ -23,8 +24,9 @@ struct AviStreamHeader {
 
 struct AviVideoFormat {
     uint32_t width, height;
-    uint32_t bitsPerPixel;  // 24 or 32
-    bool topDown;           // a negative height: rows stored top first
+    uint32_t bitsPerPixel;          // 8, 24 or 32
+    bool topDown;                   // a negative height: rows stored top first
+    std::vector<uint32_t> palette;  // 8-bit: 256 entries (byte 0 blue, 1 green, 2 red; opaque)
 };
 
 struct AviAudioFormat {
@@ -45,10 +47,17 @@ struct AviAudioStream {
     uint64_t bytes;  // whole sample frames in all chunks together
 };
 
+// A palette change of the video stream: it takes effect from frame on.
+struct AviPaletteChange {
+    uint32_t frame;
+    AviChunk chunk;
+};
+
 struct AviFile {
     AviVideoFormat video;
     uint32_t rateNum, rateDen;
     std::vector<AviChunk> frames;  // a dropped frame (empty chunk) repeats the one before
+    std::vector<AviPaletteChange> paletteChanges;
     std::vector<AviAudioStream> audio;
     std::vector<std::string> notes;  // streams passed over, and why
 };
@@ -56,8 +65,8 @@ struct AviFile {
 // False for fewer than 16 bytes.
 bool ParseAviStreamHeader(const uint8_t *strh, size_t size, AviStreamHeader *out);
 
-// A BITMAPINFOHEADER of uncompressed 24 or 32-bit pixels; false with a
-// sentence in error otherwise.
+// A BITMAPINFOHEADER of uncompressed 24 or 32-bit pixels, or 8-bit ones
+// with their palette; false with a sentence in error otherwise.
 bool ParseAviVideoFormat(const uint8_t *strf, size_t size, AviVideoFormat *out, std::string *error);
 
 // A WAVEFORMATEX (or WAVE_FORMAT_EXTENSIBLE) of 8 or 16-bit integer PCM in
@@ -73,13 +82,22 @@ uint64_t AviFrameBytes(const AviVideoFormat &format);
 
 // frame: AviFrameBytes of pixel rows; pixels: width x height, top row first,
 // byte 0 blue, 1 green, 2 red, 3 alpha. A 32-bit frame whose fourth bytes
-// are all 0 (the usual unused byte) is opaque.
+// are all 0 (the usual unused byte) is opaque; an 8-bit one takes its
+// colours from format.palette.
 void AviFrameToBgra(const AviVideoFormat &format, const uint8_t *frame, uint32_t *pixels);
 
 // Walks the file (size bytes): the header list of every stream, then the
 // movie lists of the RIFF "AVI " chunk and of every "AVIX" after it. Needs
 // one video stream; audio streams that are not PCM are left out with a note.
 bool ReadAviFile(FILE *file, uint64_t size, AviFile *out, std::string *error);
+
+// A palette change chunk (first entry, count (0: 256), flags, then red,
+// green, blue, flags per entry) applied to palette; false when damaged.
+bool ApplyAviPaletteChange(const uint8_t *change, size_t size, std::vector<uint32_t> *palette);
+
+// The palette in effect at frame: the stream's, with every change up to that
+// frame applied. False when the file cannot be read or a change is damaged.
+bool AviPaletteAt(FILE *file, const AviFile &avi, uint32_t frame, std::vector<uint32_t> *palette);
 
 // The stream's PCM bytes in order, all chunks put together. False when the
 // file cannot be read or the sound is too large to hold in memory.

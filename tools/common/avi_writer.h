@@ -36,21 +36,19 @@ struct AviIndexEntry {
 struct AviWriter {
     FILE *file = nullptr;
     AviWriterSettings settings;
-    uint64_t start = 0;      // offset of the first RIFF in the file
+    uint64_t start = 0;      // where the file's first RIFF begins
+    uint64_t at = 0;         // end of what is written, from start
     uint64_t riffStart = 0;  // the RIFF being written
     uint64_t moviStart = 0;  // its "movi" list's header
-    uint64_t at = 0;         // end of what is written
-    uint64_t avihAt = 0, dmlhAt = 0;
+    uint64_t avihAt = 0, dmlhAt = 0, videoFormatAt = 0;
     uint64_t strhAt[2] = {}, indxAt[2] = {};
     uint32_t riffs = 0;
-    uint32_t frames = 0, firstRiffFrames = 0;
-    uint64_t soundBytes = 0;
+    uint32_t frames = 0, firstRiffFrames = 0, riffFrames = 0;
+    uint64_t soundBytes = 0, riffSoundBytes = 0;
     uint32_t largestChunk = 0;
-    std::vector<uint32_t> palette;               // the 8-bit stream's palette now
-    std::vector<AviIndexEntry> riffChunks;       // chunks of the RIFF being written
-    std::vector<AviIndexEntry> firstRiffChunks;  // for "idx1"
-    std::vector<uint8_t> superIndex[2];          // entries of each stream's "indx"
-    std::vector<uint8_t> scratch;
+    std::vector<uint32_t> firstPalette, palette;  // the 8-bit stream's palettes: its own, and the one now
+    std::vector<AviIndexEntry> riffChunks;        // chunks of the RIFF being written
+    std::vector<uint8_t> superIndex[2];           // entries of each stream's "indx"
 };
 
 // file: open for writing (binary), positioned where the AVI starts.

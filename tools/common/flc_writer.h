@@ -19,7 +19,6 @@ struct FlcWriter {
     uint32_t frames = 0;
     uint64_t secondFrame = 0;  // offset of frame 2 (the header names it)
     IndexedPicture first, previous;
-    std::vector<uint8_t> scratch;
 };
 
 // file: open for writing (binary), positioned where the animation starts.

@@ -147,7 +147,16 @@ bool ReadAviFrame(FrameSource *s, uint32_t index, std::vector<uint32_t> *pixels,
         return false;
     }
     pixels->resize(size_t{s->width} * s->height);
-    AviFrameToBgra(s->avi.video, s->frameBytes.data(), pixels->data());
+    if (s->avi.paletteChanges.empty()) {
+        AviFrameToBgra(s->avi.video, s->frameBytes.data(), pixels->data());
+        return true;
+    }
+    AviVideoFormat format = s->avi.video;
+    if (!AviPaletteAt(s->file, s->avi, index, &format.palette)) {
+        *error = "cannot read the palette of AVI frame " + std::to_string(index) + ".";
+        return false;
+    }
+    AviFrameToBgra(format, s->frameBytes.data(), pixels->data());
     return true;
 }
 

@@ -47,14 +47,20 @@ void SetColourMap(TIFF *tiff, const std::vector<uint32_t> &palette) {
     TIFFSetField(tiff, TIFFTAG_COLORMAP, channels[0], channels[1], channels[2]);
 }
 
-bool WriteRows(TIFF *tiff, uint32_t width, uint32_t height, uint32_t samplesPerPixel, const uint8_t *samples) {
+// The layout comes first: libtiff sizes the colour map by the bits per
+// sample.
+void SetLayout(TIFF *tiff, uint32_t width, uint32_t height, uint32_t samplesPerPixel, uint16_t photometric) {
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samplesPerPixel);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+}
+
+bool WriteRows(TIFF *tiff, uint32_t width, uint32_t height, uint32_t samplesPerPixel, const uint8_t *samples) {
     std::vector<uint8_t> row(size_t{width} * samplesPerPixel);
     for (uint32_t r = 0; r < height; ++r) {
         std::copy_n(samples + r * row.size(), row.size(), row.begin());
@@ -76,11 +82,11 @@ bool EncodeTiffFile(const Picture *truecolour, bool alpha, const IndexedPicture 
     }
     bool ok;
     if (indexed) {
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_PALETTE);
+        SetLayout(tiff, indexed->width, indexed->height, 1, PHOTOMETRIC_PALETTE);
         SetColourMap(tiff, indexed->palette);
         ok = WriteRows(tiff, indexed->width, indexed->height, 1, indexed->indices.data());
     } else {
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        SetLayout(tiff, truecolour->width, truecolour->height, alpha ? 4 : 3, PHOTOMETRIC_RGB);
         if (alpha) {
             uint16_t extra = EXTRASAMPLE_UNASSALPHA;
             TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
