@@ -214,6 +214,9 @@ bool StartPalette(Run *run, std::string *error) {
     if (!run->plan.reduceColours) return true;
     PaletteSettings settings = run->options->palette;
     if (!run->options->reduceColours) settings.mode = 2;
+    // Each picture file holds its own palette: one made for its frame costs
+    // nothing, where a video shares one palette until /u says otherwise.
+    if (run->plan.target.kind == OutputKind::PICTURES && settings.newEvery == 0) settings.newEvery = 1;
     if (!StartPaletteReduction(settings, &run->palette, error)) return false;
     // The system colours' entries shorten the default of 256 without a word;
     // a count the user asked for and cannot have is told.

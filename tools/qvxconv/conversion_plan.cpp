@@ -68,6 +68,8 @@ bool PlanConversion(const ConverterOptions &o, const ConversionInput &input, Con
     plan->reduceColours = o.reduceColours || needsPalette;
     if (needsPalette && !o.reduceColours)
         plan->notes.push_back("FLC and GIF outputs hold 256 colours: a new palette is made (as /z2)");
+    if (!plan->reduceColours && (!o.palette.paletteFile.empty() || o.palette.newEvery != 0))
+        plan->notes.push_back("the palette switches only matter for 256-colour output (/z1, /z2 or /z3)");
     plan->alpha = input.alpha && !plan->reduceColours;
     if (o.inputLayout != 0 && o.inputRate == 0 && input.kind == InputKind::SOUND)
         return Fail(error, "raw samples (/l" + std::to_string(o.inputLayout) + ") need their sample rate (/g).");

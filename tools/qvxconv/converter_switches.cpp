@@ -173,8 +173,6 @@ void AddNotes(ConverterOptions *o) {
     const PictureStepSwitches &p = o->picture;
     if (p.scalingType != SCALING_BICUBIC && p.scaledWidth == 0 && p.scaledHeight == 0)
         o->notes.push_back("the scaling type of /z only matters with /( or /), which are not given");
-    if (!o->reduceColours && (!o->palette.paletteFile.empty() || o->palette.newEvery != 0))
-        o->notes.push_back("the palette switches only matter for 256-colour output (/z1, /z2 or /z3)");
 }
 }  // namespace
 
@@ -239,7 +237,8 @@ const char *ConverterUsage() {
            "          palette, 3 new when an 8-bit input's palette changes; plus 100 bi-linear or\n"
            "          200 nearest-pixel scaling (else bi-cubic)\n"
            "  /&FILE  palette from a file (8-bit BMP, RIFF PAL or JASC-PAL); no new palettes are made\n"
-           "  /uN     a new optimised palette every N frames (0: one, from the first frame)\n"
+           "  /uN     a new optimised palette every N frames (0: one, from the first frame; picture\n"
+           "          files always have their own)\n"
            "  /qN /iN palette entries to use (1..256) and the first of them (0..255)\n"
            "  /$N     entries after them kept for colour cycling (black, never used by a pixel)\n"
            "  /dN     Windows' 20 system colours at 0..9 and 246..255: 0 in new palettes, 1 always, 2 never\n"

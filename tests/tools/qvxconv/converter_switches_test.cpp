@@ -42,7 +42,7 @@ TEST(ConverterSwitches, EachSwitchSetsItsField) {
          }},
         {"/z100", [](const ConverterOptions &o) { return !o.reduceColours && o.notes.size() == 1; }},
         {"/&\"my pal.bmp\"", [](const ConverterOptions &o) { return o.palette.paletteFile == "my pal.bmp"; }},
-        {"/u10", [](const ConverterOptions &o) { return o.palette.newEvery == 10 && o.notes.size() == 1; }},
+        {"/u10", [](const ConverterOptions &o) { return o.palette.newEvery == 10; }},
         {"/q200", [](const ConverterOptions &o) { return o.palette.entries == 200 && o.paletteEntriesGiven; }},
         {"/i10", [](const ConverterOptions &o) { return o.palette.firstEntry == 10; }},
         {"/$16", [](const ConverterOptions &o) { return o.palette.rotate == 16; }},
