@@ -35,7 +35,8 @@ bool ParseSigned(const std::string &text, int64_t low, int64_t high, int64_t *va
 // changes) plus 100 or 200 for the scaling type.
 bool ApplyColourMode(const std::string &value, const std::string &sw, ConverterOptions *o, std::string *error) {
     uint32_t z = 0;
-    if (!ParseSwitchWhole(value, 0, 203, &z) || z % 100 > 3)
+    // The shell's first switch string is a bare "/z": true colour, bi-cubic.
+    if (!value.empty() && (!ParseSwitchWhole(value, 0, 203, &z) || z % 100 > 3))
         return Fail(error, "switch " + sw +
                                " needs a palette mode 0 to 3 (0 true colour, 1 existing palette, 2 new, 3 new on "
                                "changes), plus 100 or 200 for the scaling type.");

@@ -41,6 +41,7 @@ TEST(ConverterSwitches, EachSwitchSetsItsField) {
              return o.reduceColours && o.palette.mode == 3 && o.picture.scalingType == SCALING_BILINEAR;
          }},
         {"/z100", [](const ConverterOptions &o) { return !o.reduceColours && o.notes.size() == 1; }},
+        {"/z", [](const ConverterOptions &o) { return !o.reduceColours && o.picture.scalingType == SCALING_BICUBIC; }},
         {"/&\"my pal.bmp\"", [](const ConverterOptions &o) { return o.palette.paletteFile == "my pal.bmp"; }},
         {"/u10", [](const ConverterOptions &o) { return o.palette.newEvery == 10; }},
         {"/q200", [](const ConverterOptions &o) { return o.palette.entries == 200 && o.paletteEntriesGiven; }},
