@@ -41,11 +41,11 @@ TEST(PaletteReduction, QualityStaysAboveItsFloors) {
         double floor;
     };
     const Case cases[] = {
-        {"a smooth gradient, diffused", SmoothGradient(320, 240), Settings(0), 31},
-        {"a smooth gradient, nearest", SmoothGradient(320, 240), Settings(2), 33},
-        {"a smooth gradient, no system colours", SmoothGradient(320, 240), Settings(2, 2), 33},
-        {"a busy picture, diffused", BusyPicture(320, 240, 1), Settings(0), 25},
-        {"a busy picture, nearest", BusyPicture(320, 240, 1), Settings(2), 29},
+        {"a smooth gradient, diffused", SmoothGradient(320, 240), Settings(0), 31.5},
+        {"a smooth gradient, nearest", SmoothGradient(320, 240), Settings(2), 34},
+        {"a smooth gradient, no system colours", SmoothGradient(320, 240), Settings(2, 2), 34.5},
+        {"a busy picture, diffused", BusyPicture(320, 240, 1), Settings(0), 31},
+        {"a busy picture, nearest", BusyPicture(320, 240, 1), Settings(2), 33.5},
     };
     for (const Case &c : cases) {
         IndexedPicture out = ReduceOnce(c.settings, c.picture);
