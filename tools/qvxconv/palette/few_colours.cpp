@@ -23,7 +23,10 @@ bool FewColoursOf(const Picture &picture, uint32_t limit, std::vector<uint32_t> 
         uint32_t slot = SlotOf(colour);
         while (slots[slot] != kEmptySlot && slots[slot] != colour) slot = (slot + 1) & (kSlots - 1);
         if (slots[slot] == colour) continue;
-        if (colours->size() == limit) return false;
+        if (colours->size() == limit) {
+            colours->clear();
+            return false;
+        }
         slots[slot] = colour;
         colours->push_back(colour);
     }

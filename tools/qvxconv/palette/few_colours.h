@@ -8,6 +8,6 @@
 #include "tools/common/picture.h"
 
 // True with the picture's distinct colours (as opaque pixels, in ascending
-// order) when it has at most limit of them (limit at most 256); false as soon
-// as it shows one more.
+// order) when it has at most limit of them (limit at most 256); false (and no
+// colours) as soon as it shows one more.
 bool FewColoursOf(const Picture &picture, uint32_t limit, std::vector<uint32_t> *colours);

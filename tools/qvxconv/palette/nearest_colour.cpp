@@ -1,41 +1,51 @@
 #include "tools/qvxconv/palette/nearest_colour.h"
 
+#include <algorithm>
+
 namespace {
 
-const uint32_t kCellUnknown = 0xFFFFFFFFu;
-const int32_t kCellSide = 8;  // colours per channel in a cell
-
-uint32_t CellOf(int32_t red, int32_t green, int32_t blue) {
-    return uint32_t(red >> 3) << 10 | uint32_t(green >> 3) << 5 | uint32_t(blue >> 3);
-}
+const int32_t kLargeShift = 5, kSmallShift = 3;  // cells of 32 and 8 levels a side
 
 int32_t Square(int32_t v) { return v * v; }
 
 // Squared distances from value to the nearest and the farthest of the cell's
-// values low .. low + 7 along one channel.
-void ChannelReach(int32_t value, int32_t low, int32_t *nearest, int32_t *farthest) {
-    int32_t high = low + kCellSide - 1;
+// values low .. high along one channel.
+void ChannelReach(int32_t value, int32_t low, int32_t high, int32_t *nearest, int32_t *farthest) {
     *nearest = value < low ? Square(low - value) : value > high ? Square(value - high) : 0;
-    *farthest = Square(value - low) > Square(value - high) ? Square(value - low) : Square(value - high);
+    *farthest = std::max(Square(value - low), Square(value - high));
 }
 
-void FindCellCandidates(NearestColourSearch *s, uint32_t cell) {
-    int32_t low[3] = {int32_t(cell >> 10) * kCellSide, int32_t(cell >> 5 & 31) * kCellSide,
-                      int32_t(cell & 31) * kCellSide};
-    int32_t nearest[256], bound = 0x7FFFFFFF;
-    for (uint8_t e : s->entries) {
+// The cell's candidates among from (its large cell's, or all entries), kept
+// nearest first, equals by entry.
+void FindCandidates(const NearestColourSearch &s, uint32_t cell, int32_t shift, const ColourCandidate *from,
+                    size_t fromCount, CandidateCells *cells) {
+    int32_t bits = 8 - shift, mask = (1 << bits) - 1, side = 1 << shift;
+    int32_t low[3] = {int32_t(cell >> (2 * bits)) << shift, (int32_t(cell >> bits) & mask) << shift,
+                      (int32_t(cell) & mask) << shift};
+    int32_t bound = 0x7FFFFFFF;
+    std::vector<ColourCandidate> reach(fromCount);
+    for (size_t i = 0; i < fromCount; ++i) {
+        uint8_t e = from[i].entry;
         int32_t n[3], f[3];
-        ChannelReach(s->red[e], low[0], &n[0], &f[0]);
-        ChannelReach(s->green[e], low[1], &n[1], &f[1]);
-        ChannelReach(s->blue[e], low[2], &n[2], &f[2]);
-        nearest[e] = n[0] + n[1] + n[2];
-        if (f[0] + f[1] + f[2] < bound) bound = f[0] + f[1] + f[2];
+        ChannelReach(s.red[e], low[0], low[0] + side - 1, &n[0], &f[0]);
+        ChannelReach(s.green[e], low[1], low[1] + side - 1, &n[1], &f[1]);
+        ChannelReach(s.blue[e], low[2], low[2] + side - 1, &n[2], &f[2]);
+        reach[i] = {n[0] + n[1] + n[2], e};
+        bound = std::min(bound, f[0] + f[1] + f[2]);
     }
-    s->cellFirst[cell] = static_cast<uint32_t>(s->candidates.size());
-    for (uint8_t e : s->entries) {
-        if (nearest[e] <= bound) s->candidates.push_back(e);
-    }
-    s->cellCount[cell] = static_cast<uint16_t>(s->candidates.size() - s->cellFirst[cell]);
+    reach.erase(std::remove_if(reach.begin(), reach.end(),
+                               [bound](const ColourCandidate &c) { return c.leastDistance > bound; }),
+                reach.end());
+    std::sort(reach.begin(), reach.end(), [](const ColourCandidate &a, const ColourCandidate &b) {
+        return a.leastDistance != b.leastDistance ? a.leastDistance < b.leastDistance : a.entry < b.entry;
+    });
+    cells->cells[cell] = {static_cast<uint32_t>(cells->candidates.size()), static_cast<uint32_t>(reach.size())};
+    cells->candidates.insert(cells->candidates.end(), reach.begin(), reach.end());
+}
+
+void ForgetCells(CandidateCells *cells, int32_t shift) {
+    cells->cells.assign(size_t{1} << (3 * (8 - shift)), CandidateRange());
+    cells->candidates.clear();
 }
 
 int32_t DistanceTo(const NearestColourSearch &s, uint8_t e, int32_t red, int32_t green, int32_t blue) {
@@ -52,20 +62,33 @@ void SetNearestColourEntries(NearestColourSearch *search, const std::vector<uint
         search->green[e] = int32_t(palette[e] >> 8 & 0xFF);
         search->blue[e] = int32_t(palette[e] & 0xFF);
     }
-    search->cellFirst.assign(32 * 32 * 32, kCellUnknown);
-    search->cellCount.assign(32 * 32 * 32, 0);
-    search->candidates.clear();
+    ForgetCells(&search->large, kLargeShift);
+    ForgetCells(&search->small, kSmallShift);
 }
 
-uint8_t NearestEntry(NearestColourSearch *search, int32_t red, int32_t green, int32_t blue) {
-    uint32_t cell = CellOf(red, green, blue);
-    if (search->cellFirst[cell] == kCellUnknown) FindCellCandidates(search, cell);
-    const uint8_t *candidate = search->candidates.data() + search->cellFirst[cell];
-    uint8_t best = candidate[0];
-    int32_t bestDistance = DistanceTo(*search, best, red, green, blue);
-    for (uint16_t i = 1; i < search->cellCount[cell]; ++i) {
-        int32_t d = DistanceTo(*search, candidate[i], red, green, blue);
-        if (d < bestDistance) best = candidate[i], bestDistance = d;
+void FindSmallCellCandidates(NearestColourSearch *search, uint32_t cell) {
+    // The large cell holding this one: the top 3 of each channel's 5 bits.
+    uint32_t large = (cell >> 12) << 6 | (cell >> 7 & 7) << 3 | (cell >> 2 & 7);
+    CandidateCells &big = search->large;
+    if (big.cells[large].count == 0) {
+        std::vector<ColourCandidate> all;
+        for (uint8_t e : search->entries) all.push_back({0, e});
+        FindCandidates(*search, large, kLargeShift, all.data(), all.size(), &big);
+    }
+    FindCandidates(*search, cell, kSmallShift, big.candidates.data() + big.cells[large].first, big.cells[large].count,
+                   &search->small);
+}
+
+uint8_t NearestCandidate(const NearestColourSearch &search, const ColourCandidate *candidates, uint32_t count,
+                         int32_t red, int32_t green, int32_t blue) {
+    uint8_t best = candidates[0].entry;
+    int32_t bestDistance = DistanceTo(search, best, red, green, blue);
+    // Candidates further on are no nearer to the cell than this one is.
+    for (uint32_t i = 1; i < count && candidates[i].leastDistance <= bestDistance; ++i) {
+        int32_t d = DistanceTo(search, candidates[i].entry, red, green, blue);
+        if (d < bestDistance || (d == bestDistance && candidates[i].entry < best)) {
+            best = candidates[i].entry, bestDistance = d;
+        }
     }
     return best;
 }

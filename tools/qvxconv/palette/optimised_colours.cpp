@@ -67,15 +67,21 @@ ColourBox BoxOver(const std::vector<HistogramCell> &cells, size_t begin, size_t 
     return box;
 }
 
+// Orders the box's cells along its axis, keeping the order of cells at the
+// same level (a counting sort: the boxes are split up to 255 times).
+void SortAlongAxis(std::vector<HistogramCell> *cells, const ColourBox &box) {
+    size_t start[65] = {};
+    for (size_t i = box.begin; i < box.end; ++i) ++start[CoordinateOf((*cells)[i].key, box.axis) + 1];
+    for (int level = 0; level < 64; ++level) start[level + 1] += start[level];
+    std::vector<HistogramCell> sorted(box.end - box.begin);
+    for (size_t i = box.begin; i < box.end; ++i) sorted[start[CoordinateOf((*cells)[i].key, box.axis)]++] = (*cells)[i];
+    std::copy(sorted.begin(), sorted.end(), cells->begin() + static_cast<ptrdiff_t>(box.begin));
+}
+
 // Sorts the box's cells along its axis and returns where to cut them so the
 // two halves' squared error is least (the halves' sum^2 / count largest).
 size_t BestCut(std::vector<HistogramCell> *cells, const ColourBox &box) {
-    int axis = box.axis;
-    std::sort(cells->begin() + static_cast<ptrdiff_t>(box.begin), cells->begin() + static_cast<ptrdiff_t>(box.end),
-              [axis](const HistogramCell &a, const HistogramCell &b) {
-                  uint32_t ca = CoordinateOf(a.key, axis), cb = CoordinateOf(b.key, axis);
-                  return ca != cb ? ca < cb : a.key < b.key;
-              });
+    SortAlongAxis(cells, box);
     double total = 0, totalSum[3] = {};
     for (size_t i = box.begin; i < box.end; ++i) {
         total += (*cells)[i].count;

@@ -1,10 +1,9 @@
 #include "tools/qvxconv/palette/palette_file.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "tools/common/file_failure.h"
+#include "tools/common/frame_source.h"
 #include "tools/common/riff_walk.h"
 
 namespace {
@@ -149,15 +148,11 @@ bool ParsePaletteFile(const uint8_t *data, size_t size, std::vector<uint32_t> *p
 }
 
 bool ReadPaletteFile(const std::string &name, std::vector<uint32_t> *palette, std::string *error) {
-    std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(name.c_str(), "rb"), std::fclose);
-    if (!file) {
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(name, &bytes)) {
         *error = CannotRead(name);
         return false;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t block[65536];
-    size_t got;
-    while ((got = std::fread(block, 1, sizeof block, file.get())) > 0) bytes.insert(bytes.end(), block, block + got);
     std::string reason;
     if (ParsePaletteFile(bytes.data(), bytes.size(), palette, &reason)) return true;
     *error = "'" + name + "' is not a palette that can be used: " + reason + ".";

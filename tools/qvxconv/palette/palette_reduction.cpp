@@ -18,12 +18,18 @@ bool Refuse(std::string *error, const std::string &why) {
 }
 
 // What the user asked for and what the palette can give, said when they differ.
-std::string LayoutNotice(const PaletteSettings &asked, uint32_t first, const PaletteLayout &layout) {
+std::string LayoutNotice(const PaletteSettings &asked, const PaletteSettings &given, const PaletteLayout &layout) {
     std::string notice;
-    if (asked.firstEntry != first) {
+    if (asked.firstEntry != given.firstEntry) {
         notice += "\"To begin at:\" " + std::to_string(asked.firstEntry) + " is past the last entry: 255 is used. ";
     }
-    if (layout.usedEntries.size() != asked.entries) {
+    // 256, the most, means as many as there are room for: said only when
+    // fewer are asked for than can be given, or when colour cycling takes
+    // entries the colours would have had.
+    size_t used = layout.usedEntries.size();
+    size_t room = LayOutPalette(given.firstEntry, given.entries, 0, layout.systemColours).usedEntries.size();
+    bool fewer = used < room || (given.entries < 256 && used < given.entries);
+    if (asked.entries != given.entries || fewer) {
         notice += "\"To use:\" " + std::to_string(asked.entries) +
                   " palette entries: " + std::to_string(layout.usedEntries.size()) + " are used. ";
     }
@@ -142,7 +148,7 @@ bool StartPaletteReduction(const PaletteSettings &settings, PaletteReduction *r,
                                  " leaves no palette entry for the picture's colours (246 to 255 hold the system "
                                  "colours).");
     }
-    r->clampNotice = LayoutNotice(settings, s.firstEntry, r->computedLayout);
+    r->clampNotice = LayoutNotice(settings, s, r->computedLayout);
     return s.paletteFile.empty() || LoadPaletteFile(s, s.firstEntry, r, error);
 }
 

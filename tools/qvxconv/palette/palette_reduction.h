@@ -26,6 +26,9 @@
 // entries that the layout gives to the optimised colours (and to the system
 // colours under /d 1); the rotation entries keep the file's colours.
 //
+// Palette entries are opaque pixels (alpha 0xFF). A kept file's or input's
+// palette keeps its size (256 under /d 1); computed palettes have 256.
+//
 // Halftoning (/t): 0 diffuses the error of true-colour frames only (an 8-bit
 // input keeps nearest colours), 1 always, 2 never. The error diffusion is
 // Floyd-Steinberg in integers on serpentine rows, so every build writes the
@@ -57,8 +60,9 @@ enum class PaletteSource { kNone, kFile, kInput, kComputed };
 
 struct PaletteReduction {
     PaletteSettings settings;
-    // A sentence for the user when a setting was clamped to its range; empty
-    // when none was.
+    // Sentences for the user when /q, /i or /$ could not be given as asked
+    // (outside its range, or entries taken by colour cycling); empty when
+    // all were.
     std::string clampNotice;
     PaletteLayout computedLayout;       // where computed palettes put their colours
     std::vector<uint32_t> filePalette;  // the palette file's, system colours placed; empty without /&
@@ -75,8 +79,9 @@ struct PaletteReduction {
 // be honoured (a mode above 3, /d or /t above 2, /i leaving no entry).
 bool StartPaletteReduction(const PaletteSettings &settings, PaletteReduction *r, std::string *error);
 
-// One frame. inputPalette: the input frame's own palette when the input is
-// 8-bit (the frame's pixels are then exactly palette colours), else null.
+// One frame (frame.pixels holds width * height pixels; alpha is ignored).
+// inputPalette: the input frame's own palette when the input is 8-bit (the
+// frame's pixels are then exactly palette colours), else null.
 // paletteChanged: whether out->palette differs from the previous frame's
 // (always true for the first frame). The same frames give the same bytes on
 // every build.

@@ -1,6 +1,6 @@
 #include "tools/qvxconv/palette/pixel_mapping.h"
 
-#include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -12,32 +12,48 @@ const int32_t kErrorOffset = 16 * 256;
 int32_t ClampToLevel(int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 // Rounded sixteenths, halves up, for either sign.
-int32_t FromSixteenths(int32_t error) { return (error + 8 + kErrorOffset) / 16 - kErrorOffset / 16; }
+int32_t FromSixteenths(int32_t error) { return int32_t(uint32_t(error + 8 + kErrorOffset) >> 4) - kErrorOffset / 16; }
 
-// One row's diffusion; rows carries the errors of this row and the next,
-// three channels a pixel, with one spare pixel at each end so the
-// neighbours of the edge pixels need no test.
-void DiffuseRow(const uint32_t *pixels, uint32_t width, bool leftToRight, NearestColourSearch *search, int32_t *here,
-                int32_t *below, uint8_t *indices) {
-    for (uint32_t step = 0; step < width; ++step) {
-        uint32_t x = leftToRight ? step : width - 1 - step;
-        int32_t ahead = leftToRight ? 3 : -3;
-        int32_t *e = here + 3 * (x + 1), *b = below + 3 * (x + 1);
+// One channel's errors still open along a row, in sixteenths: the one for
+// the next pixel, and the sums for the pixels below the last one and below
+// this one, which later pixels still add to.
+struct OpenErrors {
+    int32_t ahead = 0, belowBehind = 0, belowHere = 0;
+};
+
+// Spreads this pixel's error: 7 ahead, 3 below behind (now complete, so
+// written out), 5 below and 1 below ahead.
+void Spread(int32_t error, OpenErrors *open, int32_t *belowBehind) {
+    open->ahead = 7 * error;
+    *belowBehind = open->belowBehind + 3 * error;
+    open->belowBehind = open->belowHere + 5 * error;
+    open->belowHere = error;
+}
+
+// One row's diffusion. above holds the errors the row above left to this
+// one, below receives those this row leaves to the next, three channels a
+// pixel with a spare pixel at each end. The open errors stay in locals, so
+// every value of below is written once and no row needs clearing.
+void DiffuseRow(const uint32_t *pixels, uint32_t width, bool leftToRight, NearestColourSearch *search,
+                const int32_t *above, int32_t *below, uint8_t *indices) {
+    OpenErrors red, green, blue;
+    int32_t step = leftToRight ? 1 : -1;
+    for (uint32_t i = 0; i < width; ++i) {
+        uint32_t x = leftToRight ? i : width - 1 - i;
+        const int32_t *e = above + 3 * (x + 1);
         uint32_t p = pixels[x];
-        int32_t want[3] = {ClampToLevel(int32_t(p >> 16 & 0xFF) + FromSixteenths(e[0])),
-                           ClampToLevel(int32_t(p >> 8 & 0xFF) + FromSixteenths(e[1])),
-                           ClampToLevel(int32_t(p & 0xFF) + FromSixteenths(e[2]))};
-        uint8_t entry = NearestEntry(search, want[0], want[1], want[2]);
+        int32_t wantRed = ClampToLevel(int32_t(p >> 16 & 0xFF) + FromSixteenths(e[0] + red.ahead));
+        int32_t wantGreen = ClampToLevel(int32_t(p >> 8 & 0xFF) + FromSixteenths(e[1] + green.ahead));
+        int32_t wantBlue = ClampToLevel(int32_t(p & 0xFF) + FromSixteenths(e[2] + blue.ahead));
+        uint8_t entry = NearestEntry(search, wantRed, wantGreen, wantBlue);
+        int32_t *b = below + 3 * (int64_t{x} + 1 - step);
+        Spread(wantRed - search->red[entry], &red, b);
+        Spread(wantGreen - search->green[entry], &green, b + 1);
+        Spread(wantBlue - search->blue[entry], &blue, b + 2);
         indices[x] = entry;
-        int32_t got[3] = {search->red[entry], search->green[entry], search->blue[entry]};
-        for (int c = 0; c < 3; ++c) {
-            int32_t error = want[c] - got[c];
-            e[ahead + c] += 7 * error;
-            b[-ahead + c] += 3 * error;
-            b[c] += 5 * error;
-            b[ahead + c] += error;
-        }
     }
+    int32_t *last = below + 3 * (leftToRight ? width : 1);
+    last[0] = red.belowBehind, last[1] = green.belowBehind, last[2] = blue.belowBehind;
 }
 
 }  // namespace
@@ -61,12 +77,11 @@ void MapToNearestEntries(const Picture &frame, NearestColourSearch *search, std:
 void MapDiffusingError(const Picture &frame, NearestColourSearch *search, std::vector<uint8_t> *indices) {
     indices->resize(frame.pixels.size());
     size_t rowLength = 3 * (size_t{frame.width} + 2);
-    std::vector<int32_t> here(rowLength), below(rowLength);
+    std::vector<int32_t> above(rowLength), below(rowLength);
     for (uint32_t y = 0; y < frame.height; ++y) {
         size_t start = size_t{y} * frame.width;
-        DiffuseRow(frame.pixels.data() + start, frame.width, y % 2 == 0, search, here.data(), below.data(),
+        DiffuseRow(frame.pixels.data() + start, frame.width, y % 2 == 0, search, above.data(), below.data(),
                    indices->data() + start);
-        here.swap(below);
-        std::fill(below.begin(), below.end(), 0);
+        above.swap(below);
     }
 }
