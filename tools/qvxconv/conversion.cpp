@@ -218,10 +218,7 @@ bool StartPalette(Run *run, std::string *error) {
     // nothing, where a video shares one palette until /u says otherwise.
     if (run->plan.target.kind == OutputKind::PICTURES && settings.newEvery == 0) settings.newEvery = 1;
     if (!StartPaletteReduction(settings, &run->palette, error)) return false;
-    // The system colours' entries shorten the default of 256 without a word;
-    // a count the user asked for and cannot have is told.
-    if (run->options->paletteEntriesGiven && !run->palette.clampNotice.empty())
-        run->plan.notes.push_back(run->palette.clampNotice);
+    if (!run->palette.clampNotice.empty()) run->plan.notes.push_back(run->palette.clampNotice);
     return true;
 }
 

@@ -79,7 +79,6 @@ bool ApplyPaletteSwitch(char letter, const std::string &value, const std::string
         return ParseSwitchWhole(value, 0, UINT32_MAX, &p.newEvery) ||
                Fail(error, "switch " + sw + " needs a frame count (0: one palette for the whole run).");
     case 'q':
-        o->paletteEntriesGiven = true;
         return ParseSwitchWhole(value, 1, 256, &p.entries) ||
                Fail(error, "switch " + sw + " needs a count of palette entries, 1 to 256.");
     case 'i':

@@ -24,9 +24,8 @@ struct ConverterOptions {
     int64_t firstFrame = -1;  // /s, input frame numbers from 0; -1 the first
     int64_t lastFrame = -1;   // /e, inclusive; -1 the last
     PictureStepSwitches picture;
-    bool reduceColours = false;        // /z % 100 from 1: output as 256 colours
-    PaletteSettings palette;           // /z % 100, /& /u /q /i /$ /d /t
-    bool paletteEntriesGiven = false;  // /q
+    bool reduceColours = false;  // /z % 100 from 1: output as 256 colours
+    PaletteSettings palette;     // /z % 100, /& /u /q /i /$ /d /t
     // Sound.
     int32_t track = 0;               // /n: from 1; 0 the first; -1 no sound
     uint32_t soundStartMs = 0;       // /j

@@ -43,7 +43,7 @@ struct Reference {
 
 // One clip for the whole suite: compressed once, decoded once.
 class ConverterRun : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         dir_ = new TempDir;
         AviTestSpec spec;
@@ -222,7 +222,8 @@ TEST_F(ConverterRun, KindsWithoutTheirLibraryAreRefused) {
 std::vector<int16_t> SoundOfFrames(const std::vector<int16_t> &track, uint32_t first, uint32_t end) {
     size_t from = std::min<size_t>(track.size(), SampleFrameOfVideoFrame(kSoundRate, first, kRate, 1));
     size_t to = std::min<size_t>(track.size(), SampleFrameOfVideoFrame(kSoundRate, end, kRate, 1));
-    return std::vector<int16_t>(track.begin() + static_cast<ptrdiff_t>(from), track.begin() + static_cast<ptrdiff_t>(to));
+    return std::vector<int16_t>(track.begin() + static_cast<ptrdiff_t>(from),
+                                track.begin() + static_cast<ptrdiff_t>(to));
 }
 
 struct WrittenAvi {

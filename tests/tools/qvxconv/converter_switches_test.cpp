@@ -44,7 +44,7 @@ TEST(ConverterSwitches, EachSwitchSetsItsField) {
         {"/z", [](const ConverterOptions &o) { return !o.reduceColours && o.picture.scalingType == SCALING_BICUBIC; }},
         {"/&\"my pal.bmp\"", [](const ConverterOptions &o) { return o.palette.paletteFile == "my pal.bmp"; }},
         {"/u10", [](const ConverterOptions &o) { return o.palette.newEvery == 10; }},
-        {"/q200", [](const ConverterOptions &o) { return o.palette.entries == 200 && o.paletteEntriesGiven; }},
+        {"/q200", [](const ConverterOptions &o) { return o.palette.entries == 200; }},
         {"/i10", [](const ConverterOptions &o) { return o.palette.firstEntry == 10; }},
         {"/$16", [](const ConverterOptions &o) { return o.palette.rotate == 16; }},
         {"/d2", [](const ConverterOptions &o) { return o.palette.systemColours == 2; }},

@@ -208,8 +208,8 @@ bool ReadWithGdiplus(const std::string &path, Picture *out) {
     Gdiplus::DllExports::GdipGetImageHeight(bitmap, &height);
     Gdiplus::Rect rect(0, 0, static_cast<INT>(width), static_cast<INT>(height));
     Gdiplus::BitmapData locked{};
-    bool ok = Gdiplus::DllExports::GdipBitmapLockBits(bitmap, &rect, Gdiplus::ImageLockModeRead,
-                                                       PixelFormat32bppARGB, &locked) == Gdiplus::Ok;
+    bool ok = Gdiplus::DllExports::GdipBitmapLockBits(bitmap, &rect, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB,
+                                                      &locked) == Gdiplus::Ok;
     if (ok) {
         *out = Picture{width, height, std::vector<uint32_t>(size_t{width} * height)};
         for (UINT y = 0; y < height; ++y)
@@ -243,7 +243,7 @@ void CheckPictures(const std::string &data, const std::string &ext, const Refere
         std::string path = data + "\\out_" + ext + "000" + std::to_string(f) + "." + ext;
         Picture written;
         bool read = (ext == "bmp" || ext == "tga" || ext == "pcx") ? ReadOwn(ext, path, &written)
-                                                                    : ReadWithGdiplus(path, &written);
+                                                                   : ReadWithGdiplus(path, &written);
         Check(read, "picture read back", "unreadable", path);
         double db = PsnrDb(written, r.frames[f]);
         Check(db >= (floorDb == 0 ? 99 : floorDb), ("out_" + ext + " frame " + std::to_string(f)).c_str(),
