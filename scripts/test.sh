@@ -43,7 +43,10 @@ run_ctest() {
 native() {
   cmake -S . -B build -DQUARV_WERROR=ON >/dev/null
   cmake --build build -j"$jobs"
-  run_ctest --test-dir build -j"$jobs"
+  local status=0
+  run_ctest --test-dir build -j"$jobs" || status=$?
+  keep_samples build/tests linux
+  return $status
 }
 
 address_sanitizer() {
@@ -76,6 +79,7 @@ windows_under_wine() {
   local status=0
   run_ctest --test-dir "$QUARV_WINE_BUILD" -L wine || status=$?
   keep_screenshots "$QUARV_WINE_BUILD/tests/wine"
+  keep_samples "$QUARV_WINE_BUILD/tests/wine" windows
   return $status
 }
 
@@ -86,10 +90,23 @@ keep_screenshots() {
   local kept=out/screenshots
   rm -rf "$kept"
   mkdir -p "$kept"
-  find "$1" -name '*.png' -not -path '*/wineprefix/*' | while read -r picture; do
+  find "$1" -name '*.png' -not -path '*/wineprefix/*' -not -path '*/data/*' -not -path '*/samples/*' |
+  while read -r picture; do
     cp "$picture" "$kept/$(basename "$(dirname "$picture")")_$(basename "$picture")"
   done
   echo "screenshots of the Wine tests: $(ls "$kept" | wc -l) in $kept"
+}
+
+# Sample outputs the tests leave in folders named samples (the converter's
+# files of every kind, the analyser's block maps), gathered in out/samples/KIND.
+keep_samples() {
+  local kept=out/samples/$2
+  rm -rf "$kept"
+  mkdir -p "$kept"
+  find "$1" -path '*/samples/*' -type f -not -path '*/wineprefix/*' | while read -r sample; do
+    cp "$sample" "$kept/"
+  done
+  echo "sample outputs of the tests: $(ls "$kept" | wc -l) in $kept"
 }
 
 # The library, the decoder and the tools built with -m32 and run through

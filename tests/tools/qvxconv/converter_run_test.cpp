@@ -188,6 +188,12 @@ std::vector<PictureCase> PictureCases() {
     return cases;
 }
 
+// The first picture of each kind, and each single file, kept for people to
+// look at (scripts/test.sh gathers them).
+void KeepSample(const std::string &from, const std::string &name) {
+    WriteWholeFile(std::string(QVXCONV_SAMPLES) + "/" + name, ReadWholeFile(from));
+}
+
 TEST_F(ConverterRun, EveryPictureKindHoldsTheDecodedFrames) {
     for (const PictureCase &c : PictureCases()) {
         bool exact = c.floorDb == 0;
@@ -203,6 +209,7 @@ TEST_F(ConverterRun, EveryPictureKindHoldsTheDecodedFrames) {
             else
                 EXPECT_GT(PsnrDb(written, decoded), c.floorDb) << name;
         }
+        KeepSample(dir_->File(std::string("shot0000.") + c.extension), std::string("qvxconv_shot0000.") + c.extension);
     }
 }
 
@@ -252,6 +259,7 @@ WrittenAvi ReadAviBack(const std::string &path) {
 TEST_F(ConverterRun, AviHoldsTheFramesAndTheirSound) {
     ShellRun run = Convert("clip.qvx whole.avi");
     ASSERT_EQ(run.exitCode, 0) << run.err;
+    KeepSample(dir_->File("whole.avi"), "qvxconv_whole.avi");
     WrittenAvi avi = ReadAviBack(dir_->File("whole.avi"));
     ASSERT_EQ(avi.frames.size(), kFrames);
     for (uint32_t f = 0; f < kFrames; ++f) EXPECT_TRUE(SameColours(avi.frames[f], reference_->frames[f])) << f;
@@ -272,6 +280,7 @@ TEST_F(ConverterRun, PaletteOutputsStayAboveTheirFloor) {
     // The blob moves into colours the first frame does not have: a palette
     // every other frame keeps up with it.
     ASSERT_EQ(Convert("smooth.qvx anim.flc /u2").exitCode, 0);
+    KeepSample(dir_->File("anim.flc"), "qvxconv_anim.flc");
     FlcAnimation flc;
     std::string error;
     std::vector<uint8_t> bytes = Bytes("anim.flc");
@@ -290,6 +299,7 @@ TEST_F(ConverterRun, PaletteOutputsStayAboveTheirFloor) {
 
 TEST_F(ConverterRun, WavHoldsTheTrackOrItsConversion) {
     ASSERT_EQ(Convert("clip.qvx sound.wav").exitCode, 0);
+    KeepSample(dir_->File("sound.wav"), "qvxconv_sound.wav");
     std::vector<uint8_t> bytes = Bytes("sound.wav");
     WavFormat format{};
     ASSERT_EQ(ParseWavHeader(bytes.data(), bytes.size(), &format), nullptr);

@@ -148,7 +148,9 @@ int Convert(const std::string &data, const std::string &ext) {
     HWND dialog = ConverterDialog(10);
     if (!dialog) return 1;
     SendDlgItemMessageA(dialog, kOverwrite, BM_SETCHECK, BST_CHECKED, 0);
-    if (ext == "wav") SendDlgItemMessageA(dialog, kConvertVideo, BM_SETCHECK, BST_UNCHECKED, 0);
+    // The dialog keeps its switches from the last run: the video's tick is
+    // set for every kind.
+    SendDlgItemMessageA(dialog, kConvertVideo, BM_SETCHECK, ext == "wav" ? BST_UNCHECKED : BST_CHECKED, 0);
     SetDlgItemTextA(dialog, kOutputName, ("out_" + ext + "." + ext).c_str());
     Press(dialog, IDOK);
     bool made = WaitForOutput(LastOutput(data, ext), 120);
