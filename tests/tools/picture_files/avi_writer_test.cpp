@@ -116,13 +116,13 @@ TEST(AviWriter, OurReaderReadsEveryFrameAndTheSound) {
         ASSERT_EQ(avi.frames.size(), kFrames);
         std::vector<uint8_t> frame;
         for (uint32_t f = 0; f < kFrames; ++f) {
-            AviVideoFormat format = avi.video;
-            ASSERT_TRUE(AviPaletteAt(file, avi, f, &format.palette));
+            std::vector<uint32_t> palette;
+            ASSERT_TRUE(AviPaletteAt(file, avi, f, &palette));
             frame.resize(avi.frames[f].size);
             ASSERT_TRUE(fseek(file, static_cast<long>(avi.frames[f].offset), SEEK_SET) == 0 &&
                         fread(frame.data(), 1, frame.size(), file) == frame.size());
             std::vector<uint32_t> pixels(size_t{c.width} * c.height);
-            AviFrameToBgra(format, frame.data(), pixels.data());
+            AviFrameToBgra(avi.video, frame.data(), pixels.data(), c.bits == 8 ? palette.data() : nullptr);
             EXPECT_EQ(pixels, ExpectedFrame(c, f).pixels) << "frame " << f;
         }
         ASSERT_EQ(avi.audio.size(), c.sound ? 1u : 0u);
