@@ -6,6 +6,7 @@
 #include <gdiplus.h>
 #include <objidl.h>
 
+#include <algorithm>
 #include <cwchar>
 
 #include "tools/common/library_pictures.h"
@@ -96,16 +97,16 @@ bool SetPalette(GpBitmap *bitmap, const std::vector<uint32_t> &palette) {
     return GdipSetImagePalette(bitmap, p) == Ok;
 }
 
-// The stream's bytes from its start to its position.
+// The stream's bytes, all of them: an encoder may seek back (TIFF writes
+// its directory last and then patches the header), so the position at the
+// end is not the size.
 bool StreamBytes(IStream *stream, std::vector<uint8_t> *bytes) {
-    LARGE_INTEGER zero{};
-    ULARGE_INTEGER end{};
+    STATSTG stat{};
     HGLOBAL memory = nullptr;
-    if (stream->Seek(zero, STREAM_SEEK_CUR, &end) != S_OK || GetHGlobalFromStream(stream, &memory) != S_OK)
-        return false;
+    if (stream->Stat(&stat, STATFLAG_NONAME) != S_OK || GetHGlobalFromStream(stream, &memory) != S_OK) return false;
     const auto *data = static_cast<const uint8_t *>(GlobalLock(memory));
     if (!data) return false;
-    bytes->assign(data, data + end.QuadPart);
+    bytes->assign(data, data + stat.cbSize.QuadPart);
     GlobalUnlock(memory);
     return true;
 }
