@@ -17,7 +17,7 @@ constexpr uint32_t kAviSuperIndexEntryBytes = 16;
 constexpr uint32_t kAviStandardIndexHeaderBytes = 24, kAviStandardIndexEntryBytes = 8;
 constexpr uint32_t kAviIdx1EntryBytes = 16;
 
-// AviBytes put together for one write.
+// Bytes put together for one write.
 struct AviBytes {
     std::vector<uint8_t> data;
     void Word(uint32_t v) {
