@@ -100,6 +100,7 @@ bool AssignStreams(const std::vector<StreamEntry> &streams, AviFile *out, Stream
         std::string problem;
         if (e.header.type == RiffTag("vids") && roles->video < 0) {
             if (!ParseAviVideoFormat(e.format.data(), e.format.size(), &out->video, error)) return false;
+            if (out->video.bitsPerPixel == 8) ParseAviPalette(e.format.data(), e.format.size(), &out->palette);
             roles->video = static_cast<int>(s);
             out->rateNum = e.header.scale ? e.header.rate : 0;
             out->rateDen = e.header.rate ? e.header.scale : 0;
@@ -234,9 +235,8 @@ bool ParseAviVideoFormat(const uint8_t *strf, size_t size, AviVideoFormat *out, 
                  " bits per pixel; quarv reads only uncompressed RGB24, RGB32 and 8-bit with a palette.";
         return false;
     }
-    uint32_t headerBytes = LoadLe32(strf), entries = bits == 8 ? LoadLe32(strf + 32) : 0;
-    if (bits == 8 && entries == 0) entries = 256;
-    if (entries > 256 || headerBytes > size || (size - headerBytes) / 4 < entries) {
+    std::vector<uint32_t> palette;
+    if (bits == 8 && !ParseAviPalette(strf, size, &palette)) {
         *error = "the AVI file's 8-bit video format lacks its palette.";
         return false;
     }
@@ -244,10 +244,17 @@ bool ParseAviVideoFormat(const uint8_t *strf, size_t size, AviVideoFormat *out, 
         *error = "the AVI file's picture size is impossible.";
         return false;
     }
-    *out = AviVideoFormat{
-        static_cast<uint32_t>(width), static_cast<uint32_t>(height < 0 ? -height : height), bits, height < 0, {}};
-    if (bits == 8) out->palette.assign(256, 0xFF000000u);
-    for (uint32_t i = 0; i < entries; ++i) out->palette[i] = 0xFF000000u | LoadLe32(strf + headerBytes + 4 * i);
+    *out = AviVideoFormat{static_cast<uint32_t>(width), static_cast<uint32_t>(height < 0 ? -height : height), bits,
+                          height < 0};
+    return true;
+}
+
+bool ParseAviPalette(const uint8_t *strf, size_t size, std::vector<uint32_t> *palette) {
+    uint32_t headerBytes = LoadLe32(strf), entries = LoadLe32(strf + 32);
+    if (entries == 0) entries = 256;
+    if (entries > 256 || headerBytes > size || (size - headerBytes) / 4 < entries) return false;
+    palette->assign(256, 0xFF000000u);
+    for (uint32_t i = 0; i < entries; ++i) (*palette)[i] = 0xFF000000u | LoadLe32(strf + headerBytes + 4 * i);
     return true;
 }
 
@@ -283,14 +290,14 @@ uint64_t AviFrameBytes(const AviVideoFormat &format) {
     return (uint64_t{format.width} * format.bitsPerPixel + 31) / 32 * 4 * format.height;
 }
 
-void AviFrameToBgra(const AviVideoFormat &format, const uint8_t *frame, uint32_t *pixels) {
+void AviFrameToBgra(const AviVideoFormat &format, const uint8_t *frame, uint32_t *pixels, const uint32_t *palette) {
     uint64_t stride = (uint64_t{format.width} * format.bitsPerPixel + 31) / 32 * 4;
     uint32_t step = format.bitsPerPixel / 8, alphaSeen = 0;
     for (uint32_t r = 0; r < format.height; ++r) {
         const uint8_t *row = frame + stride * (format.topDown ? r : format.height - 1 - r);
         uint32_t *out = pixels + size_t{r} * format.width;
         if (step == 1) {
-            for (uint32_t c = 0; c < format.width; ++c) out[c] = format.palette[row[c]];
+            for (uint32_t c = 0; c < format.width; ++c) out[c] = palette ? palette[row[c]] : 0xFF000000u;
             continue;
         }
         for (uint32_t c = 0; c < format.width; ++c, row += step) {
@@ -339,7 +346,7 @@ bool ApplyAviPaletteChange(const uint8_t *change, size_t size, std::vector<uint3
 }
 
 bool AviPaletteAt(FILE *file, const AviFile &avi, uint32_t frame, std::vector<uint32_t> *palette) {
-    *palette = avi.video.palette;
+    *palette = avi.palette;
     std::vector<uint8_t> change;
     for (const AviPaletteChange &p : avi.paletteChanges) {
         if (p.frame > frame) break;

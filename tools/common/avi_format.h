@@ -24,9 +24,8 @@ struct AviStreamHeader {
 
 struct AviVideoFormat {
     uint32_t width, height;
-    uint32_t bitsPerPixel;          // 8, 24 or 32
-    bool topDown;                   // a negative height: rows stored top first
-    std::vector<uint32_t> palette;  // 8-bit: 256 entries (byte 0 blue, 1 green, 2 red; opaque)
+    uint32_t bitsPerPixel;  // 8, 24 or 32
+    bool topDown;           // a negative height: rows stored top first
 };
 
 struct AviAudioFormat {
@@ -56,7 +55,8 @@ struct AviPaletteChange {
 struct AviFile {
     AviVideoFormat video;
     uint32_t rateNum, rateDen;
-    std::vector<AviChunk> frames;  // a dropped frame (empty chunk) repeats the one before
+    std::vector<AviChunk> frames;   // a dropped frame (empty chunk) repeats the one before
+    std::vector<uint32_t> palette;  // 8-bit video: 256 entries (byte 0 blue, 1 green, 2 red; opaque)
     std::vector<AviPaletteChange> paletteChanges;
     std::vector<AviAudioStream> audio;
     std::vector<std::string> notes;  // streams passed over, and why
@@ -73,6 +73,10 @@ bool ParseAviVideoFormat(const uint8_t *strf, size_t size, AviVideoFormat *out, 
 // one or two channels; false with a sentence in error otherwise.
 bool ParseAviAudioFormat(const uint8_t *strf, size_t size, AviAudioFormat *out, std::string *error);
 
+// The palette after an 8-bit BITMAPINFOHEADER, 256 entries (those it does
+// not give black); false when it is cut short.
+bool ParseAviPalette(const uint8_t *strf, size_t size, std::vector<uint32_t> *palette);
+
 // The stream number of a movie chunk ("01wb" is stream 1), -1 for a tag
 // that does not start with two decimal digits.
 int AviChunkStream(uint32_t tag);
@@ -83,8 +87,9 @@ uint64_t AviFrameBytes(const AviVideoFormat &format);
 // frame: AviFrameBytes of pixel rows; pixels: width x height, top row first,
 // byte 0 blue, 1 green, 2 red, 3 alpha. A 32-bit frame whose fourth bytes
 // are all 0 (the usual unused byte) is opaque; an 8-bit one takes its
-// colours from format.palette.
-void AviFrameToBgra(const AviVideoFormat &format, const uint8_t *frame, uint32_t *pixels);
+// colours from palette (256 entries).
+void AviFrameToBgra(const AviVideoFormat &format, const uint8_t *frame, uint32_t *pixels,
+                    const uint32_t *palette = nullptr);
 
 // Walks the file (size bytes): the header list of every stream, then the
 // movie lists of the RIFF "AVI " chunk and of every "AVIX" after it. Needs

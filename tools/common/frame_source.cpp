@@ -147,16 +147,12 @@ bool ReadAviFrame(FrameSource *s, uint32_t index, std::vector<uint32_t> *pixels,
         return false;
     }
     pixels->resize(size_t{s->width} * s->height);
-    if (s->avi.paletteChanges.empty()) {
-        AviFrameToBgra(s->avi.video, s->frameBytes.data(), pixels->data());
-        return true;
-    }
-    AviVideoFormat format = s->avi.video;
-    if (!AviPaletteAt(s->file, s->avi, index, &format.palette)) {
+    std::vector<uint32_t> palette;
+    if (s->avi.video.bitsPerPixel == 8 && !AviPaletteAt(s->file, s->avi, index, &palette)) {
         *error = "cannot read the palette of AVI frame " + std::to_string(index) + ".";
         return false;
     }
-    AviFrameToBgra(format, s->frameBytes.data(), pixels->data());
+    AviFrameToBgra(s->avi.video, s->frameBytes.data(), pixels->data(), palette.empty() ? nullptr : palette.data());
     return true;
 }
 

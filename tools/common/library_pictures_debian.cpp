@@ -31,9 +31,10 @@ bool LibraryCanWrite(PictureFileKind kind, std::string *why) {
     return false;
 }
 
-bool EncodeLibraryPicture(PictureFileKind kind, const Picture *truecolour, bool alpha, const IndexedPicture *indexed,
-                          int jpegQuality, std::vector<uint8_t> *bytes, std::string *error) {
-    (void)truecolour, (void)alpha, (void)indexed, (void)jpegQuality, (void)bytes;
+// The parameters go unused in a build without any of the libraries.
+bool EncodeLibraryPicture(PictureFileKind kind, [[maybe_unused]] const Picture *truecolour, [[maybe_unused]] bool alpha,
+                          [[maybe_unused]] const IndexedPicture *indexed, [[maybe_unused]] int jpegQuality,
+                          [[maybe_unused]] std::vector<uint8_t> *bytes, std::string *error) {
     switch (kind) {
 #if QUARV_HAVE_LIBPNG
     case PictureFileKind::PNG: return EncodePngFile(truecolour, alpha, indexed, bytes, error);

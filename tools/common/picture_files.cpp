@@ -66,6 +66,7 @@ bool CheckSizes(const Picture *truecolour, const IndexedPicture *indexed, std::s
 bool PictureFileKindOf(const std::string &extension, PictureFileKind *kind) {
     std::string lower;
     for (char c : extension) lower.push_back(static_cast<char>(tolower(static_cast<unsigned char>(c))));
+    if (!lower.empty() && lower[0] == '.') lower.erase(0, 1);
     for (const KindName &k : kKindNames)
         if (lower == k.extension) {
             *kind = k.kind;

@@ -15,7 +15,8 @@
 enum class PictureFileKind { BMP, GIF, JPEG, TGA, TIFF, PCX, PNG };
 
 // The kind an extension names ("bmp", "gif", "jpg"/"jpeg", "tga",
-// "tif"/"tiff", "pcx", "png"; any case, without the dot); false for others.
+// "tif"/"tiff", "pcx", "png"; any case, with or without the dot); false for
+// others.
 bool PictureFileKindOf(const std::string &extension, PictureFileKind *kind);
 
 // The usual extension of a kind, without the dot ("jpg", "tif", ...).

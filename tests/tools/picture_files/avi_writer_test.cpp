@@ -9,6 +9,7 @@
 
 #include "tools/common/avi_format.h"
 #include "tools/common/avi_writer.h"
+#include "tools/common/frame_source.h"
 #include "tools/common/picture_samples.h"
 #include "tools/picture_files/test_pictures.h"
 
@@ -116,13 +117,13 @@ TEST(AviWriter, OurReaderReadsEveryFrameAndTheSound) {
         ASSERT_EQ(avi.frames.size(), kFrames);
         std::vector<uint8_t> frame;
         for (uint32_t f = 0; f < kFrames; ++f) {
-            AviVideoFormat format = avi.video;
-            ASSERT_TRUE(AviPaletteAt(file, avi, f, &format.palette));
+            std::vector<uint32_t> palette;
+            ASSERT_TRUE(AviPaletteAt(file, avi, f, &palette));
             frame.resize(avi.frames[f].size);
             ASSERT_TRUE(fseek(file, static_cast<long>(avi.frames[f].offset), SEEK_SET) == 0 &&
                         fread(frame.data(), 1, frame.size(), file) == frame.size());
             std::vector<uint32_t> pixels(size_t{c.width} * c.height);
-            AviFrameToBgra(format, frame.data(), pixels.data());
+            AviFrameToBgra(avi.video, frame.data(), pixels.data(), c.bits == 8 ? palette.data() : nullptr);
             EXPECT_EQ(pixels, ExpectedFrame(c, f).pixels) << "frame " << f;
         }
         ASSERT_EQ(avi.audio.size(), c.sound ? 1u : 0u);
@@ -144,6 +145,23 @@ TEST(AviWriter, OurReaderReadsEveryFrameAndTheSound) {
         EXPECT_EQ(avi.paletteChanges.size(), c.bits == 8 ? 1u : 0u);
         EXPECT_EQ(CountTag(whole, "idx1"), 1u);
     }
+}
+
+// The converter's input side: an 8-bit AVI, its palette changing mid-way
+// and spread over AVIX parts, read frame by frame (and out of order).
+TEST(AviWriter, TheFrameSourceShowsEightBitFramesInTheirColours) {
+    const AviCase c = kCases[6];
+    FrameSource source;
+    std::string error;
+    ASSERT_TRUE(OpenFrameSource(WriteAvi(c), &source, &error)) << error;
+    ASSERT_EQ(source.frameCount, kFrames);
+    const uint32_t order[] = {kFrames - 1, 0, kFrames / 2, kFrames / 2 - 1, 3};
+    for (uint32_t f : order) {
+        std::vector<uint32_t> pixels;
+        ASSERT_TRUE(ReadSourceFrame(&source, f, &pixels, &error)) << error;
+        EXPECT_EQ(pixels, ExpectedFrame(c, f).pixels) << "frame " << f;
+    }
+    CloseFrameSource(&source);
 }
 
 TEST(AviWriter, EveryRiffKeepsToTheLimit) {

@@ -90,6 +90,41 @@ Written WriteCase(const OwnCase &c) {
 }
 }  // namespace
 
+TEST(PictureFileKinds, ExtensionsNameKinds) {
+    const struct {
+        const char *extension;
+        bool known;
+        PictureFileKind kind;
+    } cases[] = {
+        {"bmp", true, PictureFileKind::BMP},   {"GIF", true, PictureFileKind::GIF},
+        {"jpg", true, PictureFileKind::JPEG},  {"Jpeg", true, PictureFileKind::JPEG},
+        {".tga", true, PictureFileKind::TGA},  {"tif", true, PictureFileKind::TIFF},
+        {"TIFF", true, PictureFileKind::TIFF}, {"pcx", true, PictureFileKind::PCX},
+        {"png", true, PictureFileKind::PNG},   {"avi", false, PictureFileKind::BMP},
+        {"", false, PictureFileKind::BMP},     {"pngx", false, PictureFileKind::BMP},
+    };
+    for (const auto &c : cases) {
+        PictureFileKind kind = PictureFileKind::BMP;
+        EXPECT_EQ(PictureFileKindOf(c.extension, &kind), c.known) << c.extension;
+        if (c.known) {
+            EXPECT_EQ(kind, c.kind) << c.extension;
+        }
+    }
+}
+
+TEST(OwnPictureFiles, RefusesPicturesThatDoNotFit) {
+    IndexedPicture noPalette = PatternPicture(4, 4, 4);
+    noPalette.palette.clear();
+    Picture wrongSize = SmoothPicture(4, 4, false);
+    wrongSize.width = 5;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_FALSE(EncodePictureFile(PictureFileKind::BMP, nullptr, false, &noPalette, 90, &bytes, &error));
+    EXPECT_FALSE(EncodePictureFile(PictureFileKind::TGA, &wrongSize, false, nullptr, 90, &bytes, &error));
+    EXPECT_FALSE(EncodePictureFile(PictureFileKind::PCX, nullptr, false, nullptr, 90, &bytes, &error));
+    EXPECT_NE(error.find("exactly one"), std::string::npos) << error;
+}
+
 TEST(OwnPictureFiles, OurReadersSeeWhatWasWritten) {
     for (const OwnCase &c : kOwnCases) {
         SCOPED_TRACE(CaseName(c));
