@@ -4,7 +4,7 @@
 
 #include "tools/common/filter_values.h"
 #include "tools/common/picture_line_keeping.h"
-#include "tools/common/switch_numbers.h"
+#include "tools/common/switch_values.h"
 
 namespace {
 // The widest picture the library takes.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tools/common/switch_numbers.h"
+#include "tools/common/switch_values.h"
 
 namespace {
 bool Fail(std::string *error, const std::string &sentence) {

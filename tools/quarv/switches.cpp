@@ -7,34 +7,10 @@
 #include <cstring>
 
 #include "tools/common/switch_or_file.h"
+#include "tools/common/switch_values.h"
 #include "tools/quarv/picture_switches.h"
 
 namespace {
-bool ParseNumber(const std::string &text, double *value) {
-    if (text.empty() || isspace(static_cast<unsigned char>(text[0]))) return false;
-    char *end = nullptr;
-    errno = 0;
-    double v = strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-    *value = v;
-    return true;
-}
-
-bool ParseInteger(const std::string &text, int64_t low, int64_t high, int64_t *value) {
-    if (text.empty() || !(isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) return false;
-    char *end = nullptr;
-    errno = 0;
-    long long v = strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
-    *value = v;
-    return true;
-}
-
-std::string Unquoted(const std::string &text) {
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
-    return text;
-}
-
 bool Fail(std::string *error, const std::string &sentence) {
     *error = sentence;
     return false;
@@ -43,7 +19,8 @@ bool Fail(std::string *error, const std::string &sentence) {
 bool ApplyRateSwitches(char letter, const std::string &value, const std::string &sw, QuarvOptions *o,
                        std::string *error) {
     double number = 0;
-    if (!ParseNumber(value, &number) || number <= 0) return Fail(error, "switch " + sw + " needs a number above 0.");
+    if (!ParseSwitchNumber(value, &number) || number <= 0)
+        return Fail(error, "switch " + sw + " needs a number above 0.");
     if (letter == 'd')
         o->dataRate = number;
     else
@@ -56,28 +33,29 @@ bool ApplyIntegerSwitch(char letter, const std::string &value, const std::string
     int64_t n = 0;
     switch (letter) {
     case 'p':
-        if (!ParseInteger(value, 1, 1000, &n)) return Fail(error, "switch " + sw + " needs a frame count (2 to 64).");
+        if (!ParseSwitchInteger(value, 1, 1000, &n))
+            return Fail(error, "switch " + sw + " needs a frame count (2 to 64).");
         o->lookAhead = static_cast<int32_t>(n);
         return true;
     case 'k':
-        if (!ParseInteger(value, 0, INT32_MAX, &n)) return Fail(error, "switch " + sw + " needs a frame count.");
+        if (!ParseSwitchInteger(value, 0, INT32_MAX, &n)) return Fail(error, "switch " + sw + " needs a frame count.");
         o->keyInterval = static_cast<int32_t>(n);
         return true;
     case 'i':
-        if (!ParseInteger(value, 0, 199, &n) || n % 100 > 5)
+        if (!ParseSwitchInteger(value, 0, 199, &n) || n % 100 > 5)
             return Fail(error, "switch " + sw + " needs a scaling mode 0 to 5, plus 100 for greyscale.");
         o->scalingMode = static_cast<uint32_t>(n % 100);
         o->grayscale = n >= 100;
         return true;
     case 'z':
-        if (!ParseInteger(value, 0, 1999, &n) || (n % 1000) % 100 != 0 || n % 1000 > 200)
+        if (!ParseSwitchInteger(value, 0, 1999, &n) || (n % 1000) % 100 != 0 || n % 1000 > 200)
             return Fail(error, "switch " + sw + " needs 0, 100 or 200 (scaling type), plus 1000 to keep alpha.");
         o->keepAlpha = n >= 1000;
         o->picture.scalingType = static_cast<uint32_t>(n % 1000);
         return true;
     case 's':
     case 'e':
-        if (!ParseInteger(value, 0, UINT32_MAX - 1, &n))
+        if (!ParseSwitchInteger(value, 0, UINT32_MAX - 1, &n))
             return Fail(error, "switch " + sw + " needs a frame number from 0.");
         (letter == 's' ? o->firstFrame : o->lastFrame) = n;
         return true;
@@ -90,7 +68,7 @@ bool ApplyAudioSwitch(char letter, const std::string &value, const std::string &
     int64_t n = 0;
     switch (letter) {
     case 'l':
-        if (!ParseInteger(value, -1, 199, &n))
+        if (!ParseSwitchInteger(value, -1, 199, &n))
             return Fail(
                 error,
                 "switch " + sw +
@@ -99,17 +77,17 @@ bool ApplyAudioSwitch(char letter, const std::string &value, const std::string &
         return true;
     case 'r':
         // The rate shares its word in the file with the track's flags.
-        if (!ParseInteger(value, 1, 65535, &n))
+        if (!ParseSwitchInteger(value, 1, 65535, &n))
             return Fail(error, "switch " + sw + " needs a sample rate of 1 to 65535 Hz.");
         o->audioRate = static_cast<uint32_t>(n);
         break;
     case 'b':
-        if (!ParseInteger(value, 8, 16, &n) || (n != 8 && n != 16))
+        if (!ParseSwitchInteger(value, 8, 16, &n) || (n != 8 && n != 16))
             return Fail(error, "switch " + sw + " needs 8 or 16 bits.");
         o->audioBits = static_cast<uint32_t>(n);
         break;
     case 'c':
-        if (!ParseInteger(value, 1, 2, &n)) return Fail(error, "switch " + sw + " needs 1 or 2 channels.");
+        if (!ParseSwitchInteger(value, 1, 2, &n)) return Fail(error, "switch " + sw + " needs 1 or 2 channels.");
         o->audioChannels = static_cast<uint32_t>(n);
         break;
     default: return false;
@@ -122,7 +100,7 @@ bool ApplySwitch(const std::string &sw, QuarvOptions *o, std::string *error) {
     if (sw.size() < 2 || sw[0] != '/')
         return Fail(error, "'" + sw + "' is not a switch (switches start with / and follow INPUT OUTPUT).");
     char letter = static_cast<char>(tolower(static_cast<unsigned char>(sw[1])));
-    std::string value = Unquoted(sw.substr(2));
+    std::string value = UnquotedSwitchValue(sw.substr(2));
     switch (letter) {
     case 'd':
     case 'm': return ApplyRateSwitches(letter, value, sw, o, error);

@@ -7,28 +7,13 @@
 
 #include "tools/common/frame_rate_text.h"
 #include "tools/common/picture_scaling.h"
-#include "tools/common/switch_numbers.h"
 #include "tools/common/switch_or_file.h"
+#include "tools/common/switch_values.h"
 
 namespace {
 bool Fail(std::string *error, const std::string &sentence) {
     *error = sentence;
     return false;
-}
-
-std::string Unquoted(const std::string &text) {
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
-    return text;
-}
-
-bool ParseSigned(const std::string &text, int64_t low, int64_t high, int64_t *value) {
-    if (text.empty() || !(isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-')) return false;
-    char *end = nullptr;
-    errno = 0;
-    long long v = strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
-    *value = v;
-    return true;
 }
 
 // /z: the palette mode (0 true colour, 1 existing palette, 2 new, 3 new on
@@ -58,7 +43,7 @@ bool ApplyFrameSwitch(char letter, const std::string &value, const std::string &
     case 's':
     case 'e': {
         int64_t n = 0;
-        if (!ParseSigned(value, 0, UINT32_MAX - 1, &n))
+        if (!ParseSwitchInteger(value, 0, UINT32_MAX - 1, &n))
             return Fail(error, "switch " + sw + " needs a frame number from 0.");
         (letter == 's' ? o->firstFrame : o->lastFrame) = n;
         return true;
@@ -99,7 +84,7 @@ bool ApplyPaletteSwitch(char letter, const std::string &value, const std::string
 
 bool ApplyTrackSwitch(const std::string &value, const std::string &sw, ConverterOptions *o, std::string *error) {
     int64_t n = 0;
-    if (!ParseSigned(value, -1, 65535, &n))
+    if (!ParseSwitchInteger(value, -1, 65535, &n))
         return Fail(error, "switch " + sw + " needs a track number from 1 (0 the first), or -1 for no sound.");
     o->track = static_cast<int32_t>(n);
     return true;
@@ -116,7 +101,8 @@ bool ApplySoundSwitch(char letter, const std::string &value, const std::string &
                Fail(error, "switch " + sw + " needs a time in milliseconds from 0.");
     case 'm': {
         int64_t n = 0;
-        if (!ParseSigned(value, 0, INT64_MAX, &n)) return Fail(error, "switch " + sw + " needs a byte count from 0.");
+        if (!ParseSwitchInteger(value, 0, INT64_MAX, &n))
+            return Fail(error, "switch " + sw + " needs a byte count from 0.");
         o->skipBytes = static_cast<uint64_t>(n);
         return true;
     }
@@ -142,7 +128,7 @@ bool ApplySwitch(const std::string &sw, ConverterOptions *o, std::string *error)
     if (sw.size() < 2 || sw[0] != '/')
         return Fail(error, "'" + sw + "' is not a switch (switches start with / and follow INPUT OUTPUT).");
     char letter = static_cast<char>(tolower(static_cast<unsigned char>(sw[1])));
-    std::string value = Unquoted(sw.substr(2));
+    std::string value = UnquotedSwitchValue(sw.substr(2));
     if (IsPictureStepSwitch(letter)) return ApplyPictureStepSwitch(letter, value, sw, &o->picture, error);
     switch (letter) {
     case 'o':

@@ -35,6 +35,8 @@
 
 using driver_checks::Check;
 using driver_checks::failures;
+using driver_checks::FileExists;
+using driver_checks::WaitForOutput;
 using driver_controls::DescendantById;
 using driver_controls::Press;
 using driver_controls::PrintRect;
@@ -124,16 +126,6 @@ int Open(const char *selection) {
     Sleep(500);
     PrintRect(dialog);
     return 0;
-}
-
-bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-bool WaitForOutput(const std::string &path, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (FileExists(path) && !FileExists(path + ".tmp")) return true;
-        Sleep(100);
-    }
-    return false;
 }
 
 bool IsPictureKind(const std::string &ext) { return ext != "avi" && ext != "wav" && ext != "flc"; }

@@ -27,9 +27,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/wine/shell/driver_checks.h"
 #include "tests/wine/shell/driver_controls.h"
 #include "tests/wine/shell/test_files.h"
 
+using driver_checks::FileExists;
+using driver_checks::WaitForOutput;
 using driver_controls::DescendantById;
 using driver_controls::Press;
 using driver_controls::PrintRect;
@@ -92,17 +95,6 @@ std::string ControlText(HWND dialog, int id) {
 void ExpectText(HWND dialog, int id, const std::string &expected) {
     std::string got = ControlText(dialog, id);
     Check(got == expected, ("control " + std::to_string(id)).c_str(), got, expected);
-}
-
-bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// Waits until the tool has moved its finished output onto the name.
-bool WaitForOutput(const std::string &path, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (FileExists(path) && !FileExists(path + ".tmp")) return true;
-        Sleep(100);
-    }
-    return false;
 }
 
 // A smooth picture with a square that moves from frame to frame.

@@ -58,4 +58,16 @@ inline int WaitUntilClosed(HWND window, const char *what) {
     return failures ? 1 : 0;
 }
 
+inline bool FileExists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// Waits until a tool has moved its finished output onto the name (the
+// tools write NAME.tmp first).
+inline bool WaitForOutput(const std::string &path, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (FileExists(path) && !FileExists(path + ".tmp")) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
 }  // namespace driver_checks
