@@ -13,9 +13,13 @@
 namespace {
 const ClipSpec kClip{48, 32, 7, 0, false};
 
-std::string Qvxinfo(const std::string &arguments) { return std::string(TOOL_RUNNER) + "'" QVXINFO_TOOL "' " + arguments; }
+std::string Qvxinfo(const std::string &arguments) {
+    return std::string(TOOL_RUNNER) + "'" QVXINFO_TOOL "' " + arguments;
+}
 
-void EncodeTestClip(const TempDir &dir) { ASSERT_GT(EncodeClip(dir.File("clip.qvx"), kClip, EncodeOptions{}).size, 0u); }
+void EncodeTestClip(const TempDir &dir) {
+    ASSERT_GT(EncodeClip(dir.File("clip.qvx"), kClip, EncodeOptions{}).size, 0u);
+}
 }  // namespace
 
 #if QVXINFO_TEST_HAS_PNG
