@@ -161,7 +161,7 @@ TEST(PixelFont, DrawsGlyphCellsAtTheirScale) {
     EXPECT_TRUE(PixelAt(p, 2 + 1 * 2, 1 + 6 * 2) == ink);
     EXPECT_TRUE(PixelAt(p, 2, 1 + 6 * 2) != ink);
     EXPECT_EQ(TextWidth("ab", 2), (2 * kGlyphAdvance - 1) * 2);
-    EXPECT_EQ(TextHeight(3), 21);
+    EXPECT_EQ(TextHeight(3), 24);
     // Text running off the picture is cut, not written past it.
     DrawText(&p, 30, 15, "mmmm", 2, ink);
 }

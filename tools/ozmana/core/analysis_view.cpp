@@ -139,8 +139,11 @@ void DrawSizeBar(const AnalysedFrame &frame, const ViewPanel &bar, ChartPixels *
                   frame.key ? kChartKeyBar : kChartBar);
     const int average = BarColumnOf(frame, bar, frame.budgetBytes);
     const int largest = BarColumnOf(frame, bar, frame.largestField);
-    FillRectangle(p, average - 1, bar.top - kLabelGap, average + 1, bar.top + bar.height + kLabelGap, kChartBudget);
-    FillRectangle(p, largest - 2, bar.top - kLabelGap, largest, bar.top + bar.height + kLabelGap, kSizeBarLargest);
+    // The marks reach a little under the bar, towards their key, and not up
+    // into the caption.
+    const int markBottom = bar.top + bar.height + kLabelGap / 2;
+    FillRectangle(p, average - 1, bar.top, average + 1, markBottom, kChartBudget);
+    FillRectangle(p, largest - 2, bar.top, largest, markBottom, kSizeBarLargest);
     const int keyTop = bar.top + bar.height + kLabelGap + kLabelGap;
     const std::string averageText = "average " + Bytes(frame.budgetBytes);
     DrawText(p, bar.left, keyTop, averageText, kTextScale, kChartBudget);

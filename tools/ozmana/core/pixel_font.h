@@ -7,9 +7,9 @@
 
 #include "tools/qvxinfo/chart_pixels.h"
 
-// Glyphs are 5 x 7 cells with one cell of space after each; scale draws a
-// cell as scale x scale pixels.
-const int kGlyphColumns = 5, kGlyphRows = 7, kGlyphAdvance = 6;
+// Glyphs are 5 x 8 cells (the last row for descenders) with one cell of
+// space after each; scale draws a cell as scale x scale pixels.
+const int kGlyphColumns = 5, kGlyphRows = 8, kGlyphAdvance = 6;
 
 int TextWidth(const std::string &text, int scale);
 int TextHeight(int scale);
