@@ -140,7 +140,7 @@ endif()
 
 # The Windows folder: the shell starts its tools from its own folder under the
 # names Quarv.EXE, QuarvMix.EXE, QuarvPlay.exe, OZM2EXE.EXE, OzmBatch.EXE, OzmSIw.EXE,
-# OzmInfo.EXE and QuarvConv.EXE, so they are copied under those names.
+# OzmInfo.EXE, QuarvConv.EXE and OzmAna.EXE, so they are copied under those names.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(QUARV_WINDOWS_ARCH win32)
 else()
@@ -171,7 +171,7 @@ if(TARGET quarvdec_shared)
 endif()
 foreach(entry ozmvideo:ozmvideo.exe quarv:Quarv.EXE quarvmix:QuarvMix.EXE quarvplay_win32:QuarvPlay.exe
               ozm2exe:OZM2EXE.EXE qvxdec:qvxdec.exe qvxinfo:qvxinfo.exe ozmbatch:OzmBatch.EXE
-              ozmsiw:OzmSIw.EXE ozminfo:OzmInfo.EXE qvxconv:QuarvConv.EXE)
+              ozmsiw:OzmSIw.EXE ozminfo:OzmInfo.EXE qvxconv:QuarvConv.EXE ozmana:OzmAna.EXE)
   string(REPLACE ":" ";" entry ${entry})
   list(GET entry 0 _target)
   list(GET entry 1 _name)

@@ -131,6 +131,46 @@ typedef struct QvxPicture {
     int32_t key;
 } QvxPicture;
 
+/* Block types of QvxBlockMap: how the encoder coded an 8x8 block of a plane,
+ * as the plane's bit stream names them. QvxBlockTypeName names them. */
+#define QVXD_BLOCK_SKIP 0    /* the previous frame's block, unchanged */
+#define QVXD_BLOCK_SCALED 1  /* part of a 16x16 area coded at half resolution */
+#define QVXD_BLOCK_MOTION 2  /* the previous frame's block from elsewhere */
+#define QVXD_BLOCK_RUN 3     /* runs of colours along a scan pattern */
+#define QVXD_BLOCK_RESIDUE 4 /* a moved block with a per-pixel correction */
+#define QVXD_BLOCK_INTRA 5   /* transform of the pixels */
+#define QVXD_BLOCK_FILL 6    /* one colour */
+#define QVXD_BLOCK_INTER 7   /* a moved block with a transform of the difference */
+#define QVXD_BLOCK_PATTERN 8 /* two colours, one bit per pixel */
+#define QVXD_BLOCK_RAW 9     /* 64 colours as they are */
+#define QVXD_BLOCK_TYPES 10
+
+/* A 16x16 area of a plane coded as one 8x8 block at half resolution, in
+ * block units: it starts on an even column and row and is 2 x 2 blocks. */
+typedef struct QvxBlockArea {
+    uint32_t column, row;   /* its top-left block */
+    uint32_t columns, rows; /* blocks it covers */
+    uint32_t subType;       /* how its half-resolution block is coded: RUN, INTRA, FILL, PATTERN or RAW */
+} QvxBlockArea;
+
+/* The block types of one plane: types[row * stride + column] for columns x
+ * rows blocks, each QVXD_BLOCK_...; a scaled area's four blocks hold
+ * QVXD_BLOCK_SCALED and the area is listed in areas. */
+typedef struct QvxPlaneBlocks {
+    const uint8_t *types; /* null for a plane the file does not have */
+    uint32_t columns;     /* the plane's width in blocks, rounded up */
+    uint32_t rows;
+    uint32_t stride;
+    const QvxBlockArea *areas; /* areaCount areas in raster order */
+    uint32_t areaCount;
+} QvxPlaneBlocks;
+
+/* How the encoder coded each 8x8 block of a decoded frame, for analysis. */
+typedef struct QvxBlockMap {
+    QvxPlaneBlocks planes[4]; /* indexed by QVXD_PLANE_...; Cr and Cb are half size, rounded up */
+    uint32_t frame;           /* number of the frame the map belongs to */
+} QvxBlockMap;
+
 /* The audio packet of one track in one frame record, as stored. */
 typedef struct QvxAudioPacket {
     const uint8_t *data; /* word L, then (L > 0) word D and the coded blocks */
@@ -214,6 +254,20 @@ int QvxSeekFrame(QvxDecoder *d, uint32_t frame);
  * (negative for a bottom-up buffer); picture must come from a successful
  * QvxDecodeNextFrame of a decoder not used since. */
 void QvxPictureToBgra(const QvxPicture *picture, void *pixels, int32_t pitch);
+
+/* The block map of the last frame decoded (by QvxDecodeNextFrame, or the
+ * last one QvxSeekFrame decoded on its way), into *map (caller's storage;
+ * its pointers are the decoder's and stay valid until the next decode, seek
+ * or close). Recording it costs the decoding nothing worth measuring.
+ * Returns QVXD_OK; QVXD_ERR_ARGUMENT for a null pointer or when no frame has
+ * been decoded; the failure of the last decode (QVXD_ERR_PLANE, ...), whose
+ * map would be partial; or QVXD_ERR_MEMORY. */
+int QvxGetBlockMap(QvxDecoder *d, QvxBlockMap *map);
+
+/* A short English name of a block type for legends ("skip", "intra", ...):
+ * a static string, never null, never to be freed; "unknown" for a value
+ * that is no QVXD_BLOCK_... Any thread. */
+const char *QvxBlockTypeName(int type);
 
 /* The audio packet track (0 .. trackCount - 1) carries in frame. out->data
  * stays valid until the next call on d. */

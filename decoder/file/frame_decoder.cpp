@@ -8,6 +8,7 @@ namespace {
 // Plane sizes are multiples of 64 (both sides multiples of 8), so planes
 // laid one after another all start on a cache line.
 size_t PlaneBytes(const FrameDecoder &d, int kind) { return size_t{PlaneWidth(d, kind)} * PlaneHeight(d, kind); }
+size_t BlockMapBytes(const FrameDecoder &d, int kind) { return PlaneBytes(d, kind) / 64; }
 }  // namespace
 
 int InitFrameDecoder(FrameDecoder *d, uint32_t width, uint32_t height, uint32_t videoFlags, uint32_t trackCount,
@@ -20,6 +21,7 @@ int InitFrameDecoder(FrameDecoder *d, uint32_t width, uint32_t height, uint32_t 
     for (int kind = 0; kind < PLANE_KINDS; ++kind) {
         d->latest[kind] = 0;
         d->buffers[kind][0] = d->buffers[kind][1] = nullptr;
+        d->blockTypes[kind] = nullptr;
     }
     // Chroma planes are narrower, and the scratch grows with the width.
     d->workBytes = PlaneWorkBytes(d->geometry.lumaWidth);
@@ -29,7 +31,7 @@ int InitFrameDecoder(FrameDecoder *d, uint32_t width, uint32_t height, uint32_t 
     // failure to report, not a crash.
     size_t total = 0;
     for (int kind = 0; kind < PLANE_KINDS; ++kind)
-        if (HasPlane(*d, kind)) total += 2 * PlaneBytes(*d, kind);
+        if (HasPlane(*d, kind)) total += 2 * PlaneBytes(*d, kind) + BlockMapBytes(*d, kind);
     if (!AllocatePlaneMemory(&d->planeMemory, total)) {
         FreeFrameDecoder(d);
         return QVXD_ERR_MEMORY;
@@ -42,6 +44,12 @@ int InitFrameDecoder(FrameDecoder *d, uint32_t width, uint32_t height, uint32_t 
             next += PlaneBytes(*d, kind);
         }
     }
+    // The maps follow the planes, which stay on cache lines.
+    for (int kind = 0; kind < PLANE_KINDS; ++kind) {
+        if (!HasPlane(*d, kind)) continue;
+        d->blockTypes[kind] = next;
+        next += BlockMapBytes(*d, kind);
+    }
     return QVXD_OK;
 }
 
@@ -51,6 +59,7 @@ void FreeFrameDecoder(FrameDecoder *d) {
     FreePlaneMemory(&d->planeMemory);
     for (auto &pair : d->buffers)
         for (auto &buffer : pair) buffer = nullptr;
+    for (auto &map : d->blockTypes) map = nullptr;
 }
 
 bool HasPlane(const FrameDecoder &d, int kind) {
@@ -67,6 +76,10 @@ uint32_t PlaneHeight(const FrameDecoder &d, int kind) {
     return kind == PLANE_CR || kind == PLANE_CB ? d.geometry.chromaHeight : d.geometry.lumaHeight;
 }
 
+uint32_t BlockColumns(const FrameDecoder &d, int kind) { return PlaneWidth(d, kind) / 8; }
+
+uint32_t BlockRows(const FrameDecoder &d, int kind) { return PlaneHeight(d, kind) / 8; }
+
 const uint8_t *LatestPlane(const FrameDecoder &d, int kind) { return d.buffers[kind][d.latest[kind]]; }
 
 namespace {
@@ -80,7 +93,8 @@ size_t DecodeOnePlane(FrameDecoder *d, int kind, const uint8_t *data, size_t byt
                          PlaneWidth(*d, kind),
                          PlaneHeight(*d, kind),
                          d->work,
-                         d->workBytes};
+                         d->workBytes,
+                         d->blockTypes[kind]};
     size_t used = d->decodePlane(call);
     if (used == 0 || used > bytes) return 0;
     d->latest[kind] = next;

@@ -16,6 +16,7 @@ struct FrameDecoder {
     uint32_t trackCount;
     PlaneDecodeFn decodePlane;
     uint8_t *buffers[PLANE_KINDS][2];  // in planeMemory; null for planes the file lacks
+    uint8_t *blockTypes[PLANE_KINDS];  // in planeMemory: the last decode's types, one byte per block
     PlaneMemory planeMemory;
     void *work;  // owned scratch of the plane decoder
     size_t workBytes;
@@ -31,6 +32,8 @@ void FreeFrameDecoder(FrameDecoder *d);
 bool HasPlane(const FrameDecoder &d, int kind);
 uint32_t PlaneWidth(const FrameDecoder &d, int kind);
 uint32_t PlaneHeight(const FrameDecoder &d, int kind);
+uint32_t BlockColumns(const FrameDecoder &d, int kind);
+uint32_t BlockRows(const FrameDecoder &d, int kind);
 // The last reconstruction of a plane kind.
 const uint8_t *LatestPlane(const FrameDecoder &d, int kind);
 

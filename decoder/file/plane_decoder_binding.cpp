@@ -6,7 +6,7 @@ namespace {
 size_t DecodeWithPlaneDecoder(const PlaneDecodeCall &call) {
     PlaneDecodeResult result =
         DecodePlane(call.data, call.bytes, call.reference, static_cast<int>(call.width), static_cast<int>(call.height),
-                    call.output, call.work, call.workBytes, nullptr);
+                    call.output, call.work, call.workBytes, nullptr, call.blockTypes);
     return result.status == PLANE_DECODE_OK ? result.bytesConsumed : 0;
 }
 }  // namespace

@@ -13,6 +13,7 @@ struct PlaneDecodeCall {
     uint32_t width, height;    // padded to multiples of 8
     void *work;                // PlaneWorkBytes(width) bytes of scratch
     size_t workBytes;
+    uint8_t *blockTypes;  // (width / 8) x (height / 8) bytes: each block's type as coded
 };
 
 // Decodes one plane payload. Returns the bytes the payload occupies (a whole

@@ -7,6 +7,7 @@
 #include "decoder/file/container_reader.h"
 #include "decoder/file/frame_decoder.h"
 #include "decoder/file/quarvdec_internal.h"
+#include "decoder/file/scaled_area_gathering.h"
 #include "decoder/file/track_audio.h"
 #include "quarvdec.h"
 
@@ -19,6 +20,13 @@ struct QvxDecoder {
     uint32_t recordCapacity;
     uint32_t recordFrame;  // the frame whose record the buffer holds
     AudioTracks audio;
+    // The block maps of the last frame decoded.
+    uint32_t mapFrame;
+    int mapStatus;        // of that frame's decode; QVXD_ERR_ARGUMENT before any
+    bool mapsGathered;    // its scaled areas are listed and their marks cleared
+    QvxBlockArea *areas;  // room for every plane's areas, made on the first request
+    QvxBlockArea *planeAreas[PLANE_KINDS];
+    uint32_t areaCount[PLANE_KINDS];
 };
 
 static_assert(QVXD_FLAG_GRAYSCALE == kVideoGrayscale && QVXD_FLAG_ALPHA == kVideoAlpha,
@@ -38,6 +46,7 @@ QvxDecoder *Open(ByteSource source, int *status) {
     }
     d->source = source;
     d->recordFrame = UINT32_MAX;
+    d->mapStatus = QVXD_ERR_ARGUMENT;
     int result = ReadContainer(d->source, &d->container);
     if (result == QVXD_OK) {
         const ContainerHeader &h = d->container.header;
@@ -86,7 +95,11 @@ int DecodeFrame(QvxDecoder *d, uint32_t f) {
     const uint8_t *record = nullptr;
     uint32_t size = 0;
     int status = LoadRecord(d, f, &record, &size);
-    return status == QVXD_OK ? DecodeFrameRecord(&d->frames, record, size) : status;
+    if (status == QVXD_OK) status = DecodeFrameRecord(&d->frames, record, size);
+    d->mapFrame = f;
+    d->mapStatus = status;
+    d->mapsGathered = false;
+    return status;
 }
 
 void FillPicture(const QvxDecoder *d, uint32_t f, QvxPicture *p) {
@@ -126,6 +139,7 @@ void QvxClose(QvxDecoder *d) {
     FreeFrameDecoder(&d->frames);
     FreeAudioTracks(&d->audio);
     free(d->record);
+    free(d->areas);
     CloseByteSource(&d->source);
     delete d;
 }
@@ -254,5 +268,51 @@ int QvxSeekFrame(QvxDecoder *d, uint32_t frame) {
         }
     }
     d->nextFrame = frame;
+    return QVXD_OK;
+}
+
+namespace {
+// Lays out the area lists of every plane in one allocation.
+bool MakeAreaRoom(QvxDecoder *d) {
+    if (d->areas) return true;
+    const FrameDecoder &fd = d->frames;
+    size_t total = 0;
+    for (int kind = 0; kind < PLANE_KINDS; ++kind)
+        if (HasPlane(fd, kind)) total += ScaledAreaCapacity(BlockColumns(fd, kind), BlockRows(fd, kind));
+    d->areas = static_cast<QvxBlockArea *>(malloc((total + 1) * sizeof(QvxBlockArea)));
+    if (!d->areas) return false;
+    QvxBlockArea *next = d->areas;
+    for (int kind = 0; kind < PLANE_KINDS; ++kind) {
+        d->planeAreas[kind] = next;
+        if (HasPlane(fd, kind)) next += ScaledAreaCapacity(BlockColumns(fd, kind), BlockRows(fd, kind));
+    }
+    return true;
+}
+
+void GatherAreas(QvxDecoder *d) {
+    FrameDecoder &fd = d->frames;
+    for (int kind = 0; kind < PLANE_KINDS; ++kind) {
+        d->areaCount[kind] = HasPlane(fd, kind) ? GatherScaledAreas(fd.blockTypes[kind], BlockColumns(fd, kind),
+                                                                    BlockRows(fd, kind), d->planeAreas[kind])
+                                                : 0;
+    }
+    d->mapsGathered = true;
+}
+}  // namespace
+
+int QvxGetBlockMap(QvxDecoder *d, QvxBlockMap *map) {
+    if (!d || !map) return QVXD_ERR_ARGUMENT;
+    if (d->mapStatus != QVXD_OK) return d->mapStatus;
+    if (!MakeAreaRoom(d)) return QVXD_ERR_MEMORY;
+    if (!d->mapsGathered) GatherAreas(d);
+    const FrameDecoder &fd = d->frames;
+    *map = QvxBlockMap{};
+    for (int kind = 0; kind < PLANE_KINDS; ++kind) {
+        if (!HasPlane(fd, kind)) continue;
+        const uint32_t columns = BlockColumns(fd, kind);
+        map->planes[kind] = QvxPlaneBlocks{fd.blockTypes[kind], columns,           BlockRows(fd, kind), columns,
+                                           d->planeAreas[kind], d->areaCount[kind]};
+    }
+    map->frame = d->mapFrame;
     return QVXD_OK;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "decoder/video/plane_decoder.h"
 #include "dsp/block_copy.h"
 #include "dsp/block_difference.h"
 #include "dsp/block_scale.h"
@@ -117,7 +118,9 @@ void DecodeScaled(const Slot &slot, int row, int column) {
         // The lower half: written with the area above it.
         if (state->areaAbove[column] == 0) {
             state->damaged = true;
+            return;
         }
+        state->types[column + 1] = BLOCK_SCALED;
         return;
     }
     const int subType = Take(slot, STREAM_SUB_BLOCK_TYPES);
@@ -130,6 +133,8 @@ void DecodeScaled(const Slot &slot, int row, int column) {
     DecodeSourceBlock(slot, subType, half);
     Upscale8To16(half, state->plane + slot.offset, state->width);
     state->areaHere[column] = 1;
+    state->types[column] = static_cast<uint8_t>(kScaledAreaMark | subType);
+    state->types[column + 1] = BLOCK_SCALED;
 }
 
 void DecodeInter(const Slot &slot) {
@@ -183,6 +188,7 @@ int CopySkipRun(const Slot &slot, int column) {
         ++more;
     }
     types.used += more;
+    memset(state->types + column, BLOCK_SKIP, size_t{more} + 1);
     const size_t bytes = 8 * (size_t{more} + 1);
     for (int row = 0; row < 8; ++row) {
         const ptrdiff_t at = slot.offset + row * static_cast<ptrdiff_t>(state->width);
@@ -197,6 +203,7 @@ int DecodeSlot(PlaneDecodeState *state, int row, int column) {
     const int x = column * 8, y = row * 8;
     const Slot slot{state, x, y, static_cast<ptrdiff_t>(y) * state->width + x};
     const int type = Take(slot, STREAM_BLOCK_TYPES);
+    state->types[column] = static_cast<uint8_t>(type);
     switch (type) {
     case BLOCK_SKIP: return CopySkipRun(slot, column);
     case BLOCK_SCALED: DecodeScaled(slot, row, column); return 2;
@@ -239,6 +246,7 @@ bool CopyMotionBlock(PlaneDecodeState *state, int row, int column) {
     ++xs.used;
     ++ys.used;
     ++state->streams[STREAM_BLOCK_TYPES].used;
+    state->types[column] = BLOCK_MOTION;
     const ptrdiff_t stride = state->width;
     CopyPlaneBlock(state->reference + y * stride + x, state->plane + row * 8 * stride + column * 8, stride);
     return true;

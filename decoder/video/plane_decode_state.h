@@ -16,6 +16,9 @@ struct PlaneDecodeState {
     int rows;
     const uint8_t *reference;
     uint8_t *plane;
+    // The block types of the row being decoded, one byte per column (see
+    // DecodePlane's blockTypes).
+    uint8_t *types;
     // Per block column: a scaled area starts there in the previous row, or
     // in this row. A lower half is only valid below an area.
     uint8_t *areaAbove;

@@ -27,6 +27,9 @@ void SetUpStreams(PlaneDecodeState *state, int32_t *storage) {
     state->areaAbove = reinterpret_cast<uint8_t *>(storage);
     state->areaHere = state->areaAbove + columns;
     memset(state->areaAbove, 0, static_cast<size_t>(2 * columns));
+    // Without a caller's map every row's types land in one scratch row, so
+    // the walk stores them unconditionally.
+    state->types = state->areaHere + columns;
 }
 
 // A header that names a symbol twice leaves no codes: building a table from
@@ -80,7 +83,10 @@ void ReadRowChunks(PlaneDecodeState *state, int row, PlaneChunkTrace *trace) {
     }
 }
 
-void DecodeRow(PlaneDecodeState *state, int row) {
+void DecodeRow(PlaneDecodeState *state, int row, uint8_t *blockTypes) {
+    if (blockTypes != nullptr) {
+        state->types = blockTypes + static_cast<ptrdiff_t>(row) * state->columns;
+    }
     memset(state->areaHere, 0, static_cast<size_t>(state->columns));
     DecodeBlockRow(state, row);
     uint8_t *swap = state->areaAbove;
@@ -122,11 +128,12 @@ size_t PlaneDecoderWorkBytes(int width) {
     for (int id = 0; id < kStreamCount; ++id) {
         values += StreamCapacity(static_cast<StreamId>(id), width);
     }
-    return values * sizeof(int32_t) + static_cast<size_t>(2 * (width / 8)) + alignof(int32_t);
+    return values * sizeof(int32_t) + static_cast<size_t>(3 * (width / 8)) + alignof(int32_t);
 }
 
 PlaneDecodeResult DecodePlane(const uint8_t *payload, size_t payloadBytes, const uint8_t *reference, int width,
-                              int height, uint8_t *plane, void *work, size_t workBytes, PlaneChunkTrace *trace) {
+                              int height, uint8_t *plane, void *work, size_t workBytes, PlaneChunkTrace *trace,
+                              uint8_t *blockTypes) {
     const size_t needed = PlaneDecoderWorkBytes(width);
     if (needed == 0 || workBytes < needed || height < 8 || height % 8 != 0) {
         return {PLANE_DECODE_BAD_ARGUMENTS, 0};
@@ -149,7 +156,7 @@ PlaneDecodeResult DecodePlane(const uint8_t *payload, size_t payloadBytes, const
     }
     for (int row = 0; row < state.rows && !state.damaged && !ReaderOverran(state.reader); ++row) {
         ReadRowChunks(&state, row, trace);
-        DecodeRow(&state, row);
+        DecodeRow(&state, row, blockTypes);
     }
     return Finish(&state, payloadBytes);
 }

@@ -41,6 +41,10 @@ struct PlaneChunkTrace {
     size_t count;  // events that occurred (may exceed capacity; extras are dropped)
 };
 
+// In a block type map, the top-left block of a scaled area holds this mark
+// with the area's sub-type; its other three blocks hold BLOCK_SCALED.
+constexpr uint8_t kScaledAreaMark = 0x80;
+
 // Bytes of work area DecodePlane needs for planes of width pixels; 0 when
 // width is not a codable plane width (a multiple of 8, 8..4032).
 size_t PlaneDecoderWorkBytes(int width);
@@ -54,5 +58,9 @@ size_t PlaneDecoderWorkBytes(int width);
 //   its contents are partly decoded and not meaningful.
 // work/workBytes: at least PlaneDecoderWorkBytes(width) bytes.
 // trace: may be null.
+// blockTypes: null, or (width / 8) x (height / 8) bytes that receive each
+//   block's BlockType as coded (scaled areas marked, see kScaledAreaMark);
+//   on failure only the blocks before the damage are meaningful.
 PlaneDecodeResult DecodePlane(const uint8_t *payload, size_t payloadBytes, const uint8_t *reference, int width,
-                              int height, uint8_t *plane, void *work, size_t workBytes, PlaneChunkTrace *trace);
+                              int height, uint8_t *plane, void *work, size_t workBytes, PlaneChunkTrace *trace,
+                              uint8_t *blockTypes = nullptr);

@@ -15,4 +15,9 @@ struct ChartPixels {
 const int kChartWidth = 640, kChartHeight = 200;
 
 ChartPixels RasteriseChart(const FrameSizeChart &chart, int width, int height);
+// Fills [left, right) x [top, bottom), clipped to the picture.
+void FillRectangle(ChartPixels *pixels, int left, int top, int right, int bottom, ChartColour colour);
+// The rows as a Windows device-independent bitmap of 24 bits holds them:
+// bottom row first, blue-green-red, each padded to four bytes.
+std::vector<uint8_t> BottomUpBgrRows(const ChartPixels &pixels);
 ChartColour PixelAt(const ChartPixels &pixels, int x, int y);

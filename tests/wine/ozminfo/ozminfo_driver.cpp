@@ -14,7 +14,7 @@
 
 #include "tests/wine/shell/driver_checks.h"
 #include "tests/wine/shell/driver_controls.h"
-#include "tests/wine/shell/test_files.h"
+#include "tests/wine/shell/shell_session.h"
 
 using driver_checks::Check;
 using driver_checks::failures;
@@ -23,35 +23,17 @@ using driver_controls::Press;
 using driver_controls::PrintRect;
 using driver_controls::SetFileNameBox;
 using driver_controls::TextOf;
-using test_files::SquareBmp;
-using test_files::WriteBytes;
 
 namespace {
 
-const char kSection[] = "Ozm Video Tools";
-const char kShellTitle[] = "Ozm Video Tools";
 const char kInfoClass[] = "OzmInfoWindow";
 constexpr int kFileInfoButton = 154;
 constexpr int kInfoText = 100, kInfoCopy = 101;
 constexpr int kWidth = 64, kHeight = 48, kFrames = 12;
 
 int Prepare(const std::string &data) {
-    WriteProfileStringA(kSection, "Path", data.c_str());
-    WriteProfileStringA(kSection, "X", "10");
-    WriteProfileStringA(kSection, "Y", "10");
-    bool ok = true;
-    for (int f = 1; f <= kFrames; ++f) {
-        char name[32];
-        snprintf(name, sizeof name, "\\frame%04d.bmp", f);
-        ok = ok && WriteBytes(data + name, SquareBmp(kWidth, kHeight, (f - 1) * 4));
-    }
-    return ok ? 0 : 1;
-}
-
-HWND MainDialog() {
-    HWND main = driver_checks::WaitForDialog(kShellTitle, 90);
-    Check(main != nullptr, "main dialog shown", "none", kShellTitle);
-    return main;
+    shell_session::PointShellAt(data);
+    return shell_session::WriteMovingSquares(data, kWidth, kHeight, kFrames) ? 0 : 1;
 }
 
 HWND InfoWindow() {
@@ -61,7 +43,7 @@ HWND InfoWindow() {
 }
 
 int OpenInfo(const char *selection, const std::string &expected) {
-    HWND main = MainDialog();
+    HWND main = shell_session::MainDialog();
     if (!main) return 1;
     Sleep(1000);
     SetFileNameBox(main, selection);
@@ -115,13 +97,6 @@ int CloseInfo() {
     return driver_checks::WaitUntilClosed(info, "the OzmInfo window closes");
 }
 
-int CloseShell() {
-    HWND main = MainDialog();
-    if (!main) return 1;
-    Press(main, IDCANCEL);
-    return driver_checks::WaitUntilClosed(main, "Close ends the shell");
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -131,7 +106,7 @@ int main(int argc, char **argv) {
     if (stage == "open-info" && argc == 4) return OpenInfo(argv[2], argv[3]);
     if (stage == "copy") return Copy();
     if (stage == "close-info") return CloseInfo();
-    if (stage == "close") return CloseShell();
+    if (stage == "close") return shell_session::CloseShell();
     fprintf(stderr, "usage: ozminfo_driver <stage> ...\n");
     return 2;
 }

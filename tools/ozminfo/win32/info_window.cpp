@@ -8,23 +8,6 @@ namespace {
 const int kMargin = 8, kTextHeight = 160, kButtonWidth = 88, kButtonHeight = 26;
 int openWindows = 0;
 
-// Device-independent rows: bottom row first, blue-green-red, each padded to
-// four bytes.
-std::vector<uint8_t> DibRows(const ChartPixels &chart) {
-    size_t stride = (static_cast<size_t>(chart.width) * 3 + 3) & ~static_cast<size_t>(3);
-    std::vector<uint8_t> rows(stride * chart.height, 0);
-    for (int y = 0; y < chart.height; ++y) {
-        const uint8_t *from = &chart.rgb[static_cast<size_t>(y) * chart.width * 3];
-        uint8_t *to = &rows[static_cast<size_t>(chart.height - 1 - y) * stride];
-        for (int x = 0; x < chart.width; ++x) {
-            to[x * 3] = from[x * 3 + 2];
-            to[x * 3 + 1] = from[x * 3 + 1];
-            to[x * 3 + 2] = from[x * 3];
-        }
-    }
-    return rows;
-}
-
 RECT ChartArea(HWND window) {
     RECT client;
     GetClientRect(window, &client);
@@ -130,7 +113,7 @@ bool RegisterInfoWindowClass(HINSTANCE instance) {
 }
 
 bool CreateInfoWindow(HINSTANCE instance, InfoWindow *info, int show) {
-    info->dibRows = DibRows(info->chart);
+    info->dibRows = BottomUpBgrRows(info->chart);
     RECT size{0, 0, info->chart.width + 2 * kMargin,
               kMargin + kTextHeight + kMargin + info->chart.height + kMargin + kButtonHeight + kMargin};
     DWORD style = WS_OVERLAPPEDWINDOW;
