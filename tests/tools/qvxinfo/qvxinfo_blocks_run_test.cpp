@@ -41,6 +41,9 @@ TEST(QvxinfoBlocks, PngHoldsTheAnalysersView) {
         ASSERT_EQ(written.width, expected.width) << "map.png unreadable or of another size";
         ASSERT_EQ(written.height, expected.height);
         EXPECT_TRUE(written.rgb == expected.rgb) << "frame " << frame;
+        // Kept for people to look at (scripts/test.sh gathers the samples).
+        WriteWholeFile(std::string(QVXINFO_SAMPLES) + "/qvxinfo_blocks_frame" + std::to_string(frame) + ".png",
+                       ReadWholeFile(dir.File("map.png")));
     }
 }
 
