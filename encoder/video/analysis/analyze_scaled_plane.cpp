@@ -42,13 +42,13 @@ Candidate FillCandidate(const uint8_t area[256], const PlaneCostModel &model) {
 // Pattern, runs, intra and raw of the half-resolution image, in that order
 // after the fill: the order decides ties in the staircase.
 int AppendHalfResolutionFamilies(const uint8_t area[256], const uint8_t half[64], const PlaneCostModel &model,
-                                 Candidate *list) {
+                                 const SpeedChoices &choices, Candidate *list) {
     const ErrorMeasure measure = AreaErrorMeasure(area);
     uint8_t sorted[64];
     SortBytes(half, 64, sorted);
     int n = AppendPatternCandidate(half, sorted, model, measure, list);
-    n += AppendRunCandidates(half, model, measure, list + n);
-    n += AppendIntraCandidates(half, model.dcIntraCost, measure, list + n);
+    n += AppendRunCandidates(half, model, measure, list + n, choices.runThresholdStep);
+    n += AppendIntraCandidates(half, model.dcIntraCost, measure, list + n, choices.quantiserStep);
     list[n++] = Candidate{64 * model.colorCost, MeasureError(measure, half), 0, BLOCK_RAW};
     return n;
 }
@@ -65,14 +65,14 @@ void AnalyzeArea(const CandidateJob &job, int32_t a, Candidate *list) {
         reference = same;
     }
     const PlaneCostModel &model = *job.model;
-    const int n = BuildScaledCandidates(area, reference, model, list);
+    const int n = BuildScaledCandidates(area, reference, model, list, *job.choices);
     StoreOptions(list, n, 2 * model.blockTypeCost + model.subBlockTypeCost, &job.records[a]);
 }
 
 }  // namespace
 
 int BuildScaledCandidates(const uint8_t area[256], const uint8_t *reference, const PlaneCostModel &model,
-                          Candidate *list) {
+                          Candidate *list, const SpeedChoices &choices) {
     uint8_t half[64];
     Downscale16To8(area, 16, half);
     // The reference already shows what the scaled block would: the four
@@ -83,14 +83,19 @@ int BuildScaledCandidates(const uint8_t area[256], const uint8_t *reference, con
     list[0] = FillCandidate(area, model);
     int n = 1;
     if (list[0].error != 0) {
-        n += AppendHalfResolutionFamilies(area, half, model, list + 1);
+        n += AppendHalfResolutionFamilies(area, half, model, choices, list + 1);
         n = SelectStaircase(list, n);
     }
     return ThinCandidates(list, n, kMaxScaledOptions);
 }
 
 void AnalyzeScaledPlane(BlockRecord *areaRecords, const uint8_t *input, const uint8_t *reference, int width, int height,
-                        bool keyFrame, const PlaneCostModel &model) {
-    const CandidateJob job{areaRecords, input, reference, width, keyFrame, &model, AnalyzeArea};
-    RunCandidateJob(job, (width / 16) * (height / 16));
+                        bool keyFrame, const PlaneCostModel &model, const SpeedChoices &choices) {
+    const int32_t areaCount = (width / 16) * (height / 16);
+    if (!choices.scaledAreas) {
+        for (int32_t a = 0; a < areaCount; ++a) areaRecords[a].optionCount = 0;
+        return;
+    }
+    const CandidateJob job{areaRecords, input, reference, width, keyFrame, &model, &choices, AnalyzeArea};
+    RunCandidateJob(job, areaCount);
 }

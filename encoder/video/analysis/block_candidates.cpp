@@ -16,9 +16,9 @@ int32_t Sad(const uint8_t a[64], const uint8_t b[64]) { return static_cast<int32
 
 // The families that need the previous frame: residue, inter, plain motion.
 int AppendMotionFamilies(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64],
-                         const PlaneCostModel &model, Candidate *list) {
-    int n = AppendResidueCandidates(cur, resid, pred, model.motionCost, list);
-    n += AppendInterCandidates(cur, resid, pred, model.dcInterCost, model.motionCost, list + n);
+                         const PlaneCostModel &model, const SpeedChoices &choices, Candidate *list) {
+    int n = AppendResidueCandidates(cur, resid, pred, model.motionCost, list, choices.residueMembers);
+    n += AppendInterCandidates(cur, resid, pred, model.dcInterCost, model.motionCost, list + n, choices.quantiserStep);
     list[n++] = Candidate{model.motionCost, Sad(cur, pred), 0, BLOCK_MOTION};
     return n;
 }
@@ -26,7 +26,7 @@ int AppendMotionFamilies(const uint8_t cur[64], const uint8_t resid[64], const u
 }  // namespace
 
 int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], const uint8_t same[64],
-                    bool keyFrame, const PlaneCostModel &model, Candidate *list) {
+                    bool keyFrame, const PlaneCostModel &model, Candidate *list, const SpeedChoices &choices) {
     int n = 0;
     if (!keyFrame) {
         const int32_t skipError = Sad(cur, same);
@@ -45,10 +45,10 @@ int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_
     }
     const ErrorMeasure measure = BlockErrorMeasure(cur);
     n += AppendPatternCandidate(cur, sorted, model, measure, list + n);
-    n += AppendRunCandidates(cur, model, measure, list + n);
-    n += AppendIntraCandidates(cur, model.dcIntraCost, measure, list + n);
+    n += AppendRunCandidates(cur, model, measure, list + n, choices.runThresholdStep);
+    n += AppendIntraCandidates(cur, model.dcIntraCost, measure, list + n, choices.quantiserStep);
     if (!keyFrame) {
-        n += AppendMotionFamilies(cur, resid, pred, model, list + n);
+        n += AppendMotionFamilies(cur, resid, pred, model, choices, list + n);
     }
     // Raw is exact, so every list ends with an option of error 0.
     list[n++] = Candidate{64 * model.colorCost, 0, 0, BLOCK_RAW};

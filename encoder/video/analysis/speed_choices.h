@@ -1,0 +1,27 @@
+// The speed ladder: what the analysis leaves out to encode faster. Level 0
+// leaves out nothing and gives today's bytes; each higher level narrows the
+// steps that cost most for what they add, as measured with callgrind on
+// camera pans (the run family's thresholds, the motion search window, the
+// transform families' quantisers, the residue events, the high-plane).
+// Whatever a level leaves out, every option it offers is one the plane
+// encoder codes exactly, so files of any level decode to the encoder's
+// reconstruction.
+#pragma once
+
+#include "format/video/block_types.h"
+
+struct SpeedChoices {
+    int motionRange;       // 1..kMotionRange: how far the motion search looks
+    int runThresholdStep;  // 1..: the least rise of the threshold from one run member to the next
+    int quantiserStep;     // 1..: the transform families try quantiser indices 0, step, 2 * step ...
+    int residueMembers;    // 1..128: the most residue members, one per event from the first
+    bool scaledAreas;      // the high-plane is analysed (else no area is offered)
+};
+
+constexpr int kSpeedLevels = 4;
+
+// Nothing left out: what the encoder did before there were levels.
+constexpr SpeedChoices kExactChoices{kMotionRange, 1, 1, 128, true};
+
+// The choices of level, which is clamped to 0..kSpeedLevels - 1.
+const SpeedChoices &SpeedChoicesOf(int level);
