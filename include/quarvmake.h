@@ -294,13 +294,15 @@ QUARV_API int32_t QuarvMakeSetMaxCPUs(int32_t count);
  * for byte, as those of a library without levels. Each higher level leaves
  * out more, trading a little quality at the same data rate for speed:
  *   1  motion search within 8 pixels (instead of 15); run blocks tried at
- *      thresholds at least 4 apart; at most 64 residue events per block
- *   2  motion search within 6 pixels; run thresholds at least 8 apart;
- *      every second quantiser of the transform blocks; at most 32 residue
- *      events
- *   3  motion search within 4 pixels; run thresholds at least 16 apart;
- *      every second quantiser; at most 32 residue events; no scaled 16x16
- *      areas
+ *      thresholds at least 16 apart; every second quantiser of the
+ *      transform blocks; residue blocks of at most 32 events; off key
+ *      frames, a block whose motion prediction is within a SAD of 512
+ *      (8 per pixel) tries no pattern, run or intra block
+ *   2  as 1, with run thresholds at least 32 apart, no residue blocks, and
+ *      scaled 16x16 areas tried only as fill (the median of the
+ *      half-resolution image), intra and raw
+ *   3  as 2, with every fourth quantiser and the motion prediction trusted
+ *      within a SAD of 768 (12 per pixel)
  * Files of every level are ordinary Quarv files: any decoder shows them.
  * A level below 0 is taken as 0, one above QUARVMAKE_FASTEST_SPEED as
  * QUARVMAKE_FASTEST_SPEED. Returns the level now in force; with a null

@@ -39,6 +39,16 @@ Candidate FillCandidate(const uint8_t area[256], const PlaneCostModel &model) {
     return Candidate{model.colorCost, FillError(area, fill), static_cast<uint16_t>(fill), BLOCK_FILL};
 }
 
+// The same from the half-resolution image, a quarter of the sorting: the
+// median moves a little where the area is not flat, which only the fastest
+// levels accept.
+Candidate HalfFillCandidate(const uint8_t area[256], const uint8_t half[64], const PlaneCostModel &model) {
+    uint8_t sorted[64];
+    SortBytes(half, 64, sorted);
+    const int fill = (sorted[31] + sorted[32]) / 2;
+    return Candidate{model.colorCost, FillError(area, fill), static_cast<uint16_t>(fill), BLOCK_FILL};
+}
+
 // Pattern, runs, intra and raw of the half-resolution image, in that order
 // after the fill: the order decides ties in the staircase.
 int AppendHalfResolutionFamilies(const uint8_t area[256], const uint8_t half[64], const PlaneCostModel &model,
@@ -46,8 +56,11 @@ int AppendHalfResolutionFamilies(const uint8_t area[256], const uint8_t half[64]
     const ErrorMeasure measure = AreaErrorMeasure(area);
     uint8_t sorted[64];
     SortBytes(half, 64, sorted);
-    int n = AppendPatternCandidate(half, sorted, model, measure, list);
-    n += AppendRunCandidates(half, model, measure, list + n, choices.runThresholdStep);
+    int n = 0;
+    if (choices.areaFamilies == AREAS_ALL) {
+        n += AppendPatternCandidate(half, sorted, model, measure, list);
+        n += AppendRunCandidates(half, model, measure, list + n, choices.runThresholdStep);
+    }
     n += AppendIntraCandidates(half, model.dcIntraCost, measure, list + n, choices.quantiserStep);
     list[n++] = Candidate{64 * model.colorCost, MeasureError(measure, half), 0, BLOCK_RAW};
     return n;
@@ -80,7 +93,7 @@ int BuildScaledCandidates(const uint8_t area[256], const uint8_t *reference, con
     if (reference && Dsp().upscaleError(half, reference) == 0) {
         return 0;
     }
-    list[0] = FillCandidate(area, model);
+    list[0] = choices.areaFamilies == AREAS_ALL ? FillCandidate(area, model) : HalfFillCandidate(area, half, model);
     int n = 1;
     if (list[0].error != 0) {
         n += AppendHalfResolutionFamilies(area, half, model, choices, list + 1);
@@ -92,7 +105,7 @@ int BuildScaledCandidates(const uint8_t area[256], const uint8_t *reference, con
 void AnalyzeScaledPlane(BlockRecord *areaRecords, const uint8_t *input, const uint8_t *reference, int width, int height,
                         bool keyFrame, const PlaneCostModel &model, const SpeedChoices &choices) {
     const int32_t areaCount = (width / 16) * (height / 16);
-    if (!choices.scaledAreas) {
+    if (choices.areaFamilies == AREAS_NONE) {
         for (int32_t a = 0; a < areaCount; ++a) areaRecords[a].optionCount = 0;
         return;
     }

@@ -17,9 +17,22 @@ int32_t Sad(const uint8_t a[64], const uint8_t b[64]) { return static_cast<int32
 // The families that need the previous frame: residue, inter, plain motion.
 int AppendMotionFamilies(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64],
                          const PlaneCostModel &model, const SpeedChoices &choices, Candidate *list) {
-    int n = AppendResidueCandidates(cur, resid, pred, model.motionCost, list, choices.residueMembers);
+    int n = 0;
+    if (choices.residueMembers > 0) {
+        n = AppendResidueCandidates(cur, resid, pred, model.motionCost, list, choices.residueMembers);
+    }
     n += AppendInterCandidates(cur, resid, pred, model.dcInterCost, model.motionCost, list + n, choices.quantiserStep);
     list[n++] = Candidate{model.motionCost, Sad(cur, pred), 0, BLOCK_MOTION};
+    return n;
+}
+
+// The families that read only the block itself: pattern, runs, intra.
+int AppendPictureFamilies(const uint8_t cur[64], const uint8_t sorted[64], const PlaneCostModel &model,
+                          const SpeedChoices &choices, Candidate *list) {
+    const ErrorMeasure measure = BlockErrorMeasure(cur);
+    int n = AppendPatternCandidate(cur, sorted, model, measure, list);
+    n += AppendRunCandidates(cur, model, measure, list + n, choices.runThresholdStep);
+    n += AppendIntraCandidates(cur, model.dcIntraCost, measure, list + n, choices.quantiserStep);
     return n;
 }
 
@@ -43,10 +56,9 @@ int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_
     if (fillError == 0) {
         return SelectHull(list, n);
     }
-    const ErrorMeasure measure = BlockErrorMeasure(cur);
-    n += AppendPatternCandidate(cur, sorted, model, measure, list + n);
-    n += AppendRunCandidates(cur, model, measure, list + n, choices.runThresholdStep);
-    n += AppendIntraCandidates(cur, model.dcIntraCost, measure, list + n, choices.quantiserStep);
+    if (keyFrame || Sad(cur, pred) > choices.motionEnoughSad) {
+        n += AppendPictureFamilies(cur, sorted, model, choices, list + n);
+    }
     if (!keyFrame) {
         n += AppendMotionFamilies(cur, resid, pred, model, choices, list + n);
     }

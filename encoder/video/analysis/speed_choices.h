@@ -8,20 +8,33 @@
 // reconstruction.
 #pragma once
 
+#include <cstdint>
+
 #include "format/video/block_types.h"
+
+// What the high-plane analysis offers for each 16x16 area.
+enum AreaFamilies {
+    AREAS_NONE,        // no area options: every area stays four 8x8 blocks
+    AREAS_FILL_INTRA,  // fill (the half-resolution image's median), intra and raw
+    AREAS_ALL,         // fill, pattern, runs, intra and raw
+};
 
 struct SpeedChoices {
     int motionRange;       // 1..kMotionRange: how far the motion search looks
     int runThresholdStep;  // 1..: the least rise of the threshold from one run member to the next
     int quantiserStep;     // 1..: the transform families try quantiser indices 0, step, 2 * step ...
-    int residueMembers;    // 1..128: the most residue members, one per event from the first
-    bool scaledAreas;      // the high-plane is analysed (else no area is offered)
+    int residueMembers;    // 0..128: the most residue members, one per event from the first
+    AreaFamilies areaFamilies;
+    // Off key frames, a block whose motion prediction is within this SAD
+    // tries no pattern, run or intra family: the motion families cover it.
+    // -1: every block tries them.
+    int32_t motionEnoughSad;
 };
 
 constexpr int kSpeedLevels = 4;
 
 // Nothing left out: what the encoder did before there were levels.
-constexpr SpeedChoices kExactChoices{kMotionRange, 1, 1, 128, true};
+constexpr SpeedChoices kExactChoices{kMotionRange, 1, 1, 128, AREAS_ALL, -1};
 
 // The choices of level, which is clamped to 0..kSpeedLevels - 1.
 const SpeedChoices &SpeedChoicesOf(int level);
