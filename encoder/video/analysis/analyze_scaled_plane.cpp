@@ -104,11 +104,6 @@ int BuildScaledCandidates(const uint8_t area[256], const uint8_t *reference, con
 
 void AnalyzeScaledPlane(BlockRecord *areaRecords, const uint8_t *input, const uint8_t *reference, int width, int height,
                         bool keyFrame, const PlaneCostModel &model, const SpeedChoices &choices) {
-    const int32_t areaCount = (width / 16) * (height / 16);
-    if (choices.areaFamilies == AREAS_NONE) {
-        for (int32_t a = 0; a < areaCount; ++a) areaRecords[a].optionCount = 0;
-        return;
-    }
     const CandidateJob job{areaRecords, input, reference, width, keyFrame, &model, &choices, AnalyzeArea};
-    RunCandidateJob(job, areaCount);
+    RunCandidateJob(job, (width / 16) * (height / 16));
 }

@@ -25,8 +25,7 @@ constexpr int kMaxScaledOptions = kMaxBlockOptions - 1;
 // area record, each cost including the two block-type symbols and the
 // sub-type symbol of a scaled area. Off key frames, an area whose reference
 // already equals its half-resolution image doubled gets no options.
-// choices: the families as a speed level narrows them; with AREAS_NONE every
-// area gets no options.
+// choices: the families as a speed level narrows them.
 void AnalyzeScaledPlane(BlockRecord *areaRecords, const uint8_t *input, const uint8_t *reference, int width, int height,
                         bool keyFrame, const PlaneCostModel &model, const SpeedChoices &choices = kExactChoices);
 

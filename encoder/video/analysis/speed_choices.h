@@ -12,9 +12,9 @@
 
 #include "format/video/block_types.h"
 
-// What the high-plane analysis offers for each 16x16 area.
+// What the high-plane analysis offers for each 16x16 area. (Offering no
+// areas at all saves more but loses 0.9 dB on pan1280.)
 enum AreaFamilies {
-    AREAS_NONE,        // no area options: every area stays four 8x8 blocks
     AREAS_FILL_INTRA,  // fill (the half-resolution image's median), intra and raw
     AREAS_ALL,         // fill, pattern, runs, intra and raw
 };
