@@ -1,8 +1,10 @@
 // The speed ladder: what the analysis leaves out to encode faster. Level 0
-// leaves out nothing and gives today's bytes; each higher level narrows the
-// steps that cost most for what they add, as measured with callgrind on
-// camera pans (the run family's thresholds, the motion search window, the
-// transform families' quantisers, the residue events, the high-plane).
+// leaves out nothing and gives the bytes of the encoder without levels;
+// each higher level narrows the steps that cost most for what they add, as
+// measured with callgrind on camera pans (the run family's thresholds, the
+// motion search window, the transform families' quantisers, the residue
+// events, the high-plane's families, and the picture families of blocks a
+// close motion prediction already covers).
 // Whatever a level leaves out, every option it offers is one the plane
 // encoder codes exactly, so files of any level decode to the encoder's
 // reconstruction.
