@@ -26,7 +26,8 @@ int AppendMotionFamilies(const uint8_t cur[64], const uint8_t resid[64], const u
     return n;
 }
 
-// The families that read only the block itself: pattern, runs, intra.
+// The families that read only the block itself besides the fill: pattern,
+// runs, intra.
 int AppendPictureFamilies(const uint8_t cur[64], const uint8_t sorted[64], const PlaneCostModel &model,
                           const SpeedChoices &choices, Candidate *list) {
     const ErrorMeasure measure = BlockErrorMeasure(cur);
@@ -48,15 +49,15 @@ int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_
             return n;
         }
     }
-    uint8_t sorted[64];
-    SortBytes(cur, 64, sorted);
-    const int fill = (sorted[31] + sorted[32]) / 2;
-    const int32_t fillError = static_cast<int32_t>(Dsp().sad8x8Value(cur, 8, static_cast<uint8_t>(fill)));
-    list[n++] = Candidate{model.colorCost, fillError, static_cast<uint16_t>(fill), BLOCK_FILL};
-    if (fillError == 0) {
-        return SelectHull(list, n);
-    }
     if (keyFrame || Sad(cur, pred) > choices.motionEnoughSad) {
+        uint8_t sorted[64];
+        SortBytes(cur, 64, sorted);
+        const int fill = (sorted[31] + sorted[32]) / 2;
+        const int32_t fillError = static_cast<int32_t>(Dsp().sad8x8Value(cur, 8, static_cast<uint8_t>(fill)));
+        list[n++] = Candidate{model.colorCost, fillError, static_cast<uint16_t>(fill), BLOCK_FILL};
+        if (fillError == 0) {
+            return SelectHull(list, n);
+        }
         n += AppendPictureFamilies(cur, sorted, model, choices, list + n);
     }
     if (!keyFrame) {
