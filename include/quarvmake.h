@@ -297,7 +297,7 @@ QUARV_API int32_t QuarvMakeSetMaxCPUs(int32_t count);
  *      thresholds at least 16 apart; every second quantiser of the
  *      transform blocks; residue blocks of at most 32 events; off key
  *      frames, a block whose motion prediction is within a SAD of 512
- *      (8 per pixel) tries no pattern, run or intra block
+ *      (8 per pixel) tries no fill, pattern, run or intra block
  *   2  as 1, with run thresholds at least 32 apart, no residue blocks, and
  *      scaled 16x16 areas tried only as fill (the median of the
  *      half-resolution image), intra and raw

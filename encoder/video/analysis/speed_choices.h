@@ -28,7 +28,7 @@ struct SpeedChoices {
     int residueMembers;    // 0..128: the most residue members, one per event from the first
     AreaFamilies areaFamilies;
     // Off key frames, a block whose motion prediction is within this SAD
-    // tries no pattern, run or intra family: the motion families cover it.
+    // tries no fill, pattern, run or intra family: the motion families cover it.
     // -1: every block tries them.
     int32_t motionEnoughSad;
 };
