@@ -10,7 +10,8 @@
 # frame), no sound. The library uses every processor of the machine; the
 # harness runs on 2-core machines, matching BENCH_THREADS=2.
 # QUARV_BUILD names the build folder holding tools/quarv and tools/qvxdec
-# (default: build-perf beside this folder).
+# (default: build-perf beside this folder); QUARV_SPEED, when set, the
+# encoder's speed level (quarv --speed).
 set -euo pipefail
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 BUILD="${QUARV_BUILD:-$HERE/../build-perf}"
@@ -22,7 +23,7 @@ encode)
     [ $# -eq 9 ] || { echo "usage: $0 encode IN.bgra W H FPS_NUM FPS_DEN FRAMES BYTES_PER_SEC OUT" >&2; exit 2; }
     rate=$8 out=$9
     [ -n "${BENCH_Y4M:-}" ] || { echo "$0: BENCH_Y4M is not set" >&2; exit 2; }
-    "$QUARV" "$BENCH_Y4M" "$out.qvx" "/d$rate" /p8 /l-1 /o > /dev/null
+    "$QUARV" "$BENCH_Y4M" "$out.qvx" "/d$rate" /p8 /l-1 /o ${QUARV_SPEED:+--speed "$QUARV_SPEED"} > /dev/null
     mv -f "$out.qvx" "$out"
     ;;
 decode)

@@ -285,6 +285,31 @@ QUARV_API uint32_t QUARV_CALL QuarvMix(const char *inputName, const char *output
  * Thread: not while any instance is compressing or QuarvMix runs. */
 QUARV_API int32_t QuarvMakeSetMaxCPUs(int32_t count);
 
+/* The fastest speed level QuarvMakeSetSpeed takes. */
+#define QUARVMAKE_FASTEST_SPEED 3
+
+/* Sets how much of the analysis the instance's frames go through, from the
+ * next frame it compresses on (frames waiting in the look-ahead included).
+ * Level 0, the default, is the full analysis: its files are the same, byte
+ * for byte, as those of a library without levels. Each higher level leaves
+ * out more, trading a little quality at the same data rate for speed:
+ *   1  motion search within 8 pixels (instead of 15); run blocks tried at
+ *      thresholds at least 16 apart; every second quantiser of the
+ *      transform blocks; residue blocks of at most 32 events; off key
+ *      frames, a block whose motion prediction is within a SAD of 512
+ *      (8 per pixel) tries no fill, pattern, run or intra block
+ *   2  as 1, with run thresholds at least 32 apart, no residue blocks, and
+ *      scaled 16x16 areas tried only as fill (the median of the
+ *      half-resolution image), intra and raw
+ *   3  as 2, with every fourth quantiser and the motion prediction trusted
+ *      within a SAD of 768 (12 per pixel)
+ * Files of every level are ordinary Quarv files: any decoder shows them.
+ * A level below 0 is taken as 0, one above QUARVMAKE_FASTEST_SPEED as
+ * QUARVMAKE_FASTEST_SPEED. Returns the level now in force; with a null
+ * instance, -1. Sends no messages.
+ * Thread: the thread that hands in frames, between its calls. */
+QUARV_API int32_t QUARV_CALL QuarvMakeSetSpeed(EncoderInstance *e, int32_t level);
+
 /* Milliseconds since the first call in the process (which returns 0); never
  * decreases, and wraps after about 49 days. Thread: any. */
 QUARV_API uint32_t QUARV_CALL OzmTimerRead(void);

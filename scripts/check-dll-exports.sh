@@ -5,7 +5,7 @@
 set -euo pipefail
 dll=$1
 objdump=i686-w64-mingw32-objdump
-expected="QuarvMakeSetMaxCPUs _OzmTimerRead@0 _QuarvMake@52 _QuarvMakeAbort@4 _QuarvMakeClose@8 _QuarvMakeFlush@4 _QuarvMakePutVideo@20"
+expected="QuarvMakeSetMaxCPUs _OzmTimerRead@0 _QuarvMake@52 _QuarvMakeAbort@4 _QuarvMakeClose@8 _QuarvMakeFlush@4 _QuarvMakePutVideo@20 _QuarvMakeSetSpeed@8"
 [ -n "${2:-}" ] && expected="$expected $2"
 fail=0
 $objdump -f "$dll" | grep -q "file format pei-i386" || { echo "not a 32-bit PE: $dll"; fail=1; }

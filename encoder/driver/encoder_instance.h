@@ -28,6 +28,7 @@ struct EncoderInstance {
     int32_t keyInterval;
     int32_t keyCountdown;
     uint32_t scalingMode;  // 0..15 reach the header
+    int32_t speedLevel;    // 0..QUARVMAKE_FASTEST_SPEED; 0, the exact analysis, unless set
     FileStream *stream;
 
     // The look-ahead queue: slots 0 .. queuedCount - 1 wait, oldest first.

@@ -10,6 +10,7 @@
 #include "encoder/video/analysis/analyze_plane.h"
 #include "encoder/video/analysis/analyze_scaled_plane.h"
 #include "encoder/video/analysis/merge_resolutions.h"
+#include "encoder/video/analysis/speed_choices.h"
 #include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/bitstream/plane_cost_model.h"
 #include "encoder/video/bitstream/plane_encoder.h"
@@ -93,6 +94,7 @@ bool RunStages(EncoderInstance *e, uint32_t slot, uint32_t budgetBytes, FramePla
     const PlaneSet &input = e->queue[slot];
     bool key = e->queueKey[slot] != 0;
     uint32_t reference = e->reconIndex;
+    const SpeedChoices &choices = SpeedChoicesOf(e->speedLevel);
     for (int j = 0; j < plan.count; ++j) {
         const PlaneJob &p = plan.jobs[j];
         EstimateColorCost(input.planes[p.kind], &e->costModels[p.kind], key ? nullptr : e->recon[p.kind][reference],
@@ -102,13 +104,13 @@ bool RunStages(EncoderInstance *e, uint32_t slot, uint32_t budgetBytes, FramePla
         const PlaneJob &p = plan.jobs[j];
         if (!ReportStage(e, AnalyseText(p.kind))) return false;
         AnalyzePlane(p.records, input.planes[p.kind], e->recon[p.kind][reference], static_cast<int>(p.width),
-                     static_cast<int>(p.height), key, e->costModels[p.kind]);
+                     static_cast<int>(p.height), key, e->costModels[p.kind], choices);
     }
     for (int j = 0; j < plan.count; ++j) {
         const PlaneJob &p = plan.jobs[j];
         if (ScaledAnalyseText(p.kind) && !ReportStage(e, ScaledAnalyseText(p.kind))) return false;
         AnalyzeScaledPlane(p.areas, input.planes[p.kind], e->recon[p.kind][reference], static_cast<int>(p.width),
-                           static_cast<int>(p.height), key, e->costModels[p.kind]);
+                           static_cast<int>(p.height), key, e->costModels[p.kind], choices);
     }
     if (!ReportStage(e, "Allocating bandwidth")) return false;
     uint32_t coded = 0;

@@ -22,6 +22,8 @@ struct EncodeOptions {
     uint32_t target = 3000, maximum = 20000;
     std::vector<uint32_t> keyRequests;  // frames the caller asks to be key frames
     ProgressCallback progress = nullptr;
+    int32_t speed = 0;  // QuarvMakeSetSpeed's level
+    std::vector<uint32_t> (*render)(const ClipSpec &clip, uint32_t frame) = RenderClipFrame;
 };
 
 struct EncodeResult {
@@ -52,10 +54,11 @@ inline EncodeResult EncodeClip(const std::string &name, const ClipSpec &clip, co
                   o.keyInterval, o.formatCode, 25, 1, 0, nullptr, o.lookAhead, o.progress);
     if (!e) return result;
     SetFrameObserver(e, KeepReconstruction, &result);
+    QuarvMakeSetSpeed(e, o.speed);
     for (uint32_t f = 0; f < clip.frames; ++f) {
         bool key = false;
         for (uint32_t k : o.keyRequests) key = key || k == f;
-        auto pixels = RenderClipFrame(clip, f);
+        auto pixels = o.render(clip, f);
         QuarvMakePutVideo(e, o.target, o.maximum, key, pixels.data());
     }
     result.size = QuarvMakeClose(e, 0);

@@ -42,6 +42,7 @@ inline EncodeResult EncodeSmoothClip(const std::string &name, uint32_t width, ui
                                    o.formatCode, 25, 1, 0, nullptr, o.lookAhead, o.progress);
     if (!e) return result;
     SetFrameObserver(e, KeepReconstruction, &result);
+    QuarvMakeSetSpeed(e, o.speed);
     for (uint32_t f = 0; f < frames; ++f) {
         bool key = false;
         for (uint32_t k : o.keyRequests) key = key || k == f;

@@ -83,6 +83,8 @@ TEST(QuarvPinnedOutput, RunsWithoutPictureSwitchesKeepTheirBytes) {
         // Picture switches at the values that change nothing: the steps stay out.
         {"clip.y4m out.qvx /x0 /y0 /w37 /h0 '/(37' /z200 /a25 /{0 /[100 /]1.0 /}0 /:0 /~0 '/;0' /j0",
          "3720eb8c088dad9fa13378655a0d441e383ec8622b2e79643a1054f27b44ee4d"},
+        // Speed level 0 is the encoder without levels.
+        {"clip.y4m out.qvx --speed 0", "3720eb8c088dad9fa13378655a0d441e383ec8622b2e79643a1054f27b44ee4d"},
         {"clip.y4m out.qvx /d20 /m2 /k4", "fcb86b051f9b29a412f48da2e25ca1c989fdb00948789a5ae192475770a4d24d"},
         {"clip.y4m out.qvx /s2 /e6 /f30000/1001", "4d798b5b2c8d90327df7d061b75ec058593e527fe6df3a7d4858d2331a245739"},
         {"clip.y4m out.qvx /i4", "5072e9ff4fd88c3b3792d299fa1fba6027d721a59819fa86d331df1663862f08"},

@@ -24,6 +24,7 @@
 #include "tools/quarv/rate_plan.h"
 #include "tools/quarv/scene_change.h"
 #include "tools/quarv/sound_tracks.h"
+#include "tools/quarv/speed_option.h"
 #include "tools/quarv/switches.h"
 
 namespace {
@@ -167,7 +168,7 @@ bool LoadSoundTracks(const QuarvOptions &o, FrameSource *source, const Plan &pla
     return true;
 }
 
-int Compress(const QuarvOptions &o, bool showProgress, FrameSource *source, const Plan &plan,
+int Compress(const QuarvOptions &o, int32_t speed, bool showProgress, FrameSource *source, const Plan &plan,
              const std::vector<HintEntry> &hints) {
     SoundTracks sound;
     std::string error;
@@ -179,6 +180,7 @@ int Compress(const QuarvOptions &o, bool showProgress, FrameSource *source, cons
                   o.keyInterval, plan.formatCode, plan.rateNum, plan.rateDen, static_cast<uint32_t>(sound.descs.size()),
                   sound.descs.data(), o.lookAhead, OnMessage);
     if (!e) return kExitFailed;
+    QuarvMakeSetSpeed(e, speed);
     const auto *status = reinterpret_cast<const EncoderStatus *>(e);
     Picture frame, previous;
     PictureStepWork work;
@@ -235,7 +237,10 @@ void Report(const std::string &output) {
 int ToolMain(int argc, char **argv) {
     CommandWords command;
     std::string error;
-    if (!SplitCommandWords(argc, argv, ToolOptionSet{true, true, {}}, &command, &error)) return Fail(kExitUsage, error);
+    int32_t speed = 0;
+    if (!SplitCommandWords(argc, argv, ToolOptionSet{true, true, {"--speed"}}, &command, &error) ||
+        !TakeSpeedOption(&command.words, &speed, &error))
+        return Fail(kExitUsage, error);
     if (AnswerHelpOrVersion(command.common, QuarvUsage(), VersionText("quarv", {{"quarvmake", QUARVMAKE_VERSION}})))
         return kExitWritten;
     std::vector<const char *> words{argv[0]};
@@ -263,7 +268,7 @@ int ToolMain(int argc, char **argv) {
     if (o.keepAlpha && source.kind == SourceKind::Y4M)
         fprintf(stderr, "quarv: note: Y4M input has no alpha; the alpha plane is opaque\n");
     signal(SIGINT, OnInterrupt);
-    int result = Compress(o, ProgressWanted(command.common), &source, plan, hints);
+    int result = Compress(o, speed, ProgressWanted(command.common), &source, plan, hints);
     CloseFrameSource(&source);
     if (result == kExitWritten && !command.common.quiet) Report(o.output);
     return result;

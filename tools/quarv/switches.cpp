@@ -158,7 +158,7 @@ ParseOutcome ParseCommandLine(int argc, const char *const *argv, QuarvOptions *o
 }
 
 const char *QuarvUsage() {
-    return "usage: quarv INPUT OUTPUT [switches] [--quiet] [--progress]\n"
+    return "usage: quarv INPUT OUTPUT [switches] [--speed N] [--quiet] [--progress]\n"
            "       quarv --help | --version\n"
            "\n"
            "Compresses INPUT into the Quarv video file OUTPUT (.qvx).\n"
@@ -225,6 +225,9 @@ const char *QuarvUsage() {
            "Other switches of the toolkit are refused as not supported.\n"
            "\n"
            "Options (anywhere on the line):\n"
+           "  --speed N     how much of the analysis each frame gets, 0 to 3: 0 (the default) all of it;\n"
+           "                each higher level leaves out more (a narrower motion search, fewer run,\n"
+           "                transform and residue steps, simpler scaled areas), faster at some quality\n"
            "  --quiet       no progress line and no summary line; notes and errors still show\n"
            "  --progress    the progress line on standard error even when it is not a terminal; without\n"
            "                --progress it shows only when standard error is a terminal\n"

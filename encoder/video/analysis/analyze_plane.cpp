@@ -26,7 +26,7 @@ void AnalyzeBlock(const CandidateJob &job, int32_t b, Candidate *list) {
         CopyBlock8(displaced, job.width, pred);
         BlockDifference(cur, 8, pred, 8, resid, 8);
     }
-    int n = BuildCandidates(cur, resid, pred, same, job.keyFrame, *job.model, list);
+    int n = BuildCandidates(cur, resid, pred, same, job.keyFrame, *job.model, list, *job.choices);
     n = ThinCandidates(list, n, kMaxBlockOptions);
     StoreOptions(list, n, job.model->blockTypeCost, record);
 }
@@ -34,15 +34,15 @@ void AnalyzeBlock(const CandidateJob &job, int32_t b, Candidate *list) {
 }  // namespace
 
 void AnalyzeBlocks(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
-                   bool keyFrame, const PlaneCostModel &model) {
-    const CandidateJob job{records, input, reference, width, keyFrame, &model, AnalyzeBlock};
+                   bool keyFrame, const PlaneCostModel &model, const SpeedChoices &choices) {
+    const CandidateJob job{records, input, reference, width, keyFrame, &model, &choices, AnalyzeBlock};
     RunCandidateJob(job, (width / 8) * (height / 8));
 }
 
 void AnalyzePlane(BlockRecord *records, const uint8_t *input, const uint8_t *reference, int width, int height,
-                  bool keyFrame, const PlaneCostModel &model) {
+                  bool keyFrame, const PlaneCostModel &model, const SpeedChoices &choices) {
     if (!keyFrame) {
-        SearchMotion(records, input, reference, width, height, kMotionRange);
+        SearchMotion(records, input, reference, width, height, choices.motionRange);
     }
-    AnalyzeBlocks(records, input, reference, width, height, keyFrame, model);
+    AnalyzeBlocks(records, input, reference, width, height, keyFrame, model, choices);
 }

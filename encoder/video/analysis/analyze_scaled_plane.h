@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "encoder/video/analysis/candidate.h"
+#include "encoder/video/analysis/speed_choices.h"
 #include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/bitstream/plane_cost_model.h"
 
@@ -24,12 +25,13 @@ constexpr int kMaxScaledOptions = kMaxBlockOptions - 1;
 // area record, each cost including the two block-type symbols and the
 // sub-type symbol of a scaled area. Off key frames, an area whose reference
 // already equals its half-resolution image doubled gets no options.
+// choices: the families as a speed level narrows them.
 void AnalyzeScaledPlane(BlockRecord *areaRecords, const uint8_t *input, const uint8_t *reference, int width, int height,
-                        bool keyFrame, const PlaneCostModel &model);
+                        bool keyFrame, const PlaneCostModel &model, const SpeedChoices &choices = kExactChoices);
 
 // The scaled candidates of one area, before the record's type costs: area
 // and reference are 16x16 (16 per row; reference null on a key frame).
 // list: kCandidateCapacity entries. Returns the number of entries in
 // increasing cost and decreasing error, at most kMaxScaledOptions.
 int BuildScaledCandidates(const uint8_t area[256], const uint8_t *reference, const PlaneCostModel &model,
-                          Candidate *list);
+                          Candidate *list, const SpeedChoices &choices = kExactChoices);

@@ -6,13 +6,16 @@
 #include <cstdint>
 
 #include "encoder/video/analysis/candidate.h"
+#include "encoder/video/analysis/speed_choices.h"
 #include "encoder/video/bitstream/plane_cost_model.h"
 
 // cur: the source block; same: the reference block at the same place;
 // pred: the reference block at the motion offset; resid: cur - pred modulo
 // 256. On a key frame only cur is read (same, pred and resid may be null).
-// list: kCandidateCapacity entries of scratch.
+// list: kCandidateCapacity entries of scratch. choices: the families as a
+// speed level narrows them.
 // Returns the number of hull entries at the front of list: costs strictly
 // rise, errors strictly fall, and the last entry has error 0.
 int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], const uint8_t same[64],
-                    bool keyFrame, const PlaneCostModel &model, Candidate *list);
+                    bool keyFrame, const PlaneCostModel &model, Candidate *list,
+                    const SpeedChoices &choices = kExactChoices);

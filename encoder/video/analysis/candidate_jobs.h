@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "encoder/video/analysis/candidate.h"
+#include "encoder/video/analysis/speed_choices.h"
 #include "encoder/video/bitstream/block_record.h"
 #include "encoder/video/bitstream/plane_cost_model.h"
 
@@ -17,6 +18,7 @@ struct CandidateJob {
     int width;                 // row stride of both planes
     bool keyFrame;
     const PlaneCostModel *model;
+    const SpeedChoices *choices;
     // Analyses item and writes its record only; list has kCandidateCapacity
     // entries of scratch.
     void (*analyze)(const CandidateJob &job, int32_t item, Candidate *list);

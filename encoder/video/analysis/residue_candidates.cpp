@@ -34,6 +34,7 @@ struct ResidueEventWalk {
     int32_t cost;       // candidate cost at the bits so far, plane field included
     Candidate *list;
     int count;
+    int limit;  // the most members
 
     bool EntryFlag(uint16_t entry, int plane) {
         cost += 256;
@@ -61,7 +62,7 @@ struct ResidueEventWalk {
         error += Abs(c - after) - Abs(c - before);
         list[count] = Candidate{cost, error, static_cast<uint16_t>(count), BLOCK_RESIDUE};
         ++count;
-        return (error != 0) & (count < kMaxResidueCandidates);
+        return (error != 0) & (count < limit);
     }
 
     // The refinement bits of one plane for the positions significant before it.
@@ -82,7 +83,7 @@ struct ResidueEventWalk {
 }  // namespace
 
 int AppendResidueCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], int32_t motionCost,
-                            Candidate *list) {
+                            Candidate *list, int memberLimit) {
     significance::ScanBlock block;
     significance::ScanBlockInit(&block, 0, [resid](int i) { return (resid[i] ^ 0x80) - 128; });
     if (block.largest == 0) {
@@ -97,7 +98,8 @@ int AppendResidueCandidates(const uint8_t cur[64], const uint8_t resid[64], cons
                           static_cast<int32_t>(Dsp().sad8x8(cur, 8, pred, 8)),
                           motionCost + kLimitFieldCost + 3 * 256,
                           list,
-                          0};
+                          0,
+                          memberLimit};
     std::memcpy(walk.recon, pred, 64);
     significance::List entries;
     significance::ListInitResidue(&entries, walk);

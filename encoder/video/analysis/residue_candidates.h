@@ -13,8 +13,8 @@ constexpr int kMaxResidueCandidates = 128;
 // Candidate e (param e) is what a residue block with event limit e
 // reconstructs, priced at motionCost + the 7-bit limit + the code bits a
 // decoder reads up to and including its last event. The family ends at the
-// exact reconstruction, at 128 members, or when the code ends; a zero
-// residual has no code and no family.
-// Appends to list and returns the number appended (0..128).
+// exact reconstruction, at memberLimit (1..128) members, or when the code
+// ends; a zero residual has no code and no family.
+// Appends to list and returns the number appended (0..memberLimit).
 int AppendResidueCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], int32_t motionCost,
-                            Candidate *list);
+                            Candidate *list, int memberLimit = kMaxResidueCandidates);

@@ -42,7 +42,7 @@ int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model) {
 }
 
 int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, const ErrorMeasure &measure,
-                        Candidate *list) {
+                        Candidate *list, int thresholdStep) {
     const int p = ChooseRunPattern(block);
     const uint8_t *pattern = kRunPatterns[p];
     uint8_t sequence[64];
@@ -84,7 +84,9 @@ int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, co
         }
         list[n++] = Candidate{price(walk.repeats, prices) + kPatternIndexCost, error,
                               static_cast<uint16_t>(p << 8 | threshold), BLOCK_RUN};
-        threshold = next;
+        // The walk takes any rising threshold, so a step past the next
+        // change only leaves out members, never smooths differently.
+        threshold = next > threshold + thresholdStep ? next : threshold + thresholdStep;
     }
     return SelectStaircase(list, n);
 }

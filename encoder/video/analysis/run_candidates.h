@@ -24,9 +24,9 @@ RunPrices RunPricesOf(const PlaneCostModel &model);
 int32_t RunCostOfRepeats(uint64_t repeats, const PlaneCostModel &model);
 
 // One candidate per threshold t = 0, then each next threshold the smoothing
-// reports, below 256: param = pattern << 8 | t, cost = the run code's cost +
+// reports (or t + thresholdStep when that is higher), below 256: param = pattern << 8 | t, cost = the run code's cost +
 // 4 bits of pattern index; the error is measured on the smoothed block put
 // back in raster order. The family is reduced to its staircase before it is
 // appended. Returns the number appended (1..256).
 int AppendRunCandidates(const uint8_t block[64], const PlaneCostModel &model, const ErrorMeasure &measure,
-                        Candidate *list);
+                        Candidate *list, int thresholdStep = 1);

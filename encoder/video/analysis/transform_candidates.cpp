@@ -25,11 +25,12 @@ int32_t InlineCost(const int16_t quantised[64]) { return (CountCoefficientBits(q
 
 }  // namespace
 
-int AppendIntraCandidates(const uint8_t pixels[64], int32_t dcIntraCost, const ErrorMeasure &measure, Candidate *list) {
+int AppendIntraCandidates(const uint8_t pixels[64], int32_t dcIntraCost, const ErrorMeasure &measure, Candidate *list,
+                          int quantiserStep) {
     int32_t coefficients[64];
     ForwardTransformIntra(pixels, coefficients);
     int count = 0;
-    for (int q = 0; q < kQuantiserCount; ++q) {
+    for (int q = 0; q < kQuantiserCount; q += quantiserStep) {
         int16_t quantised[64];
         QuantiseIntra(q, coefficients, quantised);
         if (!HasAc(quantised)) {
@@ -44,11 +45,11 @@ int AppendIntraCandidates(const uint8_t pixels[64], int32_t dcIntraCost, const E
 }
 
 int AppendInterCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], int32_t dcInterCost,
-                          int32_t motionCost, Candidate *list) {
+                          int32_t motionCost, Candidate *list, int quantiserStep) {
     int32_t coefficients[64];
     ForwardTransformInter(resid, coefficients);
     int count = 0;
-    for (int q = 0; q < kQuantiserCount; ++q) {
+    for (int q = 0; q < kQuantiserCount; q += quantiserStep) {
         int16_t quantised[64];
         QuantiseInter(q, coefficients, quantised);
         uint8_t difference[64];

@@ -87,6 +87,28 @@ TEST(ScaledFiles, DecoderReproducesFilesWithScaledAreas) {
     }
 }
 
+// The faster levels offer areas only as fill, intra and raw, with the fill
+// taken from the half-resolution image: such areas still win on smooth
+// pictures, in every plane kind, and decode exactly.
+TEST(ScaledFiles, EveryLevelStillCodesScaledAreas) {
+    for (int level = 1; level <= QUARVMAKE_FASTEST_SPEED; ++level) {
+        SCOPED_TRACE(level);
+        TempDir dir;
+        const std::string name = dir.File("smooth.qvx");
+        EncodeOptions o;
+        o.formatCode = 1000;
+        o.target = 200;
+        o.maximum = 800;
+        o.speed = level;
+        const EncodeResult r = EncodeSmoothClip(name, 120, 56, 8, o);
+        ASSERT_GT(r.size, 0u);
+        const ScaledAreas met = DecodeAndCompare(name, r, 8, FLAG_ALPHA);
+        EXPECT_GT(met.luma, 0u);
+        EXPECT_GT(met.chroma, 0u);
+        EXPECT_GT(met.alpha, 0u);
+    }
+}
+
 std::vector<std::string> &StageTexts() {
     static std::vector<std::string> texts;
     return texts;

@@ -15,6 +15,7 @@ typedef uint64_t(QUARV_CALL *CloseFn)(EncoderInstance *, int32_t);
 typedef uint32_t(QUARV_CALL *TimerFn)(void);
 typedef void(QUARV_CALL *AbortFn)(EncoderInstance *);
 typedef int32_t (*SetMaxCpusFn)(int32_t);
+typedef int32_t(QUARV_CALL *SetSpeedFn)(EncoderInstance *, int32_t);
 typedef uint32_t(QUARV_CALL *MixFn)(const char *, const char *, uint32_t, uint32_t, uint32_t, int32_t, uint32_t,
                                     const AudioTrackDesc *, ProgressCallback);
 
@@ -49,6 +50,7 @@ int main(void) {
     AbortFn abortFn = (AbortFn)(void *)Resolve(dll, "_QuarvMakeAbort@4");
     SetMaxCpusFn setMax = (SetMaxCpusFn)(void *)Resolve(dll, "QuarvMakeSetMaxCPUs");
     MixFn mix = (MixFn)(void *)Resolve(dll, "_QuarvMix@36");
+    SetSpeedFn setSpeed = (SetSpeedFn)(void *)Resolve(dll, "_QuarvMakeSetSpeed@8");
     if (failures) return 1;
 
     Check(sizeof(void *) != 4 || sizeof(AudioTrackDesc) == 28, "AudioTrackDesc is 28 bytes on 32-bit");
@@ -66,6 +68,7 @@ int main(void) {
     EncoderStatus *status = (EncoderStatus *)e;
     Check(status->rateNum == 30 && status->rateDen == 1, "status block: rate reduced to 30/1");
     Check(strcmp(status->tempName, "smoke.qvx.tmp") == 0, "status block: temporary name");
+    Check(setSpeed(e, 99) == QUARVMAKE_FASTEST_SPEED, "QuarvMakeSetSpeed clamps to the fastest level");
     memset(pixels, 0x80, sizeof pixels);
     put(e, 1000, 4000, 1, pixels);
     Check(flush(e) == 1, "QuarvMakeFlush");

@@ -11,11 +11,12 @@
 
 namespace {
 
-std::vector<Candidate> Build(const OracleBlock &b, bool keyFrame, const PlaneCostModel &model, int *n) {
+std::vector<Candidate> Build(const OracleBlock &b, bool keyFrame, const PlaneCostModel &model, int *n,
+                             const SpeedChoices &choices = kExactChoices) {
     uint8_t resid[64];
     BlockDifference(b.cur, 8, b.pred, 8, resid, 8);
     std::vector<Candidate> list(kCandidateCapacity);
-    *n = BuildCandidates(b.cur, resid, b.pred, b.same, keyFrame, model, list.data());
+    *n = BuildCandidates(b.cur, resid, b.pred, b.same, keyFrame, model, list.data(), choices);
     list.resize(static_cast<size_t>(*n));
     return list;
 }
@@ -116,6 +117,34 @@ TEST(BuildCandidates, EveryOptionStatesTheErrorOfItsReconstruction) {
     for (int type : {BLOCK_SKIP, BLOCK_MOTION, BLOCK_RUN, BLOCK_RESIDUE, BLOCK_INTRA, BLOCK_FILL, BLOCK_INTER,
                      BLOCK_PATTERN, BLOCK_RAW}) {
         EXPECT_GT(typesSeen[type], 0) << "type " << type;
+    }
+}
+
+// The faster levels ask the run walk for thresholds past its next change
+// and stop the residue and transform families early: every option they
+// keep must still state the error of its reconstruction, and the families
+// they leave out must be gone.
+TEST(BuildCandidates, EveryLevelStatesTheErrorOfEachOptionItKeeps) {
+    const PlaneCostModel model = TestModel();
+    for (int level = 1; level < kSpeedLevels; ++level) {
+        SCOPED_TRACE(level);
+        const SpeedChoices &choices = SpeedChoicesOf(level);
+        std::mt19937 rng(32);
+        for (int trial = 0; trial < 300; ++trial) {
+            const OracleBlock b = MixedBlock(rng, trial);
+            int n = 0;
+            const std::vector<Candidate> list = Build(b, trial % 4 == 0, model, &n, choices);
+            ASSERT_GE(n, 1);
+            EXPECT_EQ(list.back().error, 0);
+            for (const Candidate &c : list) {
+                ASSERT_EQ(c.error, OracleError(b, c.type, c.param)) << "trial " << trial << " type " << int{c.type};
+                const int threshold = c.param & 255;
+                EXPECT_TRUE(c.type != BLOCK_RUN || threshold == 0 || threshold >= choices.runThresholdStep);
+                const bool transform = c.type == BLOCK_INTRA || c.type == BLOCK_INTER;
+                EXPECT_TRUE(!transform || c.param % choices.quantiserStep == 0);
+                EXPECT_TRUE(c.type != BLOCK_RESIDUE || c.param < choices.residueMembers);
+            }
+        }
     }
 }
 
