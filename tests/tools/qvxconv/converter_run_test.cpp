@@ -46,17 +46,17 @@ class ConverterRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new TempDir;
-        AviTestSpec spec;
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.frames = kFrames;
-        spec.rate = kRate;
+        AviTestSpec avi;
+        avi.width = kWidth;
+        avi.height = kHeight;
+        avi.frames = kFrames;
+        avi.rate = kRate;
         AviTestSound sound;
         sound.rate = kSoundRate;
         for (uint32_t i = 0; i < kSoundRate * kFrames / kRate + 400; ++i)
             sound.samples.push_back(static_cast<int16_t>(8000 * std::sin(i * 0.05) + (i % 7) * 300));
-        spec.sounds.push_back(sound);
-        WriteWholeFile(dir_->File("clip.avi"), MakeAviFile(spec));
+        avi.sounds.push_back(sound);
+        WriteWholeFile(dir_->File("clip.avi"), MakeAviFile(avi));
         ShellRun run = RunShell(Tool(QUARV_TOOL) + " clip.avi clip.qvx /d40000 --quiet", *dir_);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         reference_ = new Reference(Decode(dir_->File("clip.qvx")));

@@ -7,21 +7,8 @@
 # Arguments: emulator, ozmvideo.exe, folder of the shipped tools, driver, work folder.
 set -u
 emulator=$1 shell_exe=$2 shipped=$3 driver=$4 work=$5
-app="$work/app" data="$work/data"
-rm -rf "$app" "$data"
-mkdir -p "$app" "$data"
-cp "$shell_exe" "$app/ozmvideo.exe"
-cp "$shipped/Quarv.EXE" "$shipped/OzmInfo.EXE" "$app/"
-cp "$driver" "$app/ozminfo_driver.exe"
-windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
-run() { "$emulator" "$app/ozminfo_driver.exe" "$@"; }
-
-source "$(dirname "$0")/../shell/prerequisites.sh"
-require_wine_display "$emulator" "$app/ozminfo_driver.exe"
-
-status=0
-fail() { echo "FAIL $*"; status=1; }
-source "$(dirname "$0")/../shell/screenshots.sh"
+source "$(dirname "$0")/../shell/tool_session.sh"
+start_tool_session ozminfo_driver Quarv.EXE OzmInfo.EXE
 
 run prepare "$(windows_path "$data")" || status=1
 (cd "$data" && "$emulator" "$app/Quarv.EXE" 'frame00??.bmp*1-12' clip.qvx /k5) || fail "Quarv.EXE did not compress"

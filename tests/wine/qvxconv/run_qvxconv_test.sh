@@ -9,21 +9,8 @@
 # Arguments: emulator, ozmvideo.exe, folder of the shipped tools, driver, work folder.
 set -u
 emulator=$1 shell_exe=$2 shipped=$3 driver=$4 work=$5
-app="$work/app" data="$work/data"
-rm -rf "$app" "$data"
-mkdir -p "$app" "$data"
-cp "$shell_exe" "$app/ozmvideo.exe"
-cp "$shipped/Quarv.EXE" "$shipped/QuarvConv.EXE" "$app/"
-cp "$driver" "$app/qvxconv_driver.exe"
-windows_path() { printf 'Z:%s' "$1" | tr '/' '\\'; }
-run() { "$emulator" "$app/qvxconv_driver.exe" "$@"; }
-
-source "$(dirname "$0")/../shell/prerequisites.sh"
-require_wine_display "$emulator" "$app/qvxconv_driver.exe"
-
-status=0
-fail() { echo "FAIL $*"; status=1; }
-source "$(dirname "$0")/../shell/screenshots.sh"
+source "$(dirname "$0")/../shell/tool_session.sh"
+start_tool_session qvxconv_driver Quarv.EXE QuarvConv.EXE
 
 run prepare "$(windows_path "$data")" || status=1
 (cd "$data" && "$emulator" "$app/Quarv.EXE" clip.avi clip.qvx /d60000) || fail "Quarv.EXE did not compress"
