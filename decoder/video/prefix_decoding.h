@@ -17,6 +17,12 @@ struct PrefixDecodeTable {
 // codes must be a complete prefix code (as every table and map yields).
 void BuildPrefixDecodeTable(const SymbolCodes &codes, PrefixDecodeTable *table);
 
+// The same table for code table `table` under `map` (map[k] is the symbol
+// coded at position k). A plane reads 28 headers, so the spread of each code
+// over the 7-bit indices is done once per code table for the process, and a
+// plane's table is only those positions renamed by its map.
+void BuildPrefixDecodeTableFromMap(int table, const uint8_t map[kCodeSymbolCount], PrefixDecodeTable *out);
+
 inline int DecodeSymbol(BitReader *reader, const PrefixDecodeTable &table) {
     FillBits(reader);
     const uint32_t next = PeekBits(reader, kLongestCode);
