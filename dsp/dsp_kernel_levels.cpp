@@ -29,6 +29,7 @@ constexpr KernelMember kMembers[] = {
     {"runCostOfRepeats", SameForm<&DspKernels::runCostOfRepeats>},
     {"startRunThresholdWalk", SameForm<&DspKernels::startRunThresholdWalk>},
     {"stepRunThresholdWalk", SameForm<&DspKernels::stepRunThresholdWalk>},
+    {"translateBytes", SameForm<&DspKernels::translateBytes>},
 };
 
 static_assert(sizeof kMembers / sizeof kMembers[0] == kDspKernelCount, "one entry per member");

@@ -30,6 +30,7 @@ DspKernels PlainKernels() {
     k.runCostOfRepeats = RunCostOfRepeatsPlain;
     k.startRunThresholdWalk = StartRunThresholdWalkPlain;
     k.stepRunThresholdWalk = StepRunThresholdWalkPlain;
+    k.translateBytes = TranslateBytesPlain;
     return k;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "dsp/dsp_kernels.h"
+
 namespace {
 
 // Decoding by code position: what a plane's table holds before its map
@@ -44,7 +46,5 @@ void BuildPrefixDecodeTable(const SymbolCodes &codes, PrefixDecodeTable *table) 
 void BuildPrefixDecodeTableFromMap(int table, const uint8_t map[kCodeSymbolCount], PrefixDecodeTable *out) {
     const PrefixDecodeTable &positions = PositionTables().table[table];
     memcpy(out->length, positions.length, sizeof out->length);
-    for (size_t i = 0; i < sizeof out->symbol; ++i) {
-        out->symbol[i] = map[positions.symbol[i]];
-    }
+    Dsp().translateBytes(map, positions.symbol, out->symbol);
 }

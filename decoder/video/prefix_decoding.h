@@ -5,9 +5,12 @@
 #include <cstdint>
 
 #include "decoder/video/bit_peeking.h"
+#include "dsp/byte_translation.h"
 #include "format/bits/bit_reader.h"
 #include "format/video/code_tables.h"
 #include "format/video/symbol_codes.h"
+
+static_assert(1 << kLongestCode == kTranslatedBytes, "a table's symbols are renamed in one kernel call");
 
 struct PrefixDecodeTable {
     uint8_t symbol[1 << kLongestCode];

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dsp/byte_translation.h"
 #include "dsp/coefficient_group_scan.h"
 #include "dsp/motion_row_search.h"
 #include "dsp/run_cost_of_repeats.h"
@@ -39,6 +40,8 @@ int StepRunThresholdWalkSse2(RunThresholdWalk *walk, int threshold);
 void QuantiseRowSse41(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]);
 void InverseTransformSse41(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out, ptrdiff_t stride);
 int SearchMotionRowSse41(const MotionRow &row, uint32_t *bestSad);
+void TranslateBytesSse41(const uint8_t table[16], const uint8_t indices[kTranslatedBytes],
+                         uint8_t out[kTranslatedBytes]);
 
 // sads[i] = SAD of the block against the reference block at reference + i,
 // 0 <= i < count (1..32); reads reference bytes only before referenceEnd,

@@ -32,6 +32,7 @@ void AddSse41Kernels(DspKernels *k) {
     k->quantiseRow = QuantiseRowSse41;
     k->inverseTransform = InverseTransformSse41;
     k->searchMotionRow = SearchMotionRowSse41;
+    k->translateBytes = TranslateBytesSse41;
 }
 
 #if defined(QUARV_AVX2_KERNELS)

@@ -29,7 +29,8 @@ const char *const kMembers[] = {"quantiseRow",
                                 "chooseRunPattern",
                                 "runCostOfRepeats",
                                 "startRunThresholdWalk",
-                                "stepRunThresholdWalk"};
+                                "stepRunThresholdWalk",
+                                "translateBytes"};
 
 struct ReportLine {
     std::string member, level;
