@@ -51,7 +51,9 @@ struct DspKernels {
     void (*startRunThresholdWalk)(RunThresholdWalk *walk, const uint8_t sequence[kRunWalkLength]);
     int (*stepRunThresholdWalk)(RunThresholdWalk *walk, int threshold);
 
-    // The decoder's prefix tables (byte_translation.h).
+    // The decoder's scaled areas (block_scale.h) and prefix tables
+    // (byte_translation.h).
+    void (*upscale8To16)(const uint8_t block[64], uint8_t *area, ptrdiff_t stride);
     void (*translateBytes)(const uint8_t table[16], const uint8_t indices[kTranslatedBytes],
                            uint8_t out[kTranslatedBytes]);
 };

@@ -5,7 +5,7 @@
 #include "decoder/video/plane_decoder.h"
 #include "dsp/block_copy.h"
 #include "dsp/block_difference.h"
-#include "dsp/block_scale.h"
+#include "dsp/dsp_kernels.h"
 #include "format/video/block_types.h"
 #include "format/video/coefficient_coder.h"
 #include "format/video/inverse_transform.h"
@@ -16,6 +16,9 @@
 #include "format/video/run_patterns.h"
 
 namespace {
+
+// Up to this many bytes a row of a skipped run is copied word by word.
+constexpr size_t kShortRunBytes = 32;
 
 struct Slot {
     PlaneDecodeState *state;
@@ -131,7 +134,7 @@ void DecodeScaled(const Slot &slot, int row, int column) {
     }
     uint8_t half[64];
     DecodeSourceBlock(slot, subType, half);
-    Upscale8To16(half, state->plane + slot.offset, state->width);
+    Dsp().upscale8To16(half, state->plane + slot.offset, state->width);
     state->areaHere[column] = 1;
     state->types[column] = static_cast<uint8_t>(kScaledAreaMark | subType);
     state->types[column + 1] = BLOCK_SCALED;
@@ -175,25 +178,43 @@ void CopyBlockFrom(const Slot &slot, const uint8_t *from) {
     }
 }
 
-// A run of skipped blocks along the row is one copy per pixel row. Returns
-// the slots it covers (at least 1: the skip already taken).
+// The 8 pixel rows of a run of blocks, bytes wide. A run across the whole
+// plane is one stretch of memory; short runs, the most, are copied in words
+// rather than with a call per row.
+void CopyBlockRun(const uint8_t *from, uint8_t *to, ptrdiff_t stride, size_t bytes) {
+    if (bytes == static_cast<size_t>(stride)) {
+        memcpy(to, from, 8 * bytes);
+        return;
+    }
+    if (bytes <= kShortRunBytes) {
+        for (ptrdiff_t at = 0; at < 8 * stride; at += stride) {
+            for (size_t i = 0; i < bytes; i += 8) {
+                memcpy(to + at + i, from + at + i, 8);
+            }
+        }
+        return;
+    }
+    for (ptrdiff_t at = 0; at < 8 * stride; at += stride) {
+        memcpy(to + at, from + at, bytes);
+    }
+}
+
+// A run of skipped blocks along the row. Returns the slots it covers (at
+// least 1: the skip already taken).
 int CopySkipRun(const Slot &slot, int column) {
     PlaneDecodeState *state = slot.state;
     DecodedStream &types = state->streams[STREAM_BLOCK_TYPES];
     const uint32_t room = static_cast<uint32_t>(state->columns - column - 1);
     const uint32_t left = types.count - types.used;
+    const uint32_t most = room < left ? room : left;
     const int32_t *next = types.values + types.used;
     uint32_t more = 0;
-    while (more < room && more < left && next[more] == BLOCK_SKIP) {
+    while (more < most && next[more] == BLOCK_SKIP) {
         ++more;
     }
     types.used += more;
     memset(state->types + column, BLOCK_SKIP, size_t{more} + 1);
-    const size_t bytes = 8 * (size_t{more} + 1);
-    for (int row = 0; row < 8; ++row) {
-        const ptrdiff_t at = slot.offset + row * static_cast<ptrdiff_t>(state->width);
-        memcpy(state->plane + at, state->reference + at, bytes);
-    }
+    CopyBlockRun(state->reference + slot.offset, state->plane + slot.offset, state->width, 8 * (size_t{more} + 1));
     return static_cast<int>(more) + 1;
 }
 

@@ -25,6 +25,7 @@ uint32_t Sad8x8BoundedSse2(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b
 uint32_t Sad8x8ValueSse2(const uint8_t *a, ptrdiff_t stride, uint8_t value);
 uint32_t ReconstructionSadSse2(const uint8_t current[64], const uint8_t prediction[64], const uint8_t difference[64]);
 uint32_t UpscaleErrorSse2(const uint8_t b8[64], const uint8_t a16[256]);
+void Upscale8To16Sse2(const uint8_t block[64], uint8_t *area, ptrdiff_t stride);
 uint32_t RowSumBoundsSse2(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride, int groups,
                           uint32_t limit, uint16_t *bounds);
 // The bounded search with the SSE2 bound and SADs, for processors without

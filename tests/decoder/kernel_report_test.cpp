@@ -30,6 +30,7 @@ const char *const kMembers[] = {"quantiseRow",
                                 "runCostOfRepeats",
                                 "startRunThresholdWalk",
                                 "stepRunThresholdWalk",
+                                "upscale8To16",
                                 "translateBytes"};
 
 struct ReportLine {

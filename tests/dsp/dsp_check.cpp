@@ -451,6 +451,24 @@ void CheckUpscaleError(const DspKernels &form, const DspKernels &plain, CheckLog
     }
 }
 
+// Into an area wider than 16 samples: the samples around the area stay.
+void CheckUpscale8To16(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
+    Random random{18};
+    constexpr ptrdiff_t kStride = 24;
+    for (int trial = 0; trial < 1024; ++trial) {
+        uint8_t block[64], expected[16 * kStride], got[16 * kStride];
+        FillSamples(&random, SampleKindOf(trial), block, 64);
+        FillSamples(&random, SampleKindOf(trial / kSampleKinds), expected, sizeof expected);
+        memcpy(got, expected, sizeof got);
+        plain.upscale8To16(block, expected + 3, kStride);
+        form.upscale8To16(block, got + 3, kStride);
+        if (!Agrees(log, memcmp(expected, got, sizeof got) == 0,
+                    [&] { return Case(trial, Values("block", block, 64)); })) {
+            return;
+        }
+    }
+}
+
 // Indices of every value below 16 (and bytes with high bits set, which the
 // forms ignore alike) into random tables.
 void CheckTranslateBytes(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
@@ -999,6 +1017,16 @@ uint64_t TimeUpscaleError(const DspKernels &form, const BenchInputs &in, long ca
     return sink;
 }
 
+uint64_t TimeUpscale8To16(const DspKernels &form, const BenchInputs &in, long calls) {
+    uint64_t sink = 0;
+    uint8_t area[256];
+    for (long call = 0; call < calls; ++call) {
+        form.upscale8To16(NoiseBlock(in, call), area, 16);
+        sink += area[call % 256];
+    }
+    return sink;
+}
+
 uint64_t TimeTranslateBytes(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
     uint8_t out[kTranslatedBytes];
@@ -1143,6 +1171,7 @@ constexpr Member kMembers[] = {
      SameForm<&DspKernels::startRunThresholdWalk>},
     {"stepRunThresholdWalk", CheckStepRunThresholdWalk, TimeStepRunThresholdWalk,
      SameForm<&DspKernels::stepRunThresholdWalk>},
+    {"upscale8To16", CheckUpscale8To16, TimeUpscale8To16, SameForm<&DspKernels::upscale8To16>},
     {"translateBytes", CheckTranslateBytes, TimeTranslateBytes, SameForm<&DspKernels::translateBytes>},
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dsp/block_sad.h"
+#include "dsp/block_scale.h"
 #include "dsp/byte_translation.h"
 #include "dsp/dsp_kernels.h"
 #include "dsp/row_sum_bound.h"
@@ -68,6 +69,21 @@ TEST(SimdKernels, TranslateBytesMatchesItsReference) {
             std::vector<uint8_t> expected(kTranslatedBytes), got(kTranslatedBytes);
             TranslateBytesPlain(table.data(), indices.data(), expected.data());
             k.translateBytes(table.data(), indices.data(), got.data());
+            ASSERT_EQ(got, expected) << trial;
+        }
+    }
+}
+
+TEST(SimdKernels, Upscale8To16MatchesItsReference) {
+    std::mt19937 rng(816);
+    constexpr ptrdiff_t kStride = 40;
+    for (const DspKernels &k : EveryLevel()) {
+        for (int trial = 0; trial < 200; ++trial) {
+            auto block = Samples(rng, 64, trial % 4);
+            auto expected = Samples(rng, 16 * kStride, (trial / 4) % 4);
+            auto got = expected;
+            Upscale8To16(block.data(), expected.data() + 5, kStride);
+            k.upscale8To16(block.data(), got.data() + 5, kStride);
             ASSERT_EQ(got, expected) << trial;
         }
     }
