@@ -209,6 +209,15 @@ int CopySkipRun(const Slot &slot, int column) {
     const uint32_t most = room < left ? room : left;
     const int32_t *next = types.values + types.used;
     uint32_t more = 0;
+    // Runs are long where skips are many: four types at a time while all are
+    // skips (zero words).
+    static_assert(BLOCK_SKIP == 0, "a skip is a zero word");
+    for (uint64_t words[2]; more + 4 <= most; more += 4) {
+        memcpy(words, next + more, sizeof words);
+        if ((words[0] | words[1]) != 0) {
+            break;
+        }
+    }
     while (more < most && next[more] == BLOCK_SKIP) {
         ++more;
     }
