@@ -17,9 +17,6 @@
 
 namespace {
 
-// Up to this many bytes a row of a skipped run is copied word by word.
-constexpr size_t kShortRunBytes = 32;
-
 struct Slot {
     PlaneDecodeState *state;
     int x;
@@ -164,13 +161,18 @@ void DecodeResidueBlock(const Slot &slot) {
     }
 }
 
-// The decoder moves blocks plane to plane (both of the same stride) without
-// the block buffer the encoder's kernels go through.
-void CopyPlaneBlock(const uint8_t *from, uint8_t *to, ptrdiff_t stride) {
+// The 8 pixel rows of a run of kBytes / 8 blocks: a copy of known size per
+// row, which the compiler does with a move or two in place of a call.
+template <size_t kBytes>
+void CopyShortRun(const uint8_t *from, uint8_t *to, ptrdiff_t stride) {
     for (int row = 0; row < 8; ++row) {
-        memcpy(to + row * stride, from + row * stride, 8);
+        memcpy(to + row * stride, from + row * stride, kBytes);
     }
 }
+
+// The decoder moves blocks plane to plane (both of the same stride) without
+// the block buffer the encoder's kernels go through.
+void CopyPlaneBlock(const uint8_t *from, uint8_t *to, ptrdiff_t stride) { CopyShortRun<8>(from, to, stride); }
 
 void CopyBlockFrom(const Slot &slot, const uint8_t *from) {
     if (from != nullptr) {
@@ -178,20 +180,18 @@ void CopyBlockFrom(const Slot &slot, const uint8_t *from) {
     }
 }
 
-// The 8 pixel rows of a run of blocks, bytes wide. A run across the whole
-// plane is one stretch of memory; short runs, the most, are copied in words
-// rather than with a call per row.
+// The 8 pixel rows of a run of blocks, bytes wide. Short runs are the most;
+// a run across the whole plane is one stretch of memory.
 void CopyBlockRun(const uint8_t *from, uint8_t *to, ptrdiff_t stride, size_t bytes) {
+    switch (bytes) {
+    case 8: CopyShortRun<8>(from, to, stride); return;
+    case 16: CopyShortRun<16>(from, to, stride); return;
+    case 24: CopyShortRun<24>(from, to, stride); return;
+    case 32: CopyShortRun<32>(from, to, stride); return;
+    default: break;
+    }
     if (bytes == static_cast<size_t>(stride)) {
         memcpy(to, from, 8 * bytes);
-        return;
-    }
-    if (bytes <= kShortRunBytes) {
-        for (ptrdiff_t at = 0; at < 8 * stride; at += stride) {
-            for (size_t i = 0; i < bytes; i += 8) {
-                memcpy(to + at + i, from + at + i, 8);
-            }
-        }
         return;
     }
     for (ptrdiff_t at = 0; at < 8 * stride; at += stride) {
