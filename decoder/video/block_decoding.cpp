@@ -162,11 +162,18 @@ void DecodeResidueBlock(const Slot &slot) {
 }
 
 // The 8 pixel rows of a run of kBytes / 8 blocks: a copy of known size per
-// row, which the compiler does with a move or two in place of a call.
+// row, which the compiler does with a move or two in place of a call. Four
+// rows are written out at a time, as a loop of eight costs as much in
+// counting as in moving.
 template <size_t kBytes>
 void CopyShortRun(const uint8_t *from, uint8_t *to, ptrdiff_t stride) {
-    for (int row = 0; row < 8; ++row) {
-        memcpy(to + row * stride, from + row * stride, kBytes);
+    for (int half = 0; half < 2; ++half) {
+        memcpy(to, from, kBytes);
+        memcpy(to + stride, from + stride, kBytes);
+        memcpy(to + 2 * stride, from + 2 * stride, kBytes);
+        memcpy(to + 3 * stride, from + 3 * stride, kBytes);
+        from += 4 * stride;
+        to += 4 * stride;
     }
 }
 
