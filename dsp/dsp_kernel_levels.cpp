@@ -29,6 +29,8 @@ constexpr KernelMember kMembers[] = {
     {"runCostOfRepeats", SameForm<&DspKernels::runCostOfRepeats>},
     {"startRunThresholdWalk", SameForm<&DspKernels::startRunThresholdWalk>},
     {"stepRunThresholdWalk", SameForm<&DspKernels::stepRunThresholdWalk>},
+    {"upscale8To16", SameForm<&DspKernels::upscale8To16>},
+    {"translateBytes", SameForm<&DspKernels::translateBytes>},
 };
 
 static_assert(sizeof kMembers / sizeof kMembers[0] == kDspKernelCount, "one entry per member");

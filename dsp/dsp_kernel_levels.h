@@ -12,7 +12,7 @@ struct DspKernelLevel {
     DspLevel level;      // the level of the form the table holds for it
 };
 
-constexpr int kDspKernelCount = 16;
+constexpr int kDspKernelCount = 18;
 
 // One entry per member of the table of `chosen`, in the table's order.
 void FindDspKernelLevels(DspLevel chosen, DspKernelLevel levels[kDspKernelCount]);

@@ -1,6 +1,7 @@
 #include "dsp/dsp_kernels.h"
 
 #include "dsp/block_sad.h"
+#include "dsp/block_scale.h"
 #include "dsp/forward_transform_8x8.h"
 #include "dsp/inverse_transform_8x8.h"
 #include "dsp/quantise_row.h"
@@ -30,6 +31,8 @@ DspKernels PlainKernels() {
     k.runCostOfRepeats = RunCostOfRepeatsPlain;
     k.startRunThresholdWalk = StartRunThresholdWalkPlain;
     k.stepRunThresholdWalk = StepRunThresholdWalkPlain;
+    k.upscale8To16 = Upscale8To16;
+    k.translateBytes = TranslateBytesPlain;
     return k;
 }
 

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dsp/byte_translation.h"
 #include "dsp/coefficient_group_scan.h"
 #include "dsp/dsp_level.h"
 #include "dsp/motion_row_search.h"
@@ -49,6 +50,12 @@ struct DspKernels {
     // kernel, as its row scans are too many for a call each.
     void (*startRunThresholdWalk)(RunThresholdWalk *walk, const uint8_t sequence[kRunWalkLength]);
     int (*stepRunThresholdWalk)(RunThresholdWalk *walk, int threshold);
+
+    // The decoder's scaled areas (block_scale.h) and prefix tables
+    // (byte_translation.h).
+    void (*upscale8To16)(const uint8_t block[64], uint8_t *area, ptrdiff_t stride);
+    void (*translateBytes)(const uint8_t table[16], const uint8_t indices[kTranslatedBytes],
+                           uint8_t out[kTranslatedBytes]);
 };
 
 // The plain forms with those of every level up to `level` (at most

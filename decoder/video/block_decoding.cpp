@@ -5,7 +5,7 @@
 #include "decoder/video/plane_decoder.h"
 #include "dsp/block_copy.h"
 #include "dsp/block_difference.h"
-#include "dsp/block_scale.h"
+#include "dsp/dsp_kernels.h"
 #include "format/video/block_types.h"
 #include "format/video/coefficient_coder.h"
 #include "format/video/inverse_transform.h"
@@ -131,7 +131,7 @@ void DecodeScaled(const Slot &slot, int row, int column) {
     }
     uint8_t half[64];
     DecodeSourceBlock(slot, subType, half);
-    Upscale8To16(half, state->plane + slot.offset, state->width);
+    Dsp().upscale8To16(half, state->plane + slot.offset, state->width);
     state->areaHere[column] = 1;
     state->types[column] = static_cast<uint8_t>(kScaledAreaMark | subType);
     state->types[column + 1] = BLOCK_SCALED;
@@ -161,13 +161,25 @@ void DecodeResidueBlock(const Slot &slot) {
     }
 }
 
-// The decoder moves blocks plane to plane (both of the same stride) without
-// the block buffer the encoder's kernels go through.
-void CopyPlaneBlock(const uint8_t *from, uint8_t *to, ptrdiff_t stride) {
-    for (int row = 0; row < 8; ++row) {
-        memcpy(to + row * stride, from + row * stride, 8);
+// The 8 pixel rows of a run of kBytes / 8 blocks: a copy of known size per
+// row, which the compiler does with a move or two in place of a call. Four
+// rows are written out at a time, as a loop of eight costs as much in
+// counting as in moving.
+template <size_t kBytes>
+void CopyShortRun(const uint8_t *from, uint8_t *to, ptrdiff_t stride) {
+    for (int half = 0; half < 2; ++half) {
+        memcpy(to, from, kBytes);
+        memcpy(to + stride, from + stride, kBytes);
+        memcpy(to + 2 * stride, from + 2 * stride, kBytes);
+        memcpy(to + 3 * stride, from + 3 * stride, kBytes);
+        from += 4 * stride;
+        to += 4 * stride;
     }
 }
+
+// The decoder moves blocks plane to plane (both of the same stride) without
+// the block buffer the encoder's kernels go through.
+void CopyPlaneBlock(const uint8_t *from, uint8_t *to, ptrdiff_t stride) { CopyShortRun<8>(from, to, stride); }
 
 void CopyBlockFrom(const Slot &slot, const uint8_t *from) {
     if (from != nullptr) {
@@ -175,25 +187,50 @@ void CopyBlockFrom(const Slot &slot, const uint8_t *from) {
     }
 }
 
-// A run of skipped blocks along the row is one copy per pixel row. Returns
-// the slots it covers (at least 1: the skip already taken).
+// The 8 pixel rows of a run of blocks, bytes wide. Short runs are the most;
+// a run across the whole plane is one stretch of memory.
+void CopyBlockRun(const uint8_t *from, uint8_t *to, ptrdiff_t stride, size_t bytes) {
+    switch (bytes) {
+    case 8: CopyShortRun<8>(from, to, stride); return;
+    case 16: CopyShortRun<16>(from, to, stride); return;
+    case 24: CopyShortRun<24>(from, to, stride); return;
+    case 32: CopyShortRun<32>(from, to, stride); return;
+    default: break;
+    }
+    if (bytes == static_cast<size_t>(stride)) {
+        memcpy(to, from, 8 * bytes);
+        return;
+    }
+    for (ptrdiff_t at = 0; at < 8 * stride; at += stride) {
+        memcpy(to + at, from + at, bytes);
+    }
+}
+
+// A run of skipped blocks along the row. Returns the slots it covers (at
+// least 1: the skip already taken).
 int CopySkipRun(const Slot &slot, int column) {
     PlaneDecodeState *state = slot.state;
     DecodedStream &types = state->streams[STREAM_BLOCK_TYPES];
     const uint32_t room = static_cast<uint32_t>(state->columns - column - 1);
     const uint32_t left = types.count - types.used;
+    const uint32_t most = room < left ? room : left;
     const int32_t *next = types.values + types.used;
     uint32_t more = 0;
-    while (more < room && more < left && next[more] == BLOCK_SKIP) {
+    // Runs are long where skips are many: four types at a time while all are
+    // skips (zero words).
+    static_assert(BLOCK_SKIP == 0, "a skip is a zero word");
+    for (uint64_t words[2]; more + 4 <= most; more += 4) {
+        memcpy(words, next + more, sizeof words);
+        if ((words[0] | words[1]) != 0) {
+            break;
+        }
+    }
+    while (more < most && next[more] == BLOCK_SKIP) {
         ++more;
     }
     types.used += more;
     memset(state->types + column, BLOCK_SKIP, size_t{more} + 1);
-    const size_t bytes = 8 * (size_t{more} + 1);
-    for (int row = 0; row < 8; ++row) {
-        const ptrdiff_t at = slot.offset + row * static_cast<ptrdiff_t>(state->width);
-        memcpy(state->plane + at, state->reference + at, bytes);
-    }
+    CopyBlockRun(state->reference + slot.offset, state->plane + slot.offset, state->width, 8 * (size_t{more} + 1));
     return static_cast<int>(more) + 1;
 }
 

@@ -37,20 +37,26 @@ void ReadMergeMap(BitReader *reader, uint8_t map[kCodeSymbolCount]) {
 
 }  // namespace
 
-bool ReadCodeTableHeader(BitReader *reader, SymbolCodes *codes) {
-    const int table = static_cast<int>(GetBits(reader, 4));
-    uint8_t map[kCodeSymbolCount];
+bool ReadCodeTableChoice(BitReader *reader, int *table, uint8_t map[kCodeSymbolCount]) {
+    *table = static_cast<int>(GetBits(reader, 4));
     for (int symbol = 0; symbol < kCodeSymbolCount; ++symbol) {
         map[symbol] = static_cast<uint8_t>(symbol);
     }
-    if (table != 0) {
-        if (GetBit(reader) != 0) {
-            if (!ReadExplicitMap(reader, map)) {
-                return false;
-            }
-        } else {
-            ReadMergeMap(reader, map);
-        }
+    if (*table == 0) {
+        return true;
+    }
+    if (GetBit(reader) != 0) {
+        return ReadExplicitMap(reader, map);
+    }
+    ReadMergeMap(reader, map);
+    return true;
+}
+
+bool ReadCodeTableHeader(BitReader *reader, SymbolCodes *codes) {
+    int table = 0;
+    uint8_t map[kCodeSymbolCount];
+    if (!ReadCodeTableChoice(reader, &table, map)) {
+        return false;
     }
     BuildSymbolCodes(table, map, codes);
     return true;

@@ -7,3 +7,7 @@
 
 // False when the header is not a valid description (a symbol listed twice).
 bool ReadCodeTableHeader(BitReader *reader, SymbolCodes *codes);
+
+// The header as it stands in the payload: the table index (0..15) and the
+// symbol of each code position. False as above.
+bool ReadCodeTableChoice(BitReader *reader, int *table, uint8_t map[kCodeSymbolCount]);

@@ -35,11 +35,12 @@ void SetUpStreams(PlaneDecodeState *state, int32_t *storage) {
 // A header that names a symbol twice leaves no codes: building a table from
 // them would index it with lengths the code tables never have.
 bool ReadPlaneTable(BitReader *reader, PrefixDecodeTable *table) {
-    SymbolCodes codes;
-    if (!ReadCodeTableHeader(reader, &codes)) {
+    int codeTable = 0;
+    uint8_t map[kCodeSymbolCount];
+    if (!ReadCodeTableChoice(reader, &codeTable, map)) {
         return false;
     }
-    BuildPrefixDecodeTable(codes, table);
+    BuildPrefixDecodeTableFromMap(codeTable, map, table);
     return true;
 }
 

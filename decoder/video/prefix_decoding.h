@@ -5,9 +5,12 @@
 #include <cstdint>
 
 #include "decoder/video/bit_peeking.h"
+#include "dsp/byte_translation.h"
 #include "format/bits/bit_reader.h"
 #include "format/video/code_tables.h"
 #include "format/video/symbol_codes.h"
+
+static_assert(1 << kLongestCode == kTranslatedBytes, "a table's symbols are renamed in one kernel call");
 
 struct PrefixDecodeTable {
     uint8_t symbol[1 << kLongestCode];
@@ -16,6 +19,12 @@ struct PrefixDecodeTable {
 
 // codes must be a complete prefix code (as every table and map yields).
 void BuildPrefixDecodeTable(const SymbolCodes &codes, PrefixDecodeTable *table);
+
+// The same table for code table `table` under `map` (map[k] is the symbol
+// coded at position k). A plane reads 28 headers, so the spread of each code
+// over the 7-bit indices is done once per code table for the process, and a
+// plane's table is only those positions renamed by its map.
+void BuildPrefixDecodeTableFromMap(int table, const uint8_t map[kCodeSymbolCount], PrefixDecodeTable *out);
 
 inline int DecodeSymbol(BitReader *reader, const PrefixDecodeTable &table) {
     FillBits(reader);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dsp/byte_translation.h"
 #include "dsp/coefficient_group_scan.h"
 #include "dsp/motion_row_search.h"
 #include "dsp/run_cost_of_repeats.h"
@@ -24,6 +25,7 @@ uint32_t Sad8x8BoundedSse2(const uint8_t *a, ptrdiff_t strideA, const uint8_t *b
 uint32_t Sad8x8ValueSse2(const uint8_t *a, ptrdiff_t stride, uint8_t value);
 uint32_t ReconstructionSadSse2(const uint8_t current[64], const uint8_t prediction[64], const uint8_t difference[64]);
 uint32_t UpscaleErrorSse2(const uint8_t b8[64], const uint8_t a16[256]);
+void Upscale8To16Sse2(const uint8_t block[64], uint8_t *area, ptrdiff_t stride);
 uint32_t RowSumBoundsSse2(const uint16_t blockRowSums[8], const uint16_t *windowRowSums, ptrdiff_t stride, int groups,
                           uint32_t limit, uint16_t *bounds);
 // The bounded search with the SSE2 bound and SADs, for processors without
@@ -39,6 +41,8 @@ int StepRunThresholdWalkSse2(RunThresholdWalk *walk, int threshold);
 void QuantiseRowSse41(const int32_t row[64], const int32_t coefficients[64], int16_t quantised[64]);
 void InverseTransformSse41(const int16_t quantised[64], const int32_t dequant[64], uint8_t *out, ptrdiff_t stride);
 int SearchMotionRowSse41(const MotionRow &row, uint32_t *bestSad);
+void TranslateBytesSse41(const uint8_t table[16], const uint8_t indices[kTranslatedBytes],
+                         uint8_t out[kTranslatedBytes]);
 
 // sads[i] = SAD of the block against the reference block at reference + i,
 // 0 <= i < count (1..32); reads reference bytes only before referenceEnd,

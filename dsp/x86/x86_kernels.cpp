@@ -17,6 +17,7 @@ void AddSse2Kernels(DspKernels *k) {
     k->sad8x8Value = Sad8x8ValueSse2;
     k->reconstructionSad = ReconstructionSadSse2;
     k->upscaleError = UpscaleErrorSse2;
+    k->upscale8To16 = Upscale8To16Sse2;
     k->rowSumBounds = RowSumBoundsSse2;
     k->searchMotionRow = SearchMotionRowSse2;
     k->chooseRunPattern = ChooseRunPatternSse2;
@@ -32,6 +33,7 @@ void AddSse41Kernels(DspKernels *k) {
     k->quantiseRow = QuantiseRowSse41;
     k->inverseTransform = InverseTransformSse41;
     k->searchMotionRow = SearchMotionRowSse41;
+    k->translateBytes = TranslateBytesSse41;
 }
 
 #if defined(QUARV_AVX2_KERNELS)

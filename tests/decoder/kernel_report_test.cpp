@@ -29,7 +29,9 @@ const char *const kMembers[] = {"quantiseRow",
                                 "chooseRunPattern",
                                 "runCostOfRepeats",
                                 "startRunThresholdWalk",
-                                "stepRunThresholdWalk"};
+                                "stepRunThresholdWalk",
+                                "upscale8To16",
+                                "translateBytes"};
 
 struct ReportLine {
     std::string member, level;

@@ -75,4 +75,31 @@ TEST(PrefixDecoding, TableReadsMatchBitByBitReads) {
     }
 }
 
+// The tables renamed from the per-code-table spread are the tables spread
+// from the renamed codes, for every code table under the identity, the
+// reversed and random maps.
+TEST(PrefixDecoding, TablesFromMapsMatchTablesFromCodes) {
+    std::mt19937 rng(28);
+    for (int table = 0; table < kCodeTableCount; ++table) {
+        uint8_t map[kCodeSymbolCount];
+        std::iota(map, map + kCodeSymbolCount, 0);
+        for (int trial = 0; trial < 12; ++trial) {
+            if (trial == 1) {
+                std::reverse(map, map + kCodeSymbolCount);
+            } else if (trial > 1) {
+                std::shuffle(map, map + kCodeSymbolCount, rng);
+            }
+            SymbolCodes codes;
+            BuildSymbolCodes(table, map, &codes);
+            PrefixDecodeTable expected, fromMap;
+            BuildPrefixDecodeTable(codes, &expected);
+            BuildPrefixDecodeTableFromMap(table, map, &fromMap);
+            ASSERT_TRUE(std::equal(expected.symbol, expected.symbol + sizeof expected.symbol, fromMap.symbol))
+                << table << " " << trial;
+            ASSERT_TRUE(std::equal(expected.length, expected.length + sizeof expected.length, fromMap.length))
+                << table << " " << trial;
+        }
+    }
+}
+
 }  // namespace

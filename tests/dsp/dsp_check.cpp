@@ -8,6 +8,7 @@
 // the Windows one included, can run it as it is. The tables are built by
 // level, never taken from Dsp(), so that every form is checked whatever
 // QUARV_CPU says.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -445,6 +446,44 @@ void CheckUpscaleError(const DspKernels &form, const DspKernels &plain, CheckLog
         const uint32_t got = form.upscaleError(b8, a16);
         if (!Agrees(log, expected == got,
                     [&] { return Case(trial, Values("b8", b8, 64) + " " + Values("a16", a16, 256)); })) {
+            return;
+        }
+    }
+}
+
+// Into an area wider than 16 samples: the samples around the area stay.
+void CheckUpscale8To16(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
+    Random random{18};
+    constexpr ptrdiff_t kStride = 24;
+    for (int trial = 0; trial < 1024; ++trial) {
+        uint8_t block[64], expected[16 * kStride], got[16 * kStride];
+        FillSamples(&random, SampleKindOf(trial), block, 64);
+        FillSamples(&random, SampleKindOf(trial / kSampleKinds), expected, sizeof expected);
+        memcpy(got, expected, sizeof got);
+        plain.upscale8To16(block, expected + 3, kStride);
+        form.upscale8To16(block, got + 3, kStride);
+        if (!Agrees(log, memcmp(expected, got, sizeof got) == 0,
+                    [&] { return Case(trial, Values("block", block, 64)); })) {
+            return;
+        }
+    }
+}
+
+// Indices of every value below 16 (and bytes with high bits set, which the
+// forms ignore alike) into random tables.
+void CheckTranslateBytes(const DspKernels &form, const DspKernels &plain, CheckLog *log) {
+    Random random{17};
+    for (int trial = 0; trial < 1024; ++trial) {
+        uint8_t table[16], indices[kTranslatedBytes], expected[kTranslatedBytes], got[kTranslatedBytes];
+        FillSamples(&random, SampleKindOf(trial), table, 16);
+        for (uint8_t &index : indices) {
+            index = static_cast<uint8_t>(trial % 2 == 0 ? RandomBelow(&random, 16) : NextRandom(&random));
+        }
+        plain.translateBytes(table, indices, expected);
+        form.translateBytes(table, indices, got);
+        if (!Agrees(log, std::equal(expected, expected + kTranslatedBytes, got), [&] {
+                return Case(trial, Values("table", table, 16) + " " + Values("indices", indices, kTranslatedBytes));
+            })) {
             return;
         }
     }
@@ -978,6 +1017,26 @@ uint64_t TimeUpscaleError(const DspKernels &form, const BenchInputs &in, long ca
     return sink;
 }
 
+uint64_t TimeUpscale8To16(const DspKernels &form, const BenchInputs &in, long calls) {
+    uint64_t sink = 0;
+    uint8_t area[256];
+    for (long call = 0; call < calls; ++call) {
+        form.upscale8To16(NoiseBlock(in, call), area, 16);
+        sink += area[call % 256];
+    }
+    return sink;
+}
+
+uint64_t TimeTranslateBytes(const DspKernels &form, const BenchInputs &in, long calls) {
+    uint64_t sink = 0;
+    uint8_t out[kTranslatedBytes];
+    for (long call = 0; call < calls; ++call) {
+        form.translateBytes(NoiseBlock(in, call), &in.blocks[static_cast<size_t>(call % (kBenchBlocks - 1) * 64)], out);
+        sink += out[call % kTranslatedBytes];
+    }
+    return sink;
+}
+
 // One row of a motion search: 32 offsets in 4 groups.
 uint64_t TimeRowSumBounds(const DspKernels &form, const BenchInputs &in, long calls) {
     uint64_t sink = 0;
@@ -1112,6 +1171,8 @@ constexpr Member kMembers[] = {
      SameForm<&DspKernels::startRunThresholdWalk>},
     {"stepRunThresholdWalk", CheckStepRunThresholdWalk, TimeStepRunThresholdWalk,
      SameForm<&DspKernels::stepRunThresholdWalk>},
+    {"upscale8To16", CheckUpscale8To16, TimeUpscale8To16, SameForm<&DspKernels::upscale8To16>},
+    {"translateBytes", CheckTranslateBytes, TimeTranslateBytes, SameForm<&DspKernels::translateBytes>},
 };
 
 // A member added to the table without a line here would go unchecked.

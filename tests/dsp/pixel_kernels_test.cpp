@@ -40,6 +40,24 @@ TEST(BlockCopy, CopiesAndStoresEightRowsOfEight) {
     }
 }
 
+// The sum is taken eight bytes to a word: every pair of bytes at every place
+// of the block, with no carry into the neighbours.
+TEST(BlockDifference, AddingIsModulo256ForEveryPairAtEveryPlace) {
+    uint8_t prediction[64], difference[64], out[64];
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            for (int i = 0; i < 64; ++i) {
+                prediction[i] = static_cast<uint8_t>(a + i);
+                difference[i] = static_cast<uint8_t>(b + 3 * i);
+            }
+            AddBlockDifference(prediction, 8, difference, 8, out, 8);
+            for (int i = 0; i < 64; ++i) {
+                ASSERT_EQ(out[i], static_cast<uint8_t>(prediction[i] + difference[i])) << a << " " << b << " " << i;
+            }
+        }
+    }
+}
+
 TEST(BlockDifference, WrapsModulo256AndAddingBackRestores) {
     uint8_t current[64], reference[64], difference[64], restored[64];
     std::fill(current, current + 64, uint8_t{5});

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "dsp/block_sad.h"
+#include "dsp/block_scale.h"
+#include "dsp/byte_translation.h"
 #include "dsp/dsp_kernels.h"
 #include "dsp/row_sum_bound.h"
 #include "dsp/upscale_error.h"
@@ -49,6 +51,40 @@ TEST(SimdKernels, SadFormsMatchTheirReferences) {
         for (uint32_t bound : {0u, exact / 3, exact - (exact > 0), exact, exact + 1, 134217727u}) {
             ASSERT_EQ(k.sad8x8Bounded(a.data(), strideA, b.data(), strideB, bound),
                       Sad8x8BoundedPlain(a.data(), strideA, b.data(), strideB, bound));
+        }
+    }
+}
+
+// Every index below 16 at every place, and bytes with high bits, which the
+// forms ignore alike.
+TEST(SimdKernels, TranslateBytesMatchesItsReference) {
+    std::mt19937 rng(128);
+    for (const DspKernels &k : EveryLevel()) {
+        for (int trial = 0; trial < 200; ++trial) {
+            auto table = Samples(rng, 16, trial % 4);
+            std::vector<uint8_t> indices(kTranslatedBytes);
+            for (size_t i = 0; i < indices.size(); ++i) {
+                indices[i] = static_cast<uint8_t>(trial % 2 == 0 ? (i + static_cast<size_t>(trial)) % 16 : rng());
+            }
+            std::vector<uint8_t> expected(kTranslatedBytes), got(kTranslatedBytes);
+            TranslateBytesPlain(table.data(), indices.data(), expected.data());
+            k.translateBytes(table.data(), indices.data(), got.data());
+            ASSERT_EQ(got, expected) << trial;
+        }
+    }
+}
+
+TEST(SimdKernels, Upscale8To16MatchesItsReference) {
+    std::mt19937 rng(816);
+    constexpr ptrdiff_t kStride = 40;
+    for (const DspKernels &k : EveryLevel()) {
+        for (int trial = 0; trial < 200; ++trial) {
+            auto block = Samples(rng, 64, trial % 4);
+            auto expected = Samples(rng, 16 * kStride, (trial / 4) % 4);
+            auto got = expected;
+            Upscale8To16(block.data(), expected.data() + 5, kStride);
+            k.upscale8To16(block.data(), got.data() + 5, kStride);
+            ASSERT_EQ(got, expected) << trial;
         }
     }
 }

@@ -58,7 +58,7 @@ TEST(SystemText, ListsEveryKernelWithItsInstructionSet) {
         snprintf(row, sizeof row, "\n  %-27s %s\n", member.c_str(), level.c_str());
         EXPECT_TRUE(Has(text, row)) << row << " missing from\n" << text;
     }
-    EXPECT_EQ(lines, 16u);
+    EXPECT_EQ(lines, 18u);
 }
 
 TEST(SystemFacts, ReadsThisMachinesMemoryAndFolder) {
