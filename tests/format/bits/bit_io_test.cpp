@@ -9,6 +9,7 @@
 #include "format/bits/bit_length.h"
 #include "format/bits/bit_reader.h"
 #include "format/bits/bit_writer.h"
+#include "format/bits/local_bits.h"
 
 namespace {
 
@@ -157,6 +158,51 @@ TEST(BitReader, EmptyBufferReadsZeros) {
     EXPECT_FALSE(reader.overrun);
     EXPECT_EQ(GetBits(&reader, 17), 0u);
     EXPECT_TRUE(reader.overrun);
+}
+
+// Fields [open, close) read through LocalBits, the rest through the reader:
+// every value, and the reader's position and overrun flag at the close and at
+// the end, as a reader alone gives them. The buffer is cut short of the
+// fields so the later cases read past its end, inside the walk or after it.
+TEST(LocalBits, ReadsAsTheReaderAndHandsBackItsPlace) {
+    std::mt19937 rng(99);
+    const std::vector<Field> fields = RandomFields(rng, 400);
+    std::vector<uint8_t> buffer(400 * 4 + 4);
+    BitWriter writer;
+    BitWriterInit(&writer, buffer.data(), buffer.size());
+    for (const Field &f : fields) {
+        PutBits(&writer, f.value, f.count);
+    }
+    const size_t written = BitWriterFinish(&writer);
+    const struct {
+        size_t open, close, bytes;
+    } cases[] = {{0, 400, written},       {0, 0, written},         {37, 38, written}, {5, 250, written},
+                 {100, 400, written / 2}, {300, 390, written / 2}, {0, 400, 3},       {1, 2, 0}};
+    for (const auto &c : cases) {
+        BitReader alone;
+        BitReaderInit(&alone, buffer.data(), c.bytes);
+        BitReader mixed;
+        BitReaderInit(&mixed, buffer.data(), c.bytes);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const uint32_t expected = GetBits(&alone, fields[i].count);
+            if (i < c.open || i >= c.close) {
+                ASSERT_EQ(GetBits(&mixed, fields[i].count), expected) << i;
+                continue;
+            }
+            LocalBits bits = OpenLocalBits(mixed);
+            for (; i < c.close; ++i) {
+                ASSERT_EQ(TakeBits(&bits, fields[i].count), i == c.open ? expected : GetBits(&alone, fields[i].count))
+                    << i;
+            }
+            --i;
+            CloseLocalBits(bits, &mixed);
+            ASSERT_EQ(BitReaderPosition(&mixed), BitReaderPosition(&alone)) << c.open << " " << c.close;
+            ASSERT_EQ(mixed.overrun, alone.overrun) << c.open << " " << c.close;
+        }
+        EXPECT_EQ(BitReaderPosition(&mixed), BitReaderPosition(&alone));
+        EXPECT_EQ(mixed.overrun, alone.overrun);
+        EXPECT_EQ(alone.overrun, c.bytes < written) << c.open << " " << c.close;
+    }
 }
 
 TEST(CopyBits, PlacesAnyStringAtAnyOffset) {
