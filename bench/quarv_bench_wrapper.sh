@@ -13,7 +13,12 @@
 # (default: build-perf beside this folder); QUARV_SPEED, when set, the
 # encoder's speed level (quarv --speed).
 set -euo pipefail
-HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# The folder by expansion, not by $(dirname ...): a decode of a short clip is
+# timed with this script's start-up, and each command substitution forks.
+case ${BASH_SOURCE[0]} in
+*/*) HERE=${BASH_SOURCE[0]%/*} ;;
+*) HERE=. ;;
+esac
 BUILD="${QUARV_BUILD:-$HERE/../build-perf}"
 QUARV="$BUILD/tools/quarv/quarv"
 QVXDEC="$BUILD/tools/qvxdec/qvxdec"

@@ -1,6 +1,7 @@
 #include "decoder/video/block_decoding.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "decoder/video/plane_decoder.h"
 #include "dsp/block_copy.h"
@@ -179,7 +180,20 @@ void CopyShortRun(const uint8_t *from, uint8_t *to, ptrdiff_t stride) {
 
 // The decoder moves blocks plane to plane (both of the same stride) without
 // the block buffer the encoder's kernels go through.
-void CopyPlaneBlock(const uint8_t *from, uint8_t *to, ptrdiff_t stride) { CopyShortRun<8>(from, to, stride); }
+// Four rows of a block, the last at three strides (counted once per block):
+// every row's place is then one address form, with no pointer stepping.
+inline void CopyFourRows(const uint8_t *from, uint8_t *to, ptrdiff_t stride, ptrdiff_t threeStrides) {
+    memcpy(to, from, 8);
+    memcpy(to + stride, from + stride, 8);
+    memcpy(to + 2 * stride, from + 2 * stride, 8);
+    memcpy(to + threeStrides, from + threeStrides, 8);
+}
+
+void CopyPlaneBlock(const uint8_t *from, uint8_t *to, ptrdiff_t stride) {
+    const ptrdiff_t threeStrides = 3 * stride;
+    CopyFourRows(from, to, stride, threeStrides);
+    CopyFourRows(from + 4 * stride, to + 4 * stride, stride, threeStrides);
+}
 
 void CopyBlockFrom(const Slot &slot, const uint8_t *from) {
     if (from != nullptr) {
@@ -267,26 +281,47 @@ int DecodeSlot(PlaneDecodeState *state, int row, int column) {
 
 namespace {
 
-// A motion block whose offsets are at hand and keep it inside the reference:
-// copied here, false otherwise (nothing taken; DecodeSlot then says why).
-bool CopyMotionBlock(PlaneDecodeState *state, int row, int column) {
+uint32_t ValuesLeft(const DecodedStream &stream) { return stream.count - stream.used; }
+
+// The motion blocks from column on whose offsets are at hand and keep them
+// inside the reference, copied. Returns the column after them; the block
+// there is left to DecodeSlot, which also says why a motion block stopped
+// the run (nothing of it taken). The run's length is bounded once, by the
+// row and by every stream it takes from, so each block checks only its type
+// and its place.
+int CopyMotionRun(PlaneDecodeState *state, int row, int column) {
+    DecodedStream &types = state->streams[STREAM_BLOCK_TYPES];
     DecodedStream &xs = state->streams[STREAM_X_OFFSETS];
     DecodedStream &ys = state->streams[STREAM_Y_OFFSETS];
-    if (xs.used >= xs.count || ys.used >= ys.count) {
-        return false;
+    uint32_t most = static_cast<uint32_t>(state->columns - column);
+    for (uint32_t left : {ValuesLeft(types), ValuesLeft(xs), ValuesLeft(ys)}) {
+        most = left < most ? left : most;
     }
-    const int x = column * 8 + xs.values[xs.used];
-    const int y = row * 8 + ys.values[ys.used];
-    if (x < 0 || y < 0 || x > state->width - 8 || y > state->height - 8) {
-        return false;
-    }
-    ++xs.used;
-    ++ys.used;
-    ++state->streams[STREAM_BLOCK_TYPES].used;
-    state->types[column] = BLOCK_MOTION;
+    const int32_t *type = types.values + types.used;
+    const int32_t *dx = xs.values + xs.used;
+    const int32_t *dy = ys.values + ys.used;
     const ptrdiff_t stride = state->width;
-    CopyPlaneBlock(state->reference + y * stride + x, state->plane + row * 8 * stride + column * 8, stride);
-    return true;
+    const uint32_t xMost = static_cast<uint32_t>(state->width - 8);
+    const uint32_t yMost = static_cast<uint32_t>(state->height - 8);
+    const uint32_t y0 = static_cast<uint32_t>(row * 8);
+    const uint8_t *reference = state->reference;
+    uint8_t *typeRow = state->types + column;
+    uint8_t *to = state->plane + row * 8 * stride + column * 8;
+    uint32_t n = 0;
+    for (; n < most && type[n] == BLOCK_MOTION; ++n) {
+        // Unsigned, a place left of or above the plane is past the most too.
+        const uint32_t x = static_cast<uint32_t>(column) * 8 + n * 8 + static_cast<uint32_t>(dx[n]);
+        const uint32_t y = y0 + static_cast<uint32_t>(dy[n]);
+        if (x > xMost || y > yMost) {
+            break;
+        }
+        typeRow[n] = BLOCK_MOTION;
+        CopyPlaneBlock(reference + y * stride + x, to + 8 * n, stride);
+    }
+    types.used += n;
+    xs.used += n;
+    ys.used += n;
+    return column + static_cast<int>(n);
 }
 
 }  // namespace
@@ -294,12 +329,15 @@ bool CopyMotionBlock(PlaneDecodeState *state, int row, int column) {
 void DecodeBlockRow(PlaneDecodeState *state, int row) {
     const DecodedStream &types = state->streams[STREAM_BLOCK_TYPES];
     for (int column = 0; column < state->columns && !state->damaged;) {
-        // Skipped and moved blocks make most of a moving picture: they are
-        // handled without the general slot's set-up.
-        if (types.used < types.count && types.values[types.used] == BLOCK_MOTION &&
-            CopyMotionBlock(state, row, column)) {
-            ++column;
-            continue;
+        // Moved blocks make most of a moving picture: their runs are copied
+        // without the general slot's set-up. The run's own set-up is only
+        // paid where one starts, as at low rates they are short among skips.
+        if (types.used < types.count && types.values[types.used] == BLOCK_MOTION) {
+            const int after = CopyMotionRun(state, row, column);
+            if (after != column) {
+                column = after;
+                continue;
+            }
         }
         column += DecodeSlot(state, row, column);
     }

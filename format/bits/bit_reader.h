@@ -26,20 +26,23 @@ struct BitReader {
 // partial word is read as if padded with zero bytes).
 void BitReaderInit(BitReader *reader, const void *data, size_t bytes);
 
-inline uint32_t BitReaderFetchWord(BitReader *reader) {
-    const ptrdiff_t available = reader->end - reader->next;
+// The word at *next (zero bytes past end), and *next moved past it.
+inline uint32_t FetchWordBefore(const uint8_t **next, const uint8_t *end) {
+    const ptrdiff_t available = end - *next;
     uint32_t word = 0;
     if (available >= 4) {
-        word = LoadLe32(reader->next);
-        reader->next += 4;
+        word = LoadLe32(*next);
+        *next += 4;
         return word;
     }
     for (ptrdiff_t i = 0; i < available; ++i) {
-        word |= static_cast<uint32_t>(reader->next[i]) << (8 * i);
+        word |= static_cast<uint32_t>((*next)[i]) << (8 * i);
     }
-    reader->next = reader->end;
+    *next = end;
     return word;
 }
+
+inline uint32_t BitReaderFetchWord(BitReader *reader) { return FetchWordBefore(&reader->next, reader->end); }
 
 // Reads count bits (0..32); the first bit read is bit 0 of the result.
 inline uint32_t GetBits(BitReader *reader, int count) {

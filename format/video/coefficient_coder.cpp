@@ -1,5 +1,6 @@
 #include "format/video/coefficient_coder.h"
 
+#include "format/bits/local_bits.h"
 #include "format/video/coef_scan.h"
 #include "format/video/coefficient_groups.h"
 #include "format/video/significance_list.h"
@@ -27,15 +28,15 @@ void ScanCoefficients(const int16_t coefficients[64], significance::ScanBlock *b
 
 struct CoefficientDecoderIo {
     significance::DecoderMaxima maxima;
-    BitReader *reader;
+    LocalBits bits;
     int16_t *coefficients;
 
-    bool EntryFlag(uint16_t, int) { return GetBit(reader) != 0; }
-    bool PositionFlag(int, int) { return GetBit(reader) == 0; }
+    bool EntryFlag(uint16_t, int) { return TakeBit(&bits) != 0; }
+    bool PositionFlag(int, int) { return TakeBit(&bits) == 0; }
     bool Significant(int k, int plane) {
         const uint32_t leadingOne = 1u << (plane - 1);
-        const int magnitude = static_cast<int>(leadingOne | GetBits(reader, plane - 1));
-        const bool negative = GetBit(reader) != 0;
+        const int magnitude = static_cast<int>(leadingOne | TakeBits(&bits, plane - 1));
+        const bool negative = TakeBit(&bits) != 0;
         coefficients[kCoefScan[k]] = static_cast<int16_t>(negative ? -magnitude : magnitude);
         return true;
     }
@@ -65,11 +66,12 @@ void DecodeCoefficients(BitReader *reader, int16_t coefficients[64]) {
     for (int i = 1; i < 64; ++i) {
         coefficients[i] = 0;
     }
-    const int planes = static_cast<int>(GetBits(reader, 4));
-    CoefficientDecoderIo io{{}, reader, coefficients};
+    CoefficientDecoderIo io{{}, OpenLocalBits(*reader), coefficients};
+    const int planes = static_cast<int>(TakeBits(&io.bits, 4));
     significance::List list;
     significance::ListInitCoefficients(&list, io);
     for (int plane = planes; plane >= 1; --plane) {
         significance::WalkPlane(&list, io, plane);
     }
+    CloseLocalBits(io.bits, reader);
 }

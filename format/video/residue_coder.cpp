@@ -1,5 +1,6 @@
 #include "format/video/residue_coder.h"
 
+#include "format/bits/local_bits.h"
 #include "format/video/coef_scan.h"
 #include "format/video/significance_list.h"
 
@@ -27,18 +28,18 @@ struct ResidueEncoderIo {
 
 struct ResidueDecoderIo {
     significance::DecoderMaxima maxima;
-    BitReader *reader;
+    LocalBits bits;
     SignificantOrder order;
     uint16_t magnitude[64];  // by scan position
     uint8_t negative[64];
     int events;
     int eventLimit;
 
-    bool EntryFlag(uint16_t, int) { return GetBit(reader) != 0; }
-    bool PositionFlag(int, int) { return GetBit(reader) == 0; }
+    bool EntryFlag(uint16_t, int) { return TakeBit(&bits) != 0; }
+    bool PositionFlag(int, int) { return TakeBit(&bits) == 0; }
     // Returns false once the event limit is passed: the decoder stops there.
     bool Significant(int k, int plane) {
-        negative[k] = static_cast<uint8_t>(GetBit(reader));
+        negative[k] = static_cast<uint8_t>(TakeBit(&bits));
         magnitude[k] = static_cast<uint16_t>(1u << (plane - 1));
         order.positions[order.count++] = static_cast<uint8_t>(k);
         return ++events <= eventLimit;
@@ -50,7 +51,7 @@ struct ResidueDecoderIo {
 bool DecodeRefinement(ResidueDecoderIo *io, uint16_t mask) {
     const int earlier = io->order.count;
     for (int i = 0; i < earlier; ++i) {
-        if (GetBit(io->reader) != 0) {
+        if (TakeBit(&io->bits) != 0) {
             io->magnitude[io->order.positions[i]] = static_cast<uint16_t>(io->magnitude[io->order.positions[i]] + mask);
             if (++io->events > io->eventLimit) {
                 return false;
@@ -83,8 +84,8 @@ void CodeResidue(const uint8_t differences[64], BitWriter *writer) {
 
 size_t DecodeResidue(BitReader *reader, int eventLimit, uint8_t differences[64]) {
     const size_t startPosition = BitReaderPosition(reader);
-    ResidueDecoderIo io{{}, reader, {{}, 0}, {}, {}, 0, eventLimit};
-    const int planes = static_cast<int>(GetBits(reader, 3)) + 1;
+    ResidueDecoderIo io{{}, OpenLocalBits(*reader), {{}, 0}, {}, {}, 0, eventLimit};
+    const int planes = static_cast<int>(TakeBits(&io.bits, 3)) + 1;
     significance::List list;
     significance::ListInitResidue(&list, io);
     for (int plane = planes; plane >= 1; --plane) {
@@ -93,6 +94,7 @@ size_t DecodeResidue(BitReader *reader, int eventLimit, uint8_t differences[64])
             break;
         }
     }
+    CloseLocalBits(io.bits, reader);
     for (int k = 0; k < 64; ++k) {
         const int magnitude = io.magnitude[k];
         differences[kCoefScan[k]] = static_cast<uint8_t>(io.negative[k] != 0 ? -magnitude : magnitude);

@@ -188,31 +188,27 @@ bool WalkPlane(List *list, Io &io, int plane) {
         uint16_t entry = list->entries[i];
         while ((entry & kRemoved) == 0 && io.EntryFlag(entry, plane)) {
             const int s = EntryPosition(entry);
-            switch (EntryMode(entry)) {
-            case 0:
-                list->entries[i] = entry = MakeEntry(s + 4, 1, io.maxima.SubBlockMax(s));
-                if (!CodeFourPositions(list, io, s, plane)) {
-                    return false;
-                }
-                break;
-            case 1:
+            const int mode = EntryMode(entry);
+            if (mode == 1) {
                 list->entries[i] = entry = MakeEntry(s, 2, io.maxima.GroupMax(s));
                 for (int t = s + 4; t < s + 16; t += 4) {
                     list->entries[list->end++] = MakeEntry(t, 2, io.maxima.GroupMax(t));
                 }
-                break;
-            case 2:
-                list->entries[i] = entry = kRemoved;
-                if (!CodeFourPositions(list, io, s, plane)) {
-                    return false;
-                }
-                break;
-            default:
+                continue;
+            }
+            if (mode == 3) {
                 list->entries[i] = entry = kRemoved;
                 if (!io.Significant(s, plane)) {
                     return false;
                 }
-                break;
+                continue;
+            }
+            // Modes 0 and 2 step their group (a mode-0 entry goes on as the
+            // 16 positions after it); one call of the step for both lets the
+            // compiler put it in line, and a decoder's bits stay in registers.
+            list->entries[i] = entry = mode == 0 ? MakeEntry(s + 4, 1, io.maxima.SubBlockMax(s)) : kRemoved;
+            if (!CodeFourPositions(list, io, s, plane)) {
+                return false;
             }
         }
     }

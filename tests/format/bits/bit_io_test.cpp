@@ -9,6 +9,7 @@
 #include "format/bits/bit_length.h"
 #include "format/bits/bit_reader.h"
 #include "format/bits/bit_writer.h"
+#include "format/bits/local_bits.h"
 
 namespace {
 
@@ -25,6 +26,27 @@ std::vector<Field> RandomFields(std::mt19937 &rng, int n) {
         fields.push_back({value, count});
     }
     return fields;
+}
+
+// n random fields written into a buffer with room for them.
+struct WrittenFields {
+    std::vector<Field> fields;
+    std::vector<uint8_t> buffer;
+    size_t bits;   // as the writer counted them
+    size_t bytes;  // as the writer finished them
+};
+
+WrittenFields WriteRandomFields(uint32_t seed, int n) {
+    std::mt19937 rng(seed);
+    WrittenFields w{RandomFields(rng, n), std::vector<uint8_t>(static_cast<size_t>(n) * 4 + 4), 0, 0};
+    BitWriter writer;
+    BitWriterInit(&writer, w.buffer.data(), w.buffer.size());
+    for (const Field &f : w.fields) {
+        PutBits(&writer, f.value, f.count);
+    }
+    w.bits = BitWriterPosition(&writer);
+    w.bytes = BitWriterFinish(&writer);
+    return w;
 }
 
 TEST(BitLength, CountsSignificantBits) {
@@ -104,23 +126,17 @@ TEST(BitWriter, NeverStoresPastItsBufferAndFlagsTheOverflow) {
 }
 
 TEST(BitReader, ReadsBackRandomFieldsOfEveryWidth) {
-    std::mt19937 rng(1234);
-    const std::vector<Field> fields = RandomFields(rng, 5000);
-    std::vector<uint8_t> buffer(5000 * 4 + 4);
-    BitWriter writer;
-    BitWriterInit(&writer, buffer.data(), buffer.size());
+    const WrittenFields w = WriteRandomFields(1234, 5000);
     size_t bits = 0;
-    for (const Field &f : fields) {
-        PutBits(&writer, f.value, f.count);
+    for (const Field &f : w.fields) {
         bits += static_cast<size_t>(f.count);
     }
-    ASSERT_EQ(BitWriterPosition(&writer), bits);
-    const size_t bytes = BitWriterFinish(&writer);
-    EXPECT_EQ(bytes, (bits + 31) / 32 * 4);
+    ASSERT_EQ(w.bits, bits);
+    EXPECT_EQ(w.bytes, (bits + 31) / 32 * 4);
 
     BitReader reader;
-    BitReaderInit(&reader, buffer.data(), bytes);
-    for (const Field &f : fields) {
+    BitReaderInit(&reader, w.buffer.data(), w.bytes);
+    for (const Field &f : w.fields) {
         ASSERT_EQ(GetBits(&reader, f.count), f.value);
     }
     EXPECT_EQ(BitReaderPosition(&reader), bits);
@@ -157,6 +173,45 @@ TEST(BitReader, EmptyBufferReadsZeros) {
     EXPECT_FALSE(reader.overrun);
     EXPECT_EQ(GetBits(&reader, 17), 0u);
     EXPECT_TRUE(reader.overrun);
+}
+
+// Fields [open, close) read through LocalBits, the rest through the reader:
+// every value, and the reader's position and overrun flag at the close and at
+// the end, as a reader alone gives them. The buffer is cut short of the
+// fields so the later cases read past its end, inside the walk or after it.
+TEST(LocalBits, ReadsAsTheReaderAndHandsBackItsPlace) {
+    const WrittenFields w = WriteRandomFields(99, 400);
+    const std::vector<Field> &fields = w.fields;
+    const size_t written = w.bytes;
+    const struct {
+        size_t open, close, bytes;
+    } cases[] = {{0, 400, written},       {0, 0, written},         {37, 38, written}, {5, 250, written},
+                 {100, 400, written / 2}, {300, 390, written / 2}, {0, 400, 3},       {1, 2, 0}};
+    for (const auto &c : cases) {
+        BitReader alone;
+        BitReaderInit(&alone, w.buffer.data(), c.bytes);
+        BitReader mixed;
+        BitReaderInit(&mixed, w.buffer.data(), c.bytes);
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const uint32_t expected = GetBits(&alone, fields[i].count);
+            if (i < c.open || i >= c.close) {
+                ASSERT_EQ(GetBits(&mixed, fields[i].count), expected) << i;
+                continue;
+            }
+            LocalBits bits = OpenLocalBits(mixed);
+            for (; i < c.close; ++i) {
+                ASSERT_EQ(TakeBits(&bits, fields[i].count), i == c.open ? expected : GetBits(&alone, fields[i].count))
+                    << i;
+            }
+            --i;
+            CloseLocalBits(bits, &mixed);
+            ASSERT_EQ(BitReaderPosition(&mixed), BitReaderPosition(&alone)) << c.open << " " << c.close;
+            ASSERT_EQ(mixed.overrun, alone.overrun) << c.open << " " << c.close;
+        }
+        EXPECT_EQ(BitReaderPosition(&mixed), BitReaderPosition(&alone));
+        EXPECT_EQ(mixed.overrun, alone.overrun);
+        EXPECT_EQ(alone.overrun, c.bytes < written) << c.open << " " << c.close;
+    }
 }
 
 TEST(CopyBits, PlacesAnyStringAtAnyOffset) {
