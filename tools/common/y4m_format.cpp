@@ -90,15 +90,16 @@ const ConversionTables &TablesFor(bool fullRange) {
     return fullRange ? full : studio;
 }
 
-ChromaTerms TermsOf(const ConversionTables &t, uint8_t cr, uint8_t cb) {
-    return ChromaTerms{t.crRed[cr], t.crGreen[cr] + t.cbGreen[cb], t.cbBlue[cb]};
-}
-
-uint32_t PixelOf(const ConversionTables &t, uint8_t y, ChromaTerms chroma) {
-    const int32_t l = t.luma[y];
+// count pixels (1 or 2) of one chroma pair.
+inline void PixelsOf(const ConversionTables &t, const uint8_t *y, uint8_t cr, uint8_t cb, uint32_t *out,
+                     uint32_t count) {
+    const int32_t red = t.crRed[cr], green = t.crGreen[cr] + t.cbGreen[cb], blue = t.cbBlue[cb];
     const uint8_t *clamp = t.clamp - kClampLow;
-    return 0xFF000000u | uint32_t{clamp[(l + chroma.red) >> 16]} << 16 |
-           uint32_t{clamp[(l + chroma.green) >> 16]} << 8 | clamp[(l + chroma.blue) >> 16];
+    for (uint32_t k = 0; k < count; ++k) {
+        const int32_t l = t.luma[y[k]];
+        out[k] = 0xFF000000u | uint32_t{clamp[(l + red) >> 16]} << 16 | uint32_t{clamp[(l + green) >> 16]} << 8 |
+                 clamp[(l + blue) >> 16];
+    }
 }
 }  // namespace
 
@@ -161,14 +162,12 @@ void Y4mFrameToBgra(const Y4mFormat &format, const uint8_t *frame, uint32_t *pix
         const uint8_t *y = luma + size_t{r} * w, *crRow = cr + chromaRow, *cbRow = cb + chromaRow;
         uint32_t *out = pixels + size_t{r} * w;
         if (full) {
-            for (uint32_t c = 0; c < w; ++c) out[c] = PixelOf(tables, y[c], TermsOf(tables, crRow[c], cbRow[c]));
+            for (uint32_t c = 0; c < w; ++c) PixelsOf(tables, y + c, crRow[c], cbRow[c], out + c, 1);
             continue;
         }
         // Each chroma pair serves two pixels of the row (one at an odd end).
-        for (uint32_t c = 0; c < w; c += 2) {
-            const ChromaTerms chroma = TermsOf(tables, crRow[c / 2], cbRow[c / 2]);
-            out[c] = PixelOf(tables, y[c], chroma);
-            if (c + 1 < w) out[c + 1] = PixelOf(tables, y[c + 1], chroma);
-        }
+        const uint32_t whole = w & ~1u;
+        for (uint32_t c = 0; c < whole; c += 2) PixelsOf(tables, y + c, crRow[c / 2], cbRow[c / 2], out + c, 2);
+        if (whole < w) PixelsOf(tables, y + whole, crRow[whole / 2], cbRow[whole / 2], out + whole, 1);
     }
 }
