@@ -5,16 +5,16 @@
 # of it for 2, 8 and 16 threads, one processor against two in wall time, and
 # the peak resident memory of quarv and of vpxenc --good on the same clip.
 #
-#   threads-and-memory.sh BUILD_DIR CLIP_DIR [RUNS] [PARTS]
+#   threads-and-memory.sh BUILD_DIR CLIP_DIR [RUNS] [SECTIONS]
 #
-# PARTS: any of "serial", "wall" and "memory" (default: all three). The
+# SECTIONS: any of "serial", "wall" and "memory" (default: all three). The
 # serial fraction is counted over the first 10 frames of pan640 and 5 of
 # pan1280 (callgrind runs some 50 times slower than the program).
 #
 # CLIP_DIR holds the bench's pan640.y4m and pan1280.y4m. Wall times want an
 # otherwise idle machine; the instruction counts and peak memory do not.
 set -euo pipefail
-build=$1 clips=$2 runs=${3:-3} parts=${4:-serial wall memory}
+build=$1 clips=$2 runs=${3:-3} sections=${4:-serial wall memory}
 quarv="$build/tools/quarv/quarv"
 for tool in valgrind callgrind_annotate vpxenc taskset bc /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "$0: $tool is missing" >&2; exit 2; }
@@ -42,13 +42,13 @@ serial_fraction() { # clip rate frames
 
 amdahl() { echo "1 / ($1 + (1 - $1) / $2)" | bc -l; }
 
-wants() { [[ " $parts " == *" $1 "* ]]; }
+wants() { [[ " $sections " == *" $1 "* ]]; }
 
 if wants serial; then
     echo "## Serial fraction (callgrind, one processor)"
     printf '%-8s %8s %16s %16s %8s %6s %6s %6s\n' clip frames instructions "in fan-out" serial S2 S8 S16
-    for spec in pan640:187500:10 pan1280:468750:5; do
-        IFS=: read -r clip rate frames <<<"$spec"
+    for entry in pan640:187500:10 pan1280:468750:5; do
+        IFS=: read -r clip rate frames <<<"$entry"
         serial_fraction "$clip" "$rate" "$frames" >"$out/counts.txt"
         read -r total parallel <"$out/counts.txt"
         s=$(echo "1 - $parallel / $total" | bc -l)
