@@ -38,31 +38,28 @@ void PadRows(uint8_t *plane, uint32_t stride, uint32_t valid, uint32_t padded) {
     for (uint32_t r = valid; r < padded; ++r) memcpy(plane + r * stride, plane + (valid - 1) * stride, stride);
 }
 
-struct ConvertRows {
-    uint8_t *y0, *y1, *cr, *cb;
-};
+// A row's luma on its own: a loop without edge tests, which the compiler
+// may vectorise.
+void ConvertLumaRow(uint8_t *luma, const uint32_t *row, uint32_t width) {
+    for (uint32_t c = 0; c < width; ++c) luma[c] = Luma(Unpack(row[c]));
+}
 
-// One row pair: four luma samples and one Cr and Cb sample per 2x2 block.
-void ConvertRowPair(const ConvertRows &out, const uint32_t *top, const uint32_t *bottom, bool hasBottom,
-                    uint32_t width) {
-    for (uint32_t c = 0; c < width; c += 2) {
-        bool hasRight = c + 1 < width;
-        uint32_t p00 = top[c], p01 = hasRight ? top[c + 1] : p00;
-        uint32_t p10 = hasBottom ? bottom[c] : p00;
-        uint32_t p11 = hasBottom ? (hasRight ? bottom[c + 1] : p10) : p01;
-        Rgb q00 = Unpack(p00), q01 = Unpack(p01), q10 = Unpack(p10), q11 = Unpack(p11);
-        out.y0[c] = Luma(q00);
-        if (hasRight) out.y0[c + 1] = Luma(q01);
-        if (hasBottom) {
-            out.y1[c] = Luma(q10);
-            if (hasRight) out.y1[c + 1] = Luma(q11);
-        }
-        int32_t sr = q00.r + q01.r + q10.r + q11.r;
-        int32_t sg = q00.g + q01.g + q10.g + q11.g;
-        int32_t sb = q00.b + q01.b + q10.b + q11.b;
-        out.cr[c / 2] = ChromaR(sr, sg, sb);
-        out.cb[c / 2] = ChromaB(sr, sg, sb);
+inline Rgb Sum(Rgb a, Rgb b) { return Rgb{a.r + b.r, a.g + b.g, a.b + b.b}; }
+
+// One Cr and Cb sample per 2x2 block; a block cut by the right or bottom edge
+// repeats its last column or row.
+void ConvertChromaRow(uint8_t *cr, uint8_t *cb, const uint32_t *top, const uint32_t *bottom, uint32_t width) {
+    const uint32_t whole = width & ~1u;
+    for (uint32_t c = 0; c < whole; c += 2) {
+        Rgb s = Sum(Sum(Unpack(top[c]), Unpack(top[c + 1])), Sum(Unpack(bottom[c]), Unpack(bottom[c + 1])));
+        cr[c / 2] = ChromaR(s.r, s.g, s.b);
+        cb[c / 2] = ChromaB(s.r, s.g, s.b);
     }
+    if (whole == width) return;
+    Rgb s = Sum(Unpack(top[whole]), Unpack(bottom[whole]));
+    s = Sum(s, s);
+    cr[whole / 2] = ChromaR(s.r, s.g, s.b);
+    cb[whole / 2] = ChromaB(s.r, s.g, s.b);
 }
 
 // Alpha is the top byte of each pixel, margins repeating the last valid one.
@@ -85,13 +82,18 @@ void ConvertFrame(const PlaneSet &target, const void *pixels, int32_t pitch, uin
     uint8_t *cr = target.planes[PLANE_CR], *cb = target.planes[PLANE_CB];
     for (uint32_t r = 0; r < height; r += 2) {
         bool hasBottom = r + 1 < height;
-        ConvertRows out{luma + r * g.lumaWidth, luma + (r + 1) * g.lumaWidth, cr + (r / 2) * g.chromaWidth,
-                        cb + (r / 2) * g.chromaWidth};
-        ConvertRowPair(out, Row(pixels, pitch, r), hasBottom ? Row(pixels, pitch, r + 1) : nullptr, hasBottom, width);
-        PadRow(out.y0, width, g.lumaWidth);
-        if (hasBottom) PadRow(out.y1, width, g.lumaWidth);
-        PadRow(out.cr, chromaValidWidth, g.chromaWidth);
-        PadRow(out.cb, chromaValidWidth, g.chromaWidth);
+        const uint32_t *top = Row(pixels, pitch, r), *bottom = hasBottom ? Row(pixels, pitch, r + 1) : top;
+        uint8_t *y0 = luma + r * g.lumaWidth, *y1 = y0 + g.lumaWidth;
+        uint8_t *crRow = cr + (r / 2) * g.chromaWidth, *cbRow = cb + (r / 2) * g.chromaWidth;
+        ConvertLumaRow(y0, top, width);
+        PadRow(y0, width, g.lumaWidth);
+        if (hasBottom) {
+            ConvertLumaRow(y1, bottom, width);
+            PadRow(y1, width, g.lumaWidth);
+        }
+        ConvertChromaRow(crRow, cbRow, top, bottom, width);
+        PadRow(crRow, chromaValidWidth, g.chromaWidth);
+        PadRow(cbRow, chromaValidWidth, g.chromaWidth);
     }
     PadRows(luma, g.lumaWidth, height, g.lumaHeight);
     PadRows(cr, g.chromaWidth, chromaValidHeight, g.chromaHeight);

@@ -1,9 +1,12 @@
 // Sequence patterns, Y4M and BMP reading, picture halving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "format/container/container_format.h"
+#include "format/video/ycbcr_to_bgra.h"
 #include "support/temp_dir.h"
 #include "tools/common/bmp_format.h"
 #include "tools/common/frame_source.h"
@@ -143,6 +146,46 @@ TEST(Y4m, FullRangeSamplesAreReadAsFullRange) {
     Y4mFrameToBgra(f, frame, pixels);
     EXPECT_EQ(pixels[0], 0xFF000000u);
     EXPECT_EQ(pixels[1], 0xFF828282u);
+}
+
+// The conversion looks its products and clamps up in tables; here every Y,
+// Cb and Cr of both ranges is held to the products worked out in full.
+uint32_t PlainPixel(bool fullRange, int32_t y, int32_t cr, int32_t cb) {
+    if (!fullRange) return YCbCrToBgra(y, cr, cb, 0xFF);
+    auto clamp = [](int32_t scaled) {
+        int32_t v = (scaled + 32768) >> 16;
+        return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+    };
+    int32_t l = 65536 * y, red = 91881 * (cr - 128), blue = 116130 * (cb - 128);
+    int32_t green = -46802 * (cr - 128) - 22554 * (cb - 128);
+    return 0xFF000000u | clamp(l + red) << 16 | clamp(l + green) << 8 | clamp(l + blue);
+}
+
+TEST(Y4m, EverySampleTripleConvertsAsThePlainProducts) {
+    for (bool fullRange : {false, true}) {
+        Y4mFormat f;
+        f.width = 256, f.height = 256;  // Cb across, Cr down
+        f.chroma = Y4mChroma::C444;
+        f.fullRange = fullRange;
+        std::vector<uint8_t> frame(3 * 256 * 256);
+        for (int i = 0; i < 256 * 256; ++i) {
+            frame[256 * 256 + i] = static_cast<uint8_t>(i & 255);
+            frame[2 * 256 * 256 + i] = static_cast<uint8_t>(i >> 8);
+        }
+        std::vector<uint32_t> pixels(256 * 256);
+        int mismatches = 0;
+        for (int y = 0; y < 256; ++y) {
+            std::fill(frame.begin(), frame.begin() + 256 * 256, static_cast<uint8_t>(y));
+            Y4mFrameToBgra(f, frame.data(), pixels.data());
+            for (int i = 0; i < 256 * 256 && mismatches < 5; ++i) {
+                uint32_t want = PlainPixel(fullRange, y, i >> 8, i & 255);
+                if (pixels[i] == want) continue;
+                ++mismatches;
+                ADD_FAILURE() << (fullRange ? "full" : "studio") << " range Y " << y << " Cr " << (i >> 8) << " Cb "
+                              << (i & 255) << ": " << std::hex << pixels[i] << " instead of " << want;
+            }
+        }
+    }
 }
 
 TEST(Y4m, ChromaServesItsBlock) {

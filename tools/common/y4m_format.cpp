@@ -60,15 +60,46 @@ constexpr RangeTerms kStudioRange{ycbcr::kLumaScale, 16, ycbcr::kCrToRed, ycbcr:
 // 0.344136, 1.772 for the chroma).
 constexpr RangeTerms kFullRange{65536, 0, 91881, 46802, 22554, 116130};
 
-ChromaTerms TermsOf(const RangeTerms &r, int32_t cr, int32_t cb) {
-    return ChromaTerms{r.crToRed * (cr - 128), -r.crToGreen * (cr - 128) - r.cbToGreen * (cb - 128),
-                       r.cbToBlue * (cb - 128)};
+// Every product of a range looked up rather than multiplied, and the clamp
+// of every shifted sum too: reading the input runs on the thread that hands
+// frames to the encoder, so each instruction here is one no other processor
+// can share. The sums are those of ycbcr::Clamp, so the pixels are the same.
+constexpr int32_t kClampLow = -1024;  // the sums stay within +-2^26
+struct ConversionTables {
+    int32_t luma[256];  // with the rounding half of Clamp folded in
+    int32_t crRed[256], crGreen[256], cbGreen[256], cbBlue[256];
+    uint8_t clamp[2 * 1024 + 1];
+};
+
+ConversionTables MakeTables(const RangeTerms &r) {
+    ConversionTables t;
+    for (int32_t v = 0; v < 256; ++v) {
+        t.luma[v] = r.lumaScale * (v - r.lumaOffset) + 32768;
+        t.crRed[v] = r.crToRed * (v - 128);
+        t.crGreen[v] = -r.crToGreen * (v - 128);
+        t.cbGreen[v] = -r.cbToGreen * (v - 128);
+        t.cbBlue[v] = r.cbToBlue * (v - 128);
+    }
+    for (int32_t v = kClampLow; v <= -kClampLow; ++v)
+        t.clamp[v - kClampLow] = static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+    return t;
 }
 
-uint32_t PixelOf(const RangeTerms &r, int32_t y, ChromaTerms chroma) {
-    using ycbcr::Clamp;
-    int32_t l = r.lumaScale * (y - r.lumaOffset);
-    return 0xFF000000u | Clamp(l + chroma.red) << 16 | Clamp(l + chroma.green) << 8 | Clamp(l + chroma.blue);
+const ConversionTables &TablesFor(bool fullRange) {
+    static const ConversionTables studio = MakeTables(kStudioRange), full = MakeTables(kFullRange);
+    return fullRange ? full : studio;
+}
+
+// count pixels (1 or 2) of one chroma pair.
+inline void PixelsOf(const ConversionTables &t, const uint8_t *y, uint8_t cr, uint8_t cb, uint32_t *out,
+                     uint32_t count) {
+    const int32_t red = t.crRed[cr], green = t.crGreen[cr] + t.cbGreen[cb], blue = t.cbBlue[cb];
+    const uint8_t *clamp = t.clamp - kClampLow;
+    for (uint32_t k = 0; k < count; ++k) {
+        const int32_t l = t.luma[y[k]];
+        out[k] = 0xFF000000u | uint32_t{clamp[(l + red) >> 16]} << 16 | uint32_t{clamp[(l + green) >> 16]} << 8 |
+                 clamp[(l + blue) >> 16];
+    }
 }
 }  // namespace
 
@@ -125,20 +156,18 @@ void Y4mFrameToBgra(const Y4mFormat &format, const uint8_t *frame, uint32_t *pix
     const bool full = format.chroma == Y4mChroma::C444;
     const uint32_t cw = full ? w : (w + 1) / 2, ch = full ? h : (h + 1) / 2;
     const uint8_t *luma = frame, *cb = frame + size_t{w} * h, *cr = cb + size_t{cw} * ch;
-    const RangeTerms &range = format.fullRange ? kFullRange : kStudioRange;
+    const ConversionTables &tables = TablesFor(format.fullRange);
     for (uint32_t r = 0; r < h; ++r) {
         const size_t chromaRow = size_t{full ? r : r / 2} * cw;
         const uint8_t *y = luma + size_t{r} * w, *crRow = cr + chromaRow, *cbRow = cb + chromaRow;
         uint32_t *out = pixels + size_t{r} * w;
         if (full) {
-            for (uint32_t c = 0; c < w; ++c) out[c] = PixelOf(range, y[c], TermsOf(range, crRow[c], cbRow[c]));
+            for (uint32_t c = 0; c < w; ++c) PixelsOf(tables, y + c, crRow[c], cbRow[c], out + c, 1);
             continue;
         }
         // Each chroma pair serves two pixels of the row (one at an odd end).
-        for (uint32_t c = 0; c < w; c += 2) {
-            const ChromaTerms chroma = TermsOf(range, crRow[c / 2], cbRow[c / 2]);
-            out[c] = PixelOf(range, y[c], chroma);
-            if (c + 1 < w) out[c + 1] = PixelOf(range, y[c + 1], chroma);
-        }
+        const uint32_t whole = w & ~1u;
+        for (uint32_t c = 0; c < whole; c += 2) PixelsOf(tables, y + c, crRow[c / 2], cbRow[c / 2], out + c, 2);
+        if (whole < w) PixelsOf(tables, y + whole, crRow[whole / 2], cbRow[whole / 2], out + whole, 1);
     }
 }

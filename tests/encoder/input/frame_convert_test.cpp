@@ -114,4 +114,42 @@ TEST(ConvertFrame, WithoutAnAlphaPlaneTheOtherPlanesComeOutTheSame) {
     EXPECT_EQ(without.cb, with.cb);
     EXPECT_EQ(without.alpha, std::vector<uint8_t>(with.alpha.size(), 0xEE));
 }
+
+// The conversion's row loops against the rule written pixel by pixel: luma
+// of each pixel, chroma of the sum of each 2x2 block whose pixels past the
+// right or bottom edge are copies of the last column or row.
+TEST(ConvertFrame, RandomFramesOfEveryEdgeShapeMatchThePixelRule) {
+    auto luma = [](uint32_t p) {
+        int32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        return static_cast<uint8_t>(((67371 * r + 132120 * g + 25690 * b + 131071) >> 18) + 16);
+    };
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    const uint32_t sizes[][2] = {{1, 1}, {2, 2}, {3, 1}, {1, 4}, {13, 7}, {14, 8}, {15, 9}, {16, 3}, {33, 17}};
+    for (const auto &size : sizes) {
+        const uint32_t w = size[0], h = size[1];
+        std::vector<uint32_t> pixels(w * h);
+        for (uint32_t &p : pixels) p = next();
+        Planes p(w, h);
+        ConvertFrame(p.set, pixels.data(), static_cast<int32_t>(w * 4), w, h);
+        auto at = [&](uint32_t r, uint32_t c) { return pixels[(r < h ? r : h - 1) * w + (c < w ? c : w - 1)]; };
+        for (uint32_t r = 0; r < h; ++r)
+            for (uint32_t c = 0; c < w; ++c)
+                ASSERT_EQ(p.Y(r, c), luma(at(r, c))) << w << "x" << h << " " << r << "," << c;
+        for (uint32_t r = 0; r < (h + 1) / 2; ++r)
+            for (uint32_t c = 0; c < (w + 1) / 2; ++c) {
+                int32_t sr = 0, sg = 0, sb = 0;
+                for (uint32_t k = 0; k < 4; ++k) {
+                    uint32_t q = at(2 * r + k / 2, 2 * c + k % 2);
+                    sr += (q >> 16) & 0xFF, sg += (q >> 8) & 0xFF, sb += q & 0xFF;
+                }
+                ASSERT_EQ(p.Cr(r, c),
+                          static_cast<uint8_t>((115081 * sr - 96468 * sg - 18612 * sb + 524287) / 1048576 + 128))
+                    << w << "x" << h << " " << r << "," << c;
+                ASSERT_EQ(p.Cb(r, c),
+                          static_cast<uint8_t>((115081 * sb - 76283 * sg - 38797 * sr + 524287) / 1048576 + 128))
+                    << w << "x" << h << " " << r << "," << c;
+            }
+    }
+}
 }  // namespace
