@@ -15,11 +15,17 @@ namespace {
 int32_t Sad(const uint8_t a[64], const uint8_t b[64]) { return static_cast<int32_t>(Dsp().sad8x8(a, 8, b, 8)); }
 
 // The families that need the previous frame: residue, inter, plain motion.
+// chainResidue: the residue family keeps only its lower chain, the members
+// that can be on the hull (the largest family, so the hull is found from a
+// much shorter list).
 int AppendMotionFamilies(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64],
-                         const PlaneCostModel &model, const SpeedChoices &choices, Candidate *list) {
+                         const PlaneCostModel &model, const SpeedChoices &choices, bool chainResidue, Candidate *list) {
     int n = 0;
     if (choices.residueMembers > 0) {
         n = AppendResidueCandidates(cur, resid, pred, model.motionCost, list, choices.residueMembers);
+        // Each event follows at least one more bit, so the members' costs
+        // rise as the chain needs.
+        n = chainResidue ? KeepLowerChain(list, n) : n;
     }
     n += AppendInterCandidates(cur, resid, pred, model.dcInterCost, model.motionCost, list + n, choices.quantiserStep);
     list[n++] = Candidate{model.motionCost, Sad(cur, pred), 0, BLOCK_MOTION};
@@ -37,10 +43,10 @@ int AppendPictureFamilies(const uint8_t cur[64], const uint8_t sorted[64], const
     return n;
 }
 
-}  // namespace
-
-int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], const uint8_t same[64],
-                    bool keyFrame, const PlaneCostModel &model, Candidate *list, const SpeedChoices &choices) {
+// The full list, in the order that decides ties, before the hull.
+int AppendCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], const uint8_t same[64],
+                     bool keyFrame, const PlaneCostModel &model, const SpeedChoices &choices, bool chainResidue,
+                     Candidate *list) {
     int n = 0;
     if (!keyFrame) {
         const int32_t skipError = Sad(cur, same);
@@ -56,14 +62,35 @@ int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_
         const int32_t fillError = static_cast<int32_t>(Dsp().sad8x8Value(cur, 8, static_cast<uint8_t>(fill)));
         list[n++] = Candidate{model.colorCost, fillError, static_cast<uint16_t>(fill), BLOCK_FILL};
         if (fillError == 0) {
-            return SelectHull(list, n);
+            return n;
         }
         n += AppendPictureFamilies(cur, sorted, model, choices, list + n);
     }
     if (!keyFrame) {
-        n += AppendMotionFamilies(cur, resid, pred, model, choices, list + n);
+        n += AppendMotionFamilies(cur, resid, pred, model, choices, chainResidue, list + n);
     }
     // Raw is exact, so every list ends with an option of error 0.
     list[n++] = Candidate{64 * model.colorCost, 0, 0, BLOCK_RAW};
+    return n;
+}
+
+}  // namespace
+
+int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], const uint8_t same[64],
+                    bool keyFrame, const PlaneCostModel &model, Candidate *list, const SpeedChoices &choices) {
+    const int n = AppendCandidates(cur, resid, pred, same, keyFrame, model, choices, true, list);
+    const int m = SelectHullUnlessTwins(list, n);
+    if (m >= 0) {
+        return m;
+    }
+    // Which of two twins on the hull is kept depends on the places of all
+    // entries, the ones left out too.
+    return BuildCandidatesInFull(cur, resid, pred, same, keyFrame, model, list, choices);
+}
+
+int BuildCandidatesInFull(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64],
+                          const uint8_t same[64], bool keyFrame, const PlaneCostModel &model, Candidate *list,
+                          const SpeedChoices &choices) {
+    const int n = AppendCandidates(cur, resid, pred, same, keyFrame, model, choices, false, list);
     return SelectHull(list, n);
 }
