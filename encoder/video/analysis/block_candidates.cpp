@@ -1,5 +1,7 @@
 #include "encoder/video/analysis/block_candidates.h"
 
+#include <algorithm>
+
 #include "dsp/byte_sort.h"
 #include "dsp/dsp_kernels.h"
 #include "encoder/video/analysis/candidate_reduction.h"
@@ -14,18 +16,20 @@ namespace {
 
 int32_t Sad(const uint8_t a[64], const uint8_t b[64]) { return static_cast<int32_t>(Dsp().sad8x8(a, 8, b, 8)); }
 
+// Where the residue family lies in a block's list.
+struct ResiduePlace {
+    int at;
+    int count;
+};
+
 // The families that need the previous frame: residue, inter, plain motion.
-// chainResidue: the residue family keeps only its lower chain, the members
-// that can be on the hull (the largest family, so the hull is found from a
-// much shorter list).
 int AppendMotionFamilies(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64],
-                         const PlaneCostModel &model, const SpeedChoices &choices, bool chainResidue, Candidate *list) {
+                         const PlaneCostModel &model, const SpeedChoices &choices, Candidate *list,
+                         ResiduePlace *residue) {
     int n = 0;
     if (choices.residueMembers > 0) {
         n = AppendResidueCandidates(cur, resid, pred, model.motionCost, list, choices.residueMembers);
-        // Each event follows at least one more bit, so the members' costs
-        // rise as the chain needs.
-        n = chainResidue ? KeepLowerChain(list, n) : n;
+        residue->count = n;
     }
     n += AppendInterCandidates(cur, resid, pred, model.dcInterCost, model.motionCost, list + n, choices.quantiserStep);
     list[n++] = Candidate{model.motionCost, Sad(cur, pred), 0, BLOCK_MOTION};
@@ -45,8 +49,8 @@ int AppendPictureFamilies(const uint8_t cur[64], const uint8_t sorted[64], const
 
 // The full list, in the order that decides ties, before the hull.
 int AppendCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], const uint8_t same[64],
-                     bool keyFrame, const PlaneCostModel &model, const SpeedChoices &choices, bool chainResidue,
-                     Candidate *list) {
+                     bool keyFrame, const PlaneCostModel &model, const SpeedChoices &choices, Candidate *list,
+                     ResiduePlace *residue) {
     int n = 0;
     if (!keyFrame) {
         const int32_t skipError = Sad(cur, same);
@@ -67,7 +71,8 @@ int AppendCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8
         n += AppendPictureFamilies(cur, sorted, model, choices, list + n);
     }
     if (!keyFrame) {
-        n += AppendMotionFamilies(cur, resid, pred, model, choices, chainResidue, list + n);
+        residue->at = n;
+        n += AppendMotionFamilies(cur, resid, pred, model, choices, list + n, residue);
     }
     // Raw is exact, so every list ends with an option of error 0.
     list[n++] = Candidate{64 * model.colorCost, 0, 0, BLOCK_RAW};
@@ -78,19 +83,34 @@ int AppendCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8
 
 int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], const uint8_t same[64],
                     bool keyFrame, const PlaneCostModel &model, Candidate *list, const SpeedChoices &choices) {
-    const int n = AppendCandidates(cur, resid, pred, same, keyFrame, model, choices, true, list);
-    const int m = SelectHullUnlessTwins(list, n);
-    if (m >= 0) {
-        return m;
+    ResiduePlace residue{0, 0};
+    const int n = AppendCandidates(cur, resid, pred, same, keyFrame, model, choices, list, &residue);
+    if (residue.count < 3) {
+        return SelectHull(list, n);
     }
-    // Which of two twins on the hull is kept depends on the places of all
-    // entries, the ones left out too.
-    return BuildCandidatesInFull(cur, resid, pred, same, keyFrame, model, list, choices);
+    // The residue family, the largest, goes in as its lower chain: the
+    // members above it cannot be on the hull, which is found from a much
+    // shorter list. Each event follows at least one more bit, so the
+    // members' costs rise as the chain needs.
+    Candidate chained[kCandidateCapacity];
+    std::copy(list, list + residue.at, chained);
+    const int kept = CopyLowerChain(list + residue.at, residue.count, chained + residue.at);
+    const Candidate *after = list + residue.at + residue.count;
+    const Candidate *end = list + n;
+    std::copy(after, end, chained + residue.at + kept);
+    const int m = SelectHullUnlessTwins(chained, n - residue.count + kept);
+    if (m < 0) {
+        // Which of two twins on the hull is kept depends on the places of
+        // all entries, the ones left out too.
+        return SelectHull(list, n);
+    }
+    std::copy(chained, chained + m, list);
+    return m;
 }
 
 int BuildCandidatesInFull(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64],
                           const uint8_t same[64], bool keyFrame, const PlaneCostModel &model, Candidate *list,
                           const SpeedChoices &choices) {
-    const int n = AppendCandidates(cur, resid, pred, same, keyFrame, model, choices, false, list);
-    return SelectHull(list, n);
+    ResiduePlace residue{0, 0};
+    return SelectHull(list, AppendCandidates(cur, resid, pred, same, keyFrame, model, choices, list, &residue));
 }

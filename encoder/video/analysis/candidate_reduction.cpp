@@ -270,11 +270,10 @@ int SelectStaircase(Candidate *list, int n) {
     return m;
 }
 
-int KeepLowerChain(Candidate *list, int n) {
-    // The chain never runs ahead of the entry being read.
+int CopyLowerChain(const Candidate *family, int n, Candidate *chain) {
     int length = 0;
     for (int i = 0; i < n; ++i) {
-        length = ExtendLowerChain(list, length, list[i]);
+        length = ExtendLowerChain(chain, length, family[i]);
     }
     return length;
 }

@@ -44,9 +44,9 @@ inline int ExtendLowerChain(Candidate *chain, int length, const Candidate next) 
     return length + 1;
 }
 
-// The lower convex chain of list[0..n), whose costs strictly rise, in place
-// (ExtendLowerChain entry by entry). Returns its length.
-int KeepLowerChain(Candidate *list, int n);
+// The lower convex chain of family[0..n), whose costs strictly rise, to
+// chain (ExtendLowerChain entry by entry). Returns its length.
+int CopyLowerChain(const Candidate *family, int n, Candidate *chain);
 
 // The staircase (Pareto front) from the cheapest entry: each next entry is
 // the cheapest that is both dearer and more accurate than the previous. It

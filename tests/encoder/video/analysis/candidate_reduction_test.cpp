@@ -213,11 +213,12 @@ const ChainCase kChainCases[] = {
 
 }  // namespace
 
-TEST(KeepLowerChain, CasesTable) {
+TEST(CopyLowerChain, CasesTable) {
     for (const ChainCase &c : kChainCases) {
-        std::vector<Candidate> list = MakeList(c.points);
-        const int m = KeepLowerChain(list.data(), static_cast<int>(c.points.size()));
-        EXPECT_EQ(Chosen(list, m), c.chain) << c.name;
+        const std::vector<Candidate> list = MakeList(c.points);
+        std::vector<Candidate> chain(c.points.size());
+        const int m = CopyLowerChain(list.data(), static_cast<int>(c.points.size()), chain.data());
+        EXPECT_EQ(Chosen(chain, m), c.chain) << c.name;
     }
 }
 
@@ -233,7 +234,7 @@ TEST(SelectHullUnlessTwins, GivesUpOnTwinsAndLeavesTheListAlone) {
 // hull without them, wherever it follows from the values alone, is the
 // hull of the whole list, entry for entry. Small value ranges make ties,
 // collinear points and twins common.
-TEST(KeepLowerChain, HullWithTheChainIsTheHullWithTheWholeFamily) {
+TEST(CopyLowerChain, HullWithTheChainIsTheHullWithTheWholeFamily) {
     std::mt19937 rng(17);
     int agreed = 0;
     int gaveUp = 0;
@@ -267,7 +268,8 @@ TEST(KeepLowerChain, HullWithTheChainIsTheHullWithTheWholeFamily) {
 
         std::vector<Candidate> reduced = MakeList(all);
         const int start = static_cast<int>(before.size());
-        const int kept = KeepLowerChain(reduced.data() + start, static_cast<int>(family.size()));
+        const int kept =
+            CopyLowerChain(MakeList(all).data() + start, static_cast<int>(family.size()), reduced.data() + start);
         const std::vector<Candidate> tail = MakeList(after);
         for (size_t i = 0; i < after.size(); ++i) {
             reduced[static_cast<size_t>(start + kept) + i] = tail[i];
