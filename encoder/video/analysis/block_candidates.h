@@ -19,3 +19,11 @@
 int BuildCandidates(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64], const uint8_t same[64],
                     bool keyFrame, const PlaneCostModel &model, Candidate *list,
                     const SpeedChoices &choices = kExactChoices);
+
+// BuildCandidates with every member of every family in the list the hull is
+// taken from, where BuildCandidates leaves out the residue members above
+// that family's own lower chain, which cannot be on the hull: the same
+// result, for tests that hold the one to the other.
+int BuildCandidatesInFull(const uint8_t cur[64], const uint8_t resid[64], const uint8_t pred[64],
+                          const uint8_t same[64], bool keyFrame, const PlaneCostModel &model, Candidate *list,
+                          const SpeedChoices &choices = kExactChoices);

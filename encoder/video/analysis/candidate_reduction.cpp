@@ -157,7 +157,7 @@ bool HullBetween(const HullPoint &a, const HullPoint &b, const HullSpan &span, H
 
 }  // namespace
 
-int SelectHull(Candidate *list, int n) {
+int SelectHullUnlessTwins(Candidate *list, int n) {
     const ListSurvey s = SurveyList(list, n);
     const Candidate &cheapest = list[s.cheapest];
     if (cheapest.error == s.smallestError) {
@@ -165,7 +165,7 @@ int SelectHull(Candidate *list, int n) {
         return 1;
     }
     if (!s.errorsFit) {
-        return SelectHullByScan(list, n);
+        return -1;
     }
     const HullPoint from{cheapest.cost, cheapest.error, s.cheapest};
     HullPoint to{s.cheapestExactCost, s.smallestError, -1};
@@ -177,7 +177,7 @@ int SelectHull(Candidate *list, int n) {
         const HullPoint p{list[i].cost, list[i].error, i};
         if (SameValues(p, to)) {
             if (to.position >= 0) {
-                return SelectHullByScan(list, n);
+                return -1;
             }
             to.position = i;
         } else if (p.cost > from.cost && p.cost < to.cost) {
@@ -192,11 +192,16 @@ int SelectHull(Candidate *list, int n) {
     chosen[0] = from.position;
     HullOutput out{chosen, 1};
     if (!HullBetween(from, to, span, &out)) {
-        return SelectHullByScan(list, n);
+        return -1;
     }
     chosen[out.count++] = to.position;
     PlaceChosen(list, chosen, out.count);
     return out.count;
+}
+
+int SelectHull(Candidate *list, int n) {
+    const int m = SelectHullUnlessTwins(list, n);
+    return m >= 0 ? m : SelectHullByScan(list, n);
 }
 
 namespace {
@@ -263,6 +268,14 @@ int SelectStaircase(Candidate *list, int n) {
     }
     PlaceChosen(list, chosen, m);
     return m;
+}
+
+int CopyLowerChain(const Candidate *family, int n, Candidate *chain) {
+    int length = 0;
+    for (int i = 0; i < n; ++i) {
+        length = ExtendLowerChain(chain, length, family[i]);
+    }
+    return length;
 }
 
 int ThinCandidates(Candidate *list, int n, int limit) {

@@ -216,3 +216,55 @@ TEST(RunCandidates, FamilyIsAStaircaseOfSmoothingsEndingExact) {
 }
 
 }  // namespace
+
+namespace {
+
+// The options BuildCandidates and BuildCandidatesInFull give one block.
+void ExpectSameAsInFull(const OracleBlock &b, bool keyFrame, const PlaneCostModel &model, const SpeedChoices &choices) {
+    uint8_t resid[64];
+    BlockDifference(b.cur, 8, b.pred, 8, resid, 8);
+    std::vector<Candidate> bounded(kCandidateCapacity), full(kCandidateCapacity);
+    const int m = BuildCandidates(b.cur, resid, b.pred, b.same, keyFrame, model, bounded.data(), choices);
+    const int n = BuildCandidatesInFull(b.cur, resid, b.pred, b.same, keyFrame, model, full.data(), choices);
+    ASSERT_EQ(m, n);
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        ASSERT_EQ(bounded[i].type, full[i].type) << "entry " << i;
+        ASSERT_EQ(bounded[i].param, full[i].param) << "entry " << i;
+        ASSERT_EQ(bounded[i].cost, full[i].cost) << "entry " << i;
+        ASSERT_EQ(bounded[i].error, full[i].error) << "entry " << i;
+    }
+}
+
+}  // namespace
+
+// BuildCandidates leaves out the residue members above the family's lower
+// chain; the options it gives must be those of the full analysis, at every
+// level, on mixed blocks and on the blocks of a textured pan.
+TEST(BuildCandidates, LeavingOutMembersAboveTheirChainKeepsEveryOption) {
+    for (int level = 0; level < kSpeedLevels; ++level) {
+        SCOPED_TRACE(level);
+        const SpeedChoices &choices = SpeedChoicesOf(level);
+        const PlaneCostModel model = TestModel();
+        std::mt19937 rng(41);
+        for (int trial = 0; trial < 400; ++trial) {
+            SCOPED_TRACE(trial);
+            ExpectSameAsInFull(MixedBlock(rng, trial), trial % 4 == 0, model, choices);
+        }
+        constexpr int kWidth = 64, kHeight = 64;
+        const Plane previous = TexturedPlane(rng, kWidth, kHeight);
+        const Plane current = NextFrame(rng, previous, kWidth, kHeight, 3, 1);
+        for (int y = 8; y + 8 < kHeight; y += 8) {
+            for (int x = 8; x + 8 < kWidth; x += 8) {
+                SCOPED_TRACE(y * kWidth + x);
+                OracleBlock b{};
+                for (int i = 0; i < 64; ++i) {
+                    const size_t at = static_cast<size_t>((y + i / 8) * kWidth + x + i % 8);
+                    b.cur[i] = current[at];
+                    b.same[i] = previous[at];
+                    b.pred[i] = previous[at - 3 - kWidth];
+                }
+                ExpectSameAsInFull(b, false, model, choices);
+            }
+        }
+    }
+}

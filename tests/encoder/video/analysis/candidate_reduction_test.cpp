@@ -193,3 +193,104 @@ TEST(ThinCandidates, LongListsKeepFirstLastAndEvenlySpacedEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ChainCase {
+    const char *name;
+    std::vector<Point> points;  // costs strictly rise
+    std::vector<int> chain;
+};
+
+const ChainCase kChainCases[] = {
+    {"two entries stay", {{0, 10}, {5, 0}}, {0, 1}},
+    {"point above the chord goes", {{0, 100}, {10, 60}, {20, 0}}, {0, 2}},
+    {"point below the chord stays", {{0, 100}, {10, 40}, {20, 0}}, {0, 1, 2}},
+    {"collinear point stays", {{0, 100}, {10, 50}, {20, 0}}, {0, 1, 2}},
+    {"no more accurate than the last kept goes", {{0, 10}, {5, 10}, {7, 12}, {9, 0}}, {0, 3}},
+    {"a later entry pops several", {{0, 100}, {10, 80}, {20, 70}, {30, 0}}, {0, 3}},
+};
+
+}  // namespace
+
+TEST(CopyLowerChain, CasesTable) {
+    for (const ChainCase &c : kChainCases) {
+        const std::vector<Candidate> list = MakeList(c.points);
+        std::vector<Candidate> chain(c.points.size());
+        const int m = CopyLowerChain(list.data(), static_cast<int>(c.points.size()), chain.data());
+        EXPECT_EQ(Chosen(chain, m), c.chain) << c.name;
+    }
+}
+
+TEST(SelectHullUnlessTwins, GivesUpOnTwinsAndLeavesTheListAlone) {
+    std::vector<Candidate> list = MakeList({{0, 10}, {8, 0}, {8, 0}});
+    const std::vector<Candidate> before = list;
+    EXPECT_EQ(SelectHullUnlessTwins(list.data(), 3), -1);
+    EXPECT_EQ(Chosen(list, 3), Chosen(before, 3));
+}
+
+// The bound behind the chained residue family: members above the family's
+// own lower chain lie above the hull of any list holding the family, so the
+// hull without them, wherever it follows from the values alone, is the
+// hull of the whole list, entry for entry. Small value ranges make ties,
+// collinear points and twins common.
+TEST(CopyLowerChain, HullWithTheChainIsTheHullWithTheWholeFamily) {
+    std::mt19937 rng(17);
+    int agreed = 0;
+    int gaveUp = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        const int range = trial % 2 == 0 ? 40 : 400;
+        std::vector<Point> before = RandomPoints(rng, static_cast<int>(rng() % 8));
+        std::vector<Point> family;
+        int32_t cost = static_cast<int32_t>(rng() % 100);
+        for (int k = 1 + static_cast<int>(rng() % 40); k > 0; --k) {
+            cost += 1 + static_cast<int32_t>(rng() % 30);
+            family.push_back(Point{cost, static_cast<int32_t>(rng() % static_cast<uint32_t>(range))});
+        }
+        std::vector<Point> after = RandomPoints(rng, 1 + static_cast<int>(rng() % 8));
+        for (std::vector<Point> *others : {&before, &after}) {
+            for (Point &p : *others) {
+                p.cost %= 10 * range;
+                p.error %= range;
+            }
+        }
+        std::vector<Point> all = before;
+        all.insert(all.end(), family.begin(), family.end());
+        // Some lists repeat one of their points at the end: a twin.
+        if (trial % 3 == 0) {
+            all.insert(all.end(), after.begin(), after.end());
+            after.push_back(all[rng() % all.size()]);
+            all.resize(before.size() + family.size());
+        }
+        all.insert(all.end(), after.begin(), after.end());
+        std::vector<Candidate> full = MakeList(all);
+        const int fullCount = SelectHull(full.data(), static_cast<int>(all.size()));
+
+        std::vector<Candidate> reduced = MakeList(all);
+        const int start = static_cast<int>(before.size());
+        const int kept =
+            CopyLowerChain(MakeList(all).data() + start, static_cast<int>(family.size()), reduced.data() + start);
+        const std::vector<Candidate> tail = MakeList(after);
+        for (size_t i = 0; i < after.size(); ++i) {
+            reduced[static_cast<size_t>(start + kept) + i] = tail[i];
+            reduced[static_cast<size_t>(start + kept) + i].param =
+                static_cast<uint16_t>(before.size() + family.size() + i);
+        }
+        const int m = SelectHullUnlessTwins(reduced.data(), start + kept + static_cast<int>(after.size()));
+        if (m < 0) {
+            ++gaveUp;
+            continue;
+        }
+        ++agreed;
+        ASSERT_EQ(m, fullCount) << "trial " << trial;
+        for (int i = 0; i < m; ++i) {
+            const Candidate &a = reduced[static_cast<size_t>(i)];
+            const Candidate &b = full[static_cast<size_t>(i)];
+            ASSERT_EQ(a.param, b.param) << "trial " << trial << " entry " << i;
+            ASSERT_EQ(a.cost, b.cost);
+            ASSERT_EQ(a.error, b.error);
+        }
+    }
+    EXPECT_GT(agreed, 1000);
+    EXPECT_GT(gaveUp, 10);
+}
