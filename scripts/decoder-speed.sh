@@ -4,13 +4,14 @@
 #
 #   scripts/decoder-speed.sh BUILD CLIPS WORK [--long N]
 #
-# BUILD holds tools/quarv/quarv and tools/qvxdec/qvxdec; CLIPS the harness's
+# BUILD holds tools/quarv/quarv, tools/qvxdec/qvxdec and
+# bench/quarv_bench_hook; CLIPS the harness's
 # clips (pan640.y4m ...); WORK a folder for the files made. For every clip and
 # harness rate it makes our file as bench/quarv_bench_wrapper.sh does and the
 # VP8 real-time file as the harness's vp8-rt peer does (kept when present),
 # then counts the instructions of one decode of each to /dev/null (callgrind,
 # one thread: start-up included) and times the best of 5 decodes as the
-# harness runs them (ours through bench/quarv_bench_wrapper.sh, vpxdec
+# harness runs them (ours through the hook program by bash -c, vpxdec
 # --threads=2), to /dev/null. --long N also loops pan640 to N
 # frames and measures it at its three rates, where start-up weighs nothing.
 # Prints a Markdown table.
@@ -21,9 +22,8 @@ LONG=${5:-0}
 [ "${4:-}" = --long ] || LONG=0
 QUARV="$BUILD/tools/quarv/quarv"
 QVXDEC="$BUILD/tools/qvxdec/qvxdec"
-WRAPPER="$(cd "$(dirname "$0")/.." && pwd)/bench/quarv_bench_wrapper.sh"
-export QUARV_BUILD=$BUILD  # the wrapper runs our decoder from there
-for tool in "$QUARV" "$QVXDEC"; do [ -x "$tool" ] || { echo "$0: $tool is missing" >&2; exit 1; }; done
+HOOK="$BUILD/bench/quarv_bench_hook"
+for tool in "$QUARV" "$QVXDEC" "$HOOK"; do [ -x "$tool" ] || { echo "$0: $tool is missing" >&2; exit 1; }; done
 for tool in vpxenc vpxdec valgrind; do command -v $tool >/dev/null || { echo "$0: $tool is missing" >&2; exit 1; }; done
 mkdir -p "$WORK"
 
@@ -61,8 +61,8 @@ row() {  # name kbps frames
     local qi vi qt vt
     qi=$(instructions "$QVXDEC" "$ours" /dev/null)
     vi=$(instructions vpxdec --threads=1 -o /dev/null "$vp8")
-    # Ours as the harness runs it: through the bench wrapper, by bash -c.
-    qt=$(best_time bash -c "$WRAPPER \"\$@\"" ours decode "$ours" /dev/null)
+    # Ours as the harness runs it: the hook program, by bash -c.
+    qt=$(best_time bash -c "$HOOK \"\$@\"" ours decode "$ours" /dev/null)
     vt=$(best_time vpxdec --threads=2 -o /dev/null "$vp8")
     awk -v n="$name" -v k="$k" -v f="$frames" -v qi="$qi" -v vi="$vi" -v qt="$qt" -v vt="$vt" 'BEGIN {
         printf "| %s @ %d | %d | %.1f | %.1f | %.2f | %.0f | %.0f | %.2f |\n",

@@ -162,38 +162,29 @@ void DecodeResidueBlock(const Slot &slot) {
     }
 }
 
-// The 8 pixel rows of a run of kBytes / 8 blocks: a copy of known size per
-// row, which the compiler does with a move or two in place of a call. Four
-// rows are written out at a time, as a loop of eight costs as much in
-// counting as in moving.
+// Four rows of kBytes, the last at three strides (counted once per run):
+// every row's place is then one address form, with no pointer stepping, and
+// a copy of known size is a move or two in place of a call.
+template <size_t kBytes>
+inline void CopyFourRows(const uint8_t *from, uint8_t *to, ptrdiff_t stride, ptrdiff_t threeStrides) {
+    memcpy(to, from, kBytes);
+    memcpy(to + stride, from + stride, kBytes);
+    memcpy(to + 2 * stride, from + 2 * stride, kBytes);
+    memcpy(to + threeStrides, from + threeStrides, kBytes);
+}
+
+// The 8 pixel rows of a run of kBytes / 8 blocks, written out four at a
+// time, as a loop of eight costs as much in counting as in moving.
 template <size_t kBytes>
 void CopyShortRun(const uint8_t *from, uint8_t *to, ptrdiff_t stride) {
-    for (int half = 0; half < 2; ++half) {
-        memcpy(to, from, kBytes);
-        memcpy(to + stride, from + stride, kBytes);
-        memcpy(to + 2 * stride, from + 2 * stride, kBytes);
-        memcpy(to + 3 * stride, from + 3 * stride, kBytes);
-        from += 4 * stride;
-        to += 4 * stride;
-    }
+    const ptrdiff_t threeStrides = 3 * stride;
+    CopyFourRows<kBytes>(from, to, stride, threeStrides);
+    CopyFourRows<kBytes>(from + 4 * stride, to + 4 * stride, stride, threeStrides);
 }
 
 // The decoder moves blocks plane to plane (both of the same stride) without
 // the block buffer the encoder's kernels go through.
-// Four rows of a block, the last at three strides (counted once per block):
-// every row's place is then one address form, with no pointer stepping.
-inline void CopyFourRows(const uint8_t *from, uint8_t *to, ptrdiff_t stride, ptrdiff_t threeStrides) {
-    memcpy(to, from, 8);
-    memcpy(to + stride, from + stride, 8);
-    memcpy(to + 2 * stride, from + 2 * stride, 8);
-    memcpy(to + threeStrides, from + threeStrides, 8);
-}
-
-void CopyPlaneBlock(const uint8_t *from, uint8_t *to, ptrdiff_t stride) {
-    const ptrdiff_t threeStrides = 3 * stride;
-    CopyFourRows(from, to, stride, threeStrides);
-    CopyFourRows(from + 4 * stride, to + 4 * stride, stride, threeStrides);
-}
+void CopyPlaneBlock(const uint8_t *from, uint8_t *to, ptrdiff_t stride) { CopyShortRun<8>(from, to, stride); }
 
 void CopyBlockFrom(const Slot &slot, const uint8_t *from) {
     if (from != nullptr) {

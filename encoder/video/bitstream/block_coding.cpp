@@ -5,6 +5,7 @@
 #include "dsp/block_copy.h"
 #include "dsp/block_difference.h"
 #include "dsp/block_scale.h"
+#include "dsp/dsp_kernels.h"
 #include "encoder/video/bitstream/forward_transform.h"
 #include "encoder/video/bitstream/quantise.h"
 #include "encoder/video/bitstream/run_block.h"
@@ -186,7 +187,7 @@ void CodeScaledArea(const Slot &slot, const BlockRecord &record, SlotPlan *plan)
     if (plan->subType == BLOCK_FILL) {
         AppendColor(state, static_cast<int>(param & 0xff));
         memset(decoded, static_cast<int>(param & 0xff), sizeof decoded);
-        Upscale8To16(decoded, state->reconstruction + slot.offset, stride);
+        Dsp().upscale8To16(decoded, state->reconstruction + slot.offset, stride);
         return;
     }
     Downscale16To8(state->source + slot.offset, stride, half);
@@ -199,7 +200,7 @@ void CodeScaledArea(const Slot &slot, const BlockRecord &record, SlotPlan *plan)
         memcpy(decoded, half, sizeof decoded);
         break;
     }
-    Upscale8To16(decoded, state->reconstruction + slot.offset, stride);
+    Dsp().upscale8To16(decoded, state->reconstruction + slot.offset, stride);
 }
 
 // The block types whose pixels come from the source block alone.
